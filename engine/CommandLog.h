@@ -1,0 +1,30 @@
+#pragma once
+// The engine's command log: every statement line in the order it entered the
+// interpreter, stored compactly (one byte buffer with offsets). The log only
+// grows. A line may be marked as fatal: it stays in the log, but saving leaves
+// it out, so that no saved file can stop its own replay.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/CellColumn.h"
+
+class CommandLog {
+ public:
+  // Appends `line` and returns its position in the log.
+  std::size_t append(std::string_view line);
+  std::size_t size() const { return lines.size(); }
+  std::string_view operator[](std::size_t index) const { return lines[index]; }
+
+  void markFatal(std::size_t index);
+  bool isFatal(std::size_t index) const;
+
+  std::vector<std::string> toStrings() const;
+  std::size_t byteCount() const { return lines.byteCount(); }
+
+ private:
+  CellColumn lines;
+  std::vector<std::size_t> fatalLines;  // ascending; few
+};

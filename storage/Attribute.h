@@ -1,0 +1,59 @@
+#pragma once
+// One column of a relation: a name, a type text, a key flag, a type size and
+// the column's cells, one per row. A plain value type: copies are deep.
+//
+// Indices are the caller's to keep in range (0 <= index < getSize()); an index
+// out of range never reaches outside the column: reads give "", changes do
+// nothing.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "storage/CellColumn.h"
+
+class Attribute {
+ public:
+  Attribute();
+  Attribute(std::string name, std::string type, bool key);  // type size 20
+  Attribute(std::string name, std::string type, bool key, int typeSize);
+
+  void addCell(std::string_view value);
+  void removeCell(int index);
+  std::string operator[](int index) const;
+  // The cell at `index` without a copy; valid until the attribute changes.
+  std::string_view cell(int index) const;
+  std::vector<std::string> getValues() const;
+
+  const std::string& getName() const { return name; }
+  void setName(std::string newName) { name = std::move(newName); }
+  void setValue(std::string_view value, int index);
+  const std::string& getType() const { return type; }
+  bool isKey() const { return key; }
+  int getSize() const { return static_cast<int>(cells.size()); }
+  int getTypeSize() const { return typeSize; }
+
+  // Prints the column as a block: 13 hyphens, name, type line, an empty line,
+  // one line per cell, 13 hyphens.
+  void display() const;
+  void clearAllValues() { cells.clear(); }
+
+  // Whole-column access for the operators, which copy cells in bulk.
+  const CellColumn& getCells() const { return cells; }
+  CellColumn& getCells() { return cells; }
+  // A column with this one's name, type, key flag and type size and no cells.
+  Attribute emptyCopy() const;
+  // The type line of display and of the INSERT type listing: the type text,
+  // followed by "(size)" when the text is exactly "VARCHAR".
+  std::string typeLine() const;
+
+  bool operator==(const Attribute&) const = default;
+
+ private:
+  CellColumn cells;
+  std::string name;
+  std::string type;
+  bool key = false;
+  int typeSize = 0;
+};
