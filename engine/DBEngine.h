@@ -128,8 +128,11 @@ class DBEngine {
   // changing anything, until the outermost parse calls endHalt.
   void haltRun(int status);
   bool halted() const { return haltStatus.has_value(); }
-  // Clears the record and returns the status it held.
+  // Called by the outermost parse after every line: clears the record and
+  // returns the status it held, which lastHalt() reports until the next call.
   std::optional<int> endHalt();
+  // The status the last outermost line halted with (0 after EXIT), if any.
+  std::optional<int> lastHalt() const { return lastHaltStatus; }
 
  private:
   std::vector<Relation> relations;
@@ -139,4 +142,5 @@ class DBEngine {
   EngineSettings config;
   InterpreterState state;
   std::optional<int> haltStatus;
+  std::optional<int> lastHaltStatus;
 };
