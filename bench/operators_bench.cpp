@@ -1,0 +1,120 @@
+// The engine's operators on relations of three short columns
+// (a INTEGER, b VARCHAR(20), c VARCHAR(20)) at 10^4, 10^5 and 10^6 rows, and
+// the cross product at 10^3 x 10^3, so that the growth of each one shows.
+// Relations are built once per size, outside the timed loop.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DBEngine.h"
+
+namespace {
+
+// A relation T of `rowCount` rows numbered from `firstRow`: a is the row
+// number, b takes 100 distinct values and c is unique per row.
+Relation makeRows(std::string name, std::int64_t firstRow, std::int64_t rowCount) {
+  Relation relation(std::move(name), {Attribute("a", "INTEGER", true, 0),
+                                      Attribute("b", "VARCHAR", false, 20),
+                                      Attribute("c", "VARCHAR", false, 20)});
+  for (std::int64_t row = firstRow; row < firstRow + rowCount; ++row) {
+    std::string a = std::to_string(row);
+    // Appended, not "b" + to_string(): g++ 12 warns falsely on that form.
+    std::string b = "b";
+    b += std::to_string(row % 100);
+    std::string c = "c";
+    c += a;
+    std::array<std::string_view, 3> cells{a, b, c};
+    relation.insertRow(cells);
+  }
+  return relation;
+}
+
+// T holds rows [0, n); U holds the second half of T and n/2 rows of its own,
+// so union adds n/2 rows and difference keeps n/2.
+struct Overlapping {
+  Relation first;
+  Relation second;
+};
+
+Overlapping makeOverlapping(std::int64_t rowCount) {
+  return {makeRows("T", 0, rowCount), makeRows("U", rowCount / 2, rowCount)};
+}
+
+void setCounters(benchmark::State& state, const Relation& result) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["result_rows"] = result.getRowCount();
+}
+
+void BM_SetUnion(benchmark::State& state) {
+  DBEngine engine;
+  Overlapping operands = makeOverlapping(state.range(0));
+  Relation result("none");
+  for (auto _ : state) {
+    result = engine.setUnion(operands.first, operands.second);
+    benchmark::DoNotOptimize(result);
+  }
+  setCounters(state, result);
+}
+
+void BM_SetDiff(benchmark::State& state) {
+  DBEngine engine;
+  Overlapping operands = makeOverlapping(state.range(0));
+  Relation result("none");
+  for (auto _ : state) {
+    result = engine.setDiff(operands.first, operands.second);
+    benchmark::DoNotOptimize(result);
+  }
+  setCounters(state, result);
+}
+
+// Equality on b keeps one row in a hundred.
+void BM_Selection(benchmark::State& state) {
+  DBEngine engine;
+  Relation table = makeRows("T", 0, state.range(0));
+  Relation result("none");
+  for (auto _ : state) {
+    result = engine.selection("b", "b42", table);
+    benchmark::DoNotOptimize(result);
+  }
+  setCounters(state, result);
+}
+
+void BM_Projection(benchmark::State& state) {
+  DBEngine engine;
+  Relation table = makeRows("T", 0, state.range(0));
+  const std::vector<std::string> names{"c", "a"};
+  Relation result("none");
+  for (auto _ : state) {
+    result = engine.projection(names, table);
+    benchmark::DoNotOptimize(result);
+  }
+  setCounters(state, result);
+}
+
+// range(0) x range(0) rows.
+void BM_CrossProduct(benchmark::State& state) {
+  DBEngine engine;
+  Relation left = makeRows("T", 0, state.range(0));
+  Relation right = makeRows("U", 0, state.range(0));
+  Relation result("none");
+  for (auto _ : state) {
+    result = engine.crossProduct(left, right);
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+  state.counters["result_rows"] = result.getRowCount();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SetUnion)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetDiff)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Selection)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Projection)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossProduct)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
