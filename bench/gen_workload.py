@@ -73,10 +73,12 @@ def both_tables(system, n):
 
 def ops_queries(n):
     half = n // 2
+    # A condition's literals are quoted, numbers too: an unquoted right operand
+    # would end the condition and filter nothing.
     relsh = [
         "R1 <- T + U ;",
         "R2 <- T - U ;",
-        f'R3 <- select ( b == "b7" && a >= {half} ) T ;',
+        f'R3 <- select ( b == "b7" && a >= "{half}" ) T ;',
         "R4 <- project ( c a ) T ;",
     ]
     # T holds no duplicate rows, so the set forms UNION and EXCEPT give the
@@ -192,7 +194,7 @@ def hostile_workloads():
     """Three 1 MB statement lines: deep nesting, a long condition chain and a
     huge value list (a table as wide as the list, then one row for it)."""
     nested = repeat_to_size("R <- ", "T + ( ", "T ;")
-    chain = repeat_to_size("R <- select ( a >= 0", " && a >= 0", " ) T ;")
+    chain = repeat_to_size('R <- select ( a >= "0"', ' && a >= "0"', " ) T ;")
     width = HOSTILE_LINE_BYTES // len(" , 1234567")
     wide_create = "CREATE TABLE W ( " + " , ".join(f"w{i} INTEGER" for i in range(width)) + " ) ;"
     wide_insert = "INSERT INTO W VALUES FROM ( " + " , ".join(str(1000000 + i) for i in range(width)) + " ) ;"

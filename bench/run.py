@@ -30,7 +30,7 @@ BUILD = ROOT / "build-bench"
 WORK = BENCH / "work"
 NODE_DIR = BENCH / "node"
 DUCKDB_PACKAGE = "@duckdb/node-api@1.5.6-r.1"
-RUN_TIMEOUT_SECONDS = 900
+RUN_TIMEOUT_SECONDS = 1800
 # A system whose first run of a workload takes longer than this runs it only
 # once: DuckDB needs minutes for 10^6 single INSERT statements.
 SLOW_RUN_SECONDS = 30.0
@@ -231,7 +231,7 @@ def run_operator_benchmarks(programs):
     program = programs.get("relsh-operators-bench")
     if not program:
         return None
-    done = subprocess.run([str(program), "--benchmark_min_time=0.2s"], capture_output=True, text=True)
+    done = subprocess.run([str(program), "--benchmark_min_time=0.2"], capture_output=True, text=True)
     lines = done.stdout.splitlines()
     start = next((i for i, line in enumerate(lines) if line.startswith("---")), 0)
     return "\n".join(lines[start:])
