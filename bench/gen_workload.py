@@ -101,8 +101,10 @@ def show_workload(n):
     tail = {
         "relsh": ["SHOW T ;"],
         "sqlite": ["SELECT * FROM T;"],
-        # DuckDB runs without a shell: its own writer puts the rows out as text.
-        "duckdb": ["COPY (SELECT * FROM T) TO '/dev/stdout' (FORMAT csv, DELIMITER '|', HEADER false);"],
+        # DuckDB runs without a shell: its own writer puts the rows out as text,
+        # into a file of the working folder. (A COPY to a path under /dev may
+        # put a file of its own in place of that path.)
+        "duckdb": ["COPY (SELECT * FROM T) TO 'show.txt' (FORMAT csv, DELIMITER '|', HEADER false);"],
     }
     return {s: load_lines(s, "T", range(n)) + tail[s] for s in SYSTEMS}
 

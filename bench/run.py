@@ -147,7 +147,7 @@ def relsh_knows_quiet(relsh):
 
 
 def clear_saved_files(folder):
-    for name in ("run.txt", "run.db", "run.duckdb", "run.duckdb.wal"):
+    for name in ("run.txt", "run.db", "run.duckdb", "run.duckdb.wal", "show.txt"):
         (folder / name).unlink(missing_ok=True)
 
 
@@ -296,8 +296,8 @@ How each workload is run:
   package (bench/run_duckdb.mjs), in runs of about 1 MB of statements. The SQL
   loads run their INSERTs in one transaction. DuckDB's figures include the
   Node.js runtime (about 40 MiB of RSS and some start-up time).
-- show: relsh `SHOW T ;`, sqlite3 `SELECT * FROM T;`, DuckDB
-  `COPY (SELECT * FROM T) TO '/dev/stdout'`, all to /dev/null.
+- show: relsh `SHOW T ;` and sqlite3 `SELECT * FROM T;` to /dev/null;
+  DuckDB `COPY (SELECT * FROM T) TO 'show.txt'`, a file in its working folder.
 - save: relsh `SAVE run ;` (the statement log); sqlite3 `VACUUM INTO 'run.db'`;
   DuckDB `ATTACH` of a new database file and `COPY FROM DATABASE memory TO` it.
   open, in a fresh process: relsh `OPEN run ;` (the statements are run again);

@@ -1,7 +1,7 @@
 // Runs a SQL file, one statement per line, on a fresh in-memory DuckDB, the
 // way a script runner would: the statements go in runs of about 1 MB of text
-// each, in file order. Rows that a statement writes out go to standard output
-// through DuckDB's own writer (COPY ... TO '/dev/stdout').
+// each, in file order. Nothing is written to standard output: a workload that
+// writes rows out uses DuckDB's own writer (COPY ... TO a file).
 //
 // run.py copies this file into bench/node/, beside the DuckDB package it
 // installs there, and runs it from that folder.
