@@ -276,13 +276,18 @@ def hostile_lines(results):
     return "\n".join(lines)
 
 
+def source_revision():
+    done = subprocess.run(["git", "-C", str(ROOT), "log", "-1", "--format=%h %s"], capture_output=True, text=True)
+    return done.stdout.strip() if done.returncode == 0 else "not a git checkout"
+
+
 def machine_lines(systems):
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")), "?")
     memory = next((line.split(":", 1)[1].strip() for line in open("/proc/meminfo") if line.startswith("MemTotal")), "?")
     sqlite = subprocess.run(["sqlite3", "--version"], capture_output=True, text=True).stdout.split()[:1] \
         if "sqlite" in systems.names else ["-"]
     return "\n".join([
-        f"- date: {datetime.datetime.now().isoformat(timespec='seconds')}",
+        f"- date: {datetime.datetime.now().isoformat(timespec='seconds')}; source: {source_revision()}",
         f"- machine: {os.cpu_count()} CPUs (nproc), {cpu}, memory {memory}, {platform.platform()}",
         f"- systems: {', '.join(systems.names)}; sqlite3 {sqlite[0] if sqlite else '?'}; DuckDB {DUCKDB_PACKAGE}",
         f"- relsh run as `relsh {'-q ' if systems.quiet else ''}FILE`, standard output to /dev/null",
