@@ -7,8 +7,8 @@
 //   1 row
 //
 // Widths are counted in UTF-8 characters, so that a column of accented names
-// lines up on a terminal. The last column is not padded: no line ends in
-// blanks. The widths take one pass over the cells, and each line is built in
+// lines up on a terminal. The last column is not padded, so lines do not end
+// in runs of blanks. The widths take one pass over the cells, and each line is built in
 // one reused string and written with one call.
 #include "storage/Grid.h"
 
