@@ -32,9 +32,8 @@ class InteractiveTest(shellcase.ShellCase):
         session.expect(b"3 rows")
         session.send(b"SHOW Fav ;\r")
         session.expect(b"Turkey Sandwich\r\nCaesar Salad\r\nPizza\r\n3 rows")
-        session.send(b"SHOW Bad ;\r")
-        session.expect(b"FAILURE TO FIND")
-        session.expect(PROMPT)
+        session.send(b"SHOW Bad ;\r")  # never stored: an empty relation
+        session.expect(b"TEMP\r\n0 rows\r\n" + PROMPT)
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
 

@@ -28,7 +28,7 @@ class ScriptsTest(shellcase.ShellCase):
 
     def test_quiet_leaves_out_only_the_traces(self):
         script = self.write("s.txt", "SHOW Food ;\nSHOW Food\nX <- project ( Lunch ) Food ;\n"
-                                     "SHOW Nowhere ;\n")
+                                     "SHOW ( Nowhere + Food ;\n")
         full, _, _ = self.run_relsh("--sample", script)
         quiet, _, status = self.run_relsh("--sample", "-q", script)
         self.assertEqual(status, 0)
@@ -47,7 +47,7 @@ class ScriptsTest(shellcase.ShellCase):
         for fatal, message in fatal_lines:
             with self.subTest(fatal=fatal):
                 script = self.write("s.txt", f"SHOW Food ;\n{fatal}\nSAVE after ;\nSHOW Food ;\n")
-                later = self.write("later.txt", "SAVE later ;\n")
+                later = self.write("later-script.txt", "SAVE later ;\n")
                 out, _, status = self.run_relsh("--sample", "-q", "-c", "SHOW Food ;",
                                                 script, later)
                 self.assertEqual(status, 1)
