@@ -3,6 +3,7 @@ blocks kept byte for byte, -q, and how a script ends: after its last line or
 EXIT ; with status 0, at its first fatal error with status 1 and nothing after
 it run."""
 import os
+import re
 
 import shellcase
 
@@ -70,7 +71,7 @@ class ScriptsTest(shellcase.ShellCase):
         self.assertEqual(status, 1)
         self.assertTrue(out.endswith("w2999\n-------------\n--------------------------\n"
                                      "Not a valid command or query.\n"))
-        self.assertEqual(out.count("\nw"), 3000)
+        self.assertEqual(len(re.findall(r"^w\d+$", out, re.MULTILINE)), 3000)
 
 
 if __name__ == "__main__":
