@@ -8,6 +8,7 @@ Usage of a test file: python3 test_x.py PATH_TO_RELSH [unittest arguments]
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -47,7 +48,9 @@ class ShellCase(unittest.TestCase):
         return done.stdout.decode(), done.stderr.decode(), done.returncode
 
     def session(self, *args):
-        return TerminalSession(RELSH, args, self.folder, self.env())
+        session = TerminalSession(RELSH, args, self.folder, self.env())
+        self.addCleanup(session.close)
+        return session
 
 
 class TerminalSession:
@@ -60,6 +63,7 @@ class TerminalSession:
             os.execve(relsh, [relsh, *args], env)
         self.output = b""
         self.seen = 0  # how much of the output an expect has consumed
+        self.status = None
 
     def send(self, data):
         os.write(self.fd, data)
@@ -92,16 +96,31 @@ class TerminalSession:
                 raise AssertionError(f"relsh ended before {text!r}: {self.output!r}")
 
     def finish(self, timeout=10):
-        """Reads to the end and returns relsh's exit status."""
+        """Reads to the end and returns relsh's exit status; a relsh still
+        running after `timeout` seconds is killed (status -9)."""
         deadline = time.monotonic() + timeout
         try:
             while time.monotonic() < deadline:
                 self._read_some(deadline)
         except EOFError:
             pass
-        _, status = os.waitpid(self.pid, 0)
-        os.close(self.fd)
-        return os.waitstatus_to_exitcode(status)
+        while self.status is None and time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(status)
+            else:
+                time.sleep(0.01)
+        return self.close()
+
+    def close(self):
+        """Kills relsh if it still runs; returns its exit status."""
+        if self.status is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.status = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+        return self.status
 
 
 def main():

@@ -65,8 +65,8 @@ class InteractiveTest(shellcase.ShellCase):
         self.assertIn("Dinner", self.read(".relsh_history"))  # the format is the library's
         session = self.start("--sample", "-q", "--table")
         session.send(b"\x10\x10\r")  # Ctrl-P twice: back past EXIT ; to the SHOW
-        session.expect(b"Steak\r\nShrimp\r\nRibs\r\n3 rows")
-        session.send(b"\x04")
+        session.expect(b"Steak\r\nShrimp\r\nRibs\r\n3 rows\r\n" + PROMPT)
+        session.send(b"\x04")  # a control key only at the prompt: the terminal is raw then
         self.assertEqual(session.finish(), 0)
 
 
