@@ -21,7 +21,8 @@ Operator operatorOf(std::string_view token) {
 bool isOrdering(Operator op) { return op != Operator::Equal && op != Operator::NotEqual; }
 
 bool isIntegerColumn(const Relation& relation, int index) {
-  return index >= 0 && relation.getAttributes()[static_cast<std::size_t>(index)].getType() == "INTEGER";
+  return index >= 0 &&
+         relation.getAttributes()[static_cast<std::size_t>(index)].getType() == "INTEGER";
 }
 
 // Values that are not integers satisfy no ordering comparison.
@@ -32,18 +33,24 @@ bool holds(Operator op, std::string_view left, std::string_view right) {
   std::optional<std::int32_t> r = leadingInteger(right);
   if (!l || !r) return false;
   switch (op) {
-    case Operator::GreaterEqual: return *l >= *r;
-    case Operator::LessEqual: return *l <= *r;
-    case Operator::Greater: return *l > *r;
-    default: return *l < *r;
+    case Operator::GreaterEqual:
+      return *l >= *r;
+    case Operator::LessEqual:
+      return *l <= *r;
+    case Operator::Greater:
+      return *l > *r;
+    default:
+      return *l < *r;
   }
 }
 
-std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison, const Attribute& left,
-                                       const Relation& relation, std::span<const std::uint32_t> rows) {
-  const Attribute* right = comparison.rightKind == RightOperand::Attribute
-                               ? &relation.getAttributes()[static_cast<std::size_t>(comparison.rightIndex)]
-                               : nullptr;
+std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison,
+                                       const Attribute& left, const Relation& relation,
+                                       std::span<const std::uint32_t> rows) {
+  const Attribute* right =
+      comparison.rightKind == RightOperand::Attribute
+          ? &relation.getAttributes()[static_cast<std::size_t>(comparison.rightIndex)]
+          : nullptr;
   std::vector<std::uint32_t> kept;
   for (std::uint32_t row : rows) {
     int index = static_cast<int>(row);

@@ -17,10 +17,10 @@ enum class RightOperand {
 };
 
 struct Comparison {
-  std::string_view left;   // an attribute name, if the relation has it
-  std::string_view op;     // "==", "!=", ">=", "<=", ">", "<", or any other token
+  std::string_view left;  // an attribute name, if the relation has it
+  std::string_view op;    // "==", "!=", ">=", "<=", ">", "<", or any other token
   RightOperand rightKind = RightOperand::None;
-  int rightIndex = -1;     // the attribute operand's index
+  int rightIndex = -1;       // the attribute operand's index
   std::string_view literal;  // the literal operand's value, quotes removed
 };
 

@@ -56,7 +56,7 @@ Connective connectiveOf(const TokenList& tokens) {
 // Tokens after the chain's end are ignored. A comparison of fewer than three
 // tokens, or a connective with nothing behind it, abandons the statement.
 std::optional<std::vector<ChainLink>> readChain(TokenList tokens, const Relation& relation,
-                                               DBEngine& engine) {
+                                                DBEngine& engine) {
   std::vector<ChainLink> chain;
   while (true) {
     if (tokens.size() < 3) {
@@ -91,7 +91,8 @@ std::vector<std::uint32_t> allRows(const Relation& relation) {
 }
 }  // namespace
 
-std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relation, DBEngine& engine) {
+std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relation,
+                                 DBEngine& engine) {
   std::optional<std::vector<ChainLink>> chain = readChain(tokens, relation, engine);
   if (!chain) return std::nullopt;
   std::vector<std::uint32_t> tested = allRows(relation);

@@ -28,7 +28,8 @@ struct KeptRows {
 // condition's messages. Nullopt when the run halted: an ordering comparison on
 // an attribute that is not INTEGER (fatal), or a condition that ends before a
 // comparison is complete or with a connective ("Syntax error!", abandoned).
-std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relation, DBEngine& engine);
+std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relation,
+                                 DBEngine& engine);
 
 // The relation for those rows: `relation`'s attributes holding the kept rows,
 // named as `relation`, or "TEMP" after a union.

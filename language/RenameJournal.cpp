@@ -38,5 +38,6 @@ void undoRenamesSince(DBEngine& engine, std::size_t mark) {
 
 void dropRenamesSince(DBEngine& engine, std::size_t mark) {
   std::vector<RenameUndo>& journal = engine.interpreter().renameJournal;
-  if (mark < journal.size()) journal.erase(journal.begin() + static_cast<std::ptrdiff_t>(mark), journal.end());
+  if (mark < journal.size())
+    journal.erase(journal.begin() + static_cast<std::ptrdiff_t>(mark), journal.end());
 }

@@ -15,11 +15,11 @@ Relation numbers() {
   Relation relation("T", {Attribute("n", "INTEGER", false, 0), Attribute("s", "VARCHAR", false, 10),
                           Attribute("m", "INTEGER", false, 0)});
   for (const Column& row : std::vector<Column>{{"07", "x", "8"},
-                                              {"12abc", "y", "12"},
-                                              {" -3", "x", "-4"},
-                                              {"99999999999", "z", "1"},
-                                              {"abc", "y", "0"},
-                                              {"5", "x", "9"}}) {
+                                               {"12abc", "y", "12"},
+                                               {" -3", "x", "-4"},
+                                               {"99999999999", "z", "1"},
+                                               {"abc", "y", "0"},
+                                               {"5", "x", "9"}}) {
     relation.insertTuple(row);
   }
   return relation;
@@ -54,7 +54,10 @@ TEST(ConditionTest, KeepsTheRowsThatSatisfyIt) {
       {"s ~ \"x\" && s == \"y\"", {"12abc", "abc"}, "T", ""},
       // A right operand that is neither attribute nor literal ends the chain.
       {"s == \"x\" && n > 0 && s == \"y\"", {"07", " -3", "5"}, "T", ""},
-      {"nope == \"x\" && s == \"z\"", {"99999999999"}, "T", "Failure to return: the requested attribute does not exist."},
+      {"nope == \"x\" && s == \"z\"",
+       {"99999999999"},
+       "T",
+       "Failure to return: the requested attribute does not exist."},
   };
   Relation relation = numbers();
   const Relation before = relation;
@@ -147,12 +150,22 @@ TEST(LeadingIntegerTest, ReadsTheIntegerAtTheStart) {
     const char* text;
     std::optional<std::int32_t> value;
   } cases[] = {
-      {"12abc", 12},          {" \t-3", -3},        {"+7", 7},
-      {"007", 7},             {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
-      {"99999999999999999999999", std::nullopt}, {"", std::nullopt},
-      {"-", std::nullopt},    {"- 5", std::nullopt}, {"abc", std::nullopt},
-      {"\xa0" "5", std::nullopt},
+      {"12abc", 12},
+      {" \t-3", -3},
+      {"+7", 7},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"- 5", std::nullopt},
+      {"abc", std::nullopt},
+      {"\xa0"
+       "5",
+       std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(leadingInteger(c.text), c.value) << c.text;
 }

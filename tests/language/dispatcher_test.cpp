@@ -81,7 +81,8 @@ TEST(DispatcherTest, UnderTheSessionPolicyAFatalStatementChangesNothing) {
       {"show Food ;", std::string(msg::kNotACommand), 1},
       {"X <- project Food ;", std::string(msg::kProjectionSyntax), 1},
       // The inner rename has renamed the stored Food when the outer one fails.
-      {"X <- rename ( a b ) ( rename ( x y z ) Food ) ;", std::string(msg::kRenameCountMismatch), 1},
+      {"X <- rename ( a b ) ( rename ( x y z ) Food ) ;", std::string(msg::kRenameCountMismatch),
+       1},
       {"X <- select ( Breakfast > \"1\" ) Food ;", std::string(msg::kNotInteger), 1},
       {"X <- select ( Breakfast == ;", std::string(msg::kSyntaxError), DBEngine::kAbandonStatement},
       {deeplyNested(), std::string(msg::kNestingTooDeep), DBEngine::kAbandonStatement},

@@ -23,17 +23,28 @@ TEST(ExpressionTest, EvaluatesEveryForm) {
       {"Food + Food ;", "TEMP", kFood, 3, ""},
       {"Food - Food ;", "TEMP", kFood, 0, ""},
       {"Food + Food - Food ;", "TEMP", kFood, 3, ""},
-      {"Food * ( Food - Food ) ;", "TEMP", {"Breakfast", "Lunch", "Dinner", "Breakfast", "Lunch", "Dinner"}, 0, ""},
+      {"Food * ( Food - Food ) ;",
+       "TEMP",
+       {"Breakfast", "Lunch", "Dinner", "Breakfast", "Lunch", "Dinner"},
+       0,
+       ""},
       // After "(" a word is taken as a relation name.
       {"Food - ( Food + ( select ( Lunch == \"Pizza\" ) Food ) ) ;", "TEMP", kFood, 0,
        std::string(msg::kRelationMissing)},
       {"select ( Breakfast == \"Waffles\" ) Food ;", "Food", kFood, 1, ""},
-      {"select ( Breakfast == \"Waffles\" ) ( Food * Food ) ;", "TEMP",
-       {"Breakfast", "Lunch", "Dinner", "Breakfast", "Lunch", "Dinner"}, 3, ""},
+      {"select ( Breakfast == \"Waffles\" ) ( Food * Food ) ;",
+       "TEMP",
+       {"Breakfast", "Lunch", "Dinner", "Breakfast", "Lunch", "Dinner"},
+       3,
+       ""},
       {"select Food ;", "TEMP", {}, 0, ""},
       {"project ( Dinner , Lunch ) Food ;", "Food Projection", {"Dinner", "Lunch"}, 3, ""},
       {"project ( Breakfast ) ( Food + Food ) ;", "TEMP Projection", {"Breakfast"}, 3, ""},
-      {"rename ( a b c ) ( select ( Breakfast == \"Waffles\" ) Food ) ;", "Food", {"a", "b", "c"}, 1, ""},
+      {"rename ( a b c ) ( select ( Breakfast == \"Waffles\" ) Food ) ;",
+       "Food",
+       {"a", "b", "c"},
+       1,
+       ""},
       {"rename ( a , b , c ) ( Food ) ;", "Food", {"a", "b", "c"}, 3, ""},
       {"Nope ;", "TEMP", {}, 0, ""},
       {"Food + Nope ;", "TEMP", {}, 0, ""},
@@ -123,7 +134,8 @@ TEST(ExpressionTest, NestingIsBoundedAtAThousandLevels) {
   addSampleRelation(engine);
   CaptureStdout out;
   for (const Case& c : cases) {
-    Relation value = expression(tokenize(nested(c.open, c.deepestAllowed, c.innermost)), engine).second;
+    Relation value =
+        expression(tokenize(nested(c.open, c.deepestAllowed, c.innermost)), engine).second;
     EXPECT_EQ(out.take(), "") << c.open;
     EXPECT_FALSE(engine.halted()) << c.open;
     EXPECT_EQ(value.getRowCount(), 3) << c.open;
