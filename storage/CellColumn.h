@@ -28,6 +28,9 @@ class CellColumn {
   void erase(std::size_t index);
   // Requires index < size().
   void assign(std::size_t index, std::string_view value);
+  void appendRepeated(std::string_view value, std::size_t times);
+  // Appends every cell of `other`, in order, with one copy of its bytes.
+  void appendColumn(const CellColumn& other);
   void clear();
   void reserve(std::size_t cellCount, std::size_t byteCount);
   std::size_t byteCount() const { return bytes_.size(); }
@@ -35,6 +38,9 @@ class CellColumn {
   bool operator==(const CellColumn&) const = default;
 
  private:
+  // True when `value` points into this column's own bytes.
+  bool holds(std::string_view value) const;
+
   std::string bytes_;
   std::vector<std::uint64_t> ends_;
 };

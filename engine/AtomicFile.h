@@ -1,0 +1,33 @@
+#pragma once
+// Writes a file whole or not at all: the bytes go to a temporary file beside
+// the target, which is synced and then renamed over the target. A failed or
+// interrupted write leaves the old file as it was.
+
+#include <string>
+#include <string_view>
+
+class AtomicFile {
+ public:
+  // Opens a temporary file in the directory of `path` (a name without "/"
+  // means the working directory).
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();  // removes the temporary file unless commit() succeeded
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void append(std::string_view bytes);
+  // Flushes, syncs and renames the temporary file over the target. Returns
+  // whether every step, and every append before it, succeeded.
+  bool commit();
+
+ private:
+  bool flushBuffer();
+
+  std::string path;
+  std::string temporaryPath;
+  std::string buffer;
+  int descriptor = -1;
+  bool created = false;
+  bool failed = false;
+  bool committed = false;
+};

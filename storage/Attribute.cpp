@@ -1,0 +1,58 @@
+#include "storage/Attribute.h"
+
+#include <iostream>
+
+namespace {
+bool inRange(int index, std::size_t size) {
+  return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+}  // namespace
+
+Attribute::Attribute() = default;
+
+Attribute::Attribute(std::string name, std::string type, bool key)
+    : Attribute(std::move(name), std::move(type), key, 20) {}
+
+Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
+    : name(std::move(name)), type(std::move(type)), key(key), typeSize(typeSize) {}
+
+void Attribute::addCell(std::string_view value) { cells.append(value); }
+
+void Attribute::removeCell(int index) {
+  if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));
+}
+
+std::string Attribute::operator[](int index) const { return std::string(cell(index)); }
+
+std::string_view Attribute::cell(int index) const {
+  return inRange(index, cells.size()) ? cells[static_cast<std::size_t>(index)] : std::string_view();
+}
+
+std::vector<std::string> Attribute::getValues() const {
+  std::vector<std::string> values;
+  values.reserve(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) values.emplace_back(cells[i]);
+  return values;
+}
+
+void Attribute::setValue(std::string_view value, int index) {
+  if (inRange(index, cells.size())) cells.assign(static_cast<std::size_t>(index), value);
+}
+
+std::string Attribute::typeLine() const {
+  if (type != "VARCHAR") return type;
+  return type + "(" + std::to_string(typeSize) + ")";
+}
+
+void Attribute::display() const {
+  std::ostream& out = std::cout;
+  out << "-------------\n" << name << '\n' << typeLine() << "\n\n";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::string_view value = cells[i];
+    out.write(value.data(), static_cast<std::streamsize>(value.size()));
+    out.put('\n');
+  }
+  out << "-------------\n";
+}
+
+Attribute Attribute::emptyCopy() const { return Attribute(name, type, key, typeSize); }

@@ -1,0 +1,139 @@
+#include "storage/Relation.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "storage/Messages.h"
+
+namespace {
+void say(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+}  // namespace
+
+Relation::Relation(std::string name) : tableName(std::move(name)) {}
+
+Relation::Relation(std::string name, std::vector<Attribute> attributes)
+    : tableName(std::move(name)), attributes(std::move(attributes)) {}
+
+void Relation::insertAttributes(const std::vector<Attribute>& more) {
+  attributes.insert(attributes.end(), more.begin(), more.end());
+}
+
+Attribute Relation::operator[](int index) const {
+  if (index < 0 || index >= getSize()) return Attribute();
+  return attributes[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::string> Relation::getTuple(int index) const {
+  std::vector<std::string> row;
+  row.reserve(attributes.size());
+  for (const Attribute& column : attributes) row.emplace_back(column.cell(index));
+  return row;
+}
+
+std::vector<std::string> Relation::getAttributeNames() const {
+  std::vector<std::string> names;
+  names.reserve(attributes.size());
+  for (const Attribute& column : attributes) names.push_back(column.getName());
+  return names;
+}
+
+int Relation::attributeIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    if (attributes[i].getName() == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool Relation::isAttribute(std::string_view name) const { return attributeIndex(name) >= 0; }
+
+Attribute& Relation::getAttributeByName(std::string_view name) {
+  int index = attributeIndex(name);
+  if (index >= 0) return attributes[static_cast<std::size_t>(index)];
+  say(msg::kAttributeMissing);
+  missingAttribute = Attribute();
+  return missingAttribute;
+}
+
+void Relation::renameAttribute(std::string_view oldName, std::string newName) {
+  getAttributeByName(oldName).setName(std::move(newName));
+}
+
+void Relation::display() const {
+  std::cout << "--------------------------\n" << tableName << '\n';
+  for (const Attribute& column : attributes) column.display();
+  std::cout << "--------------------------\n";
+}
+
+void Relation::insertTuple(const std::vector<std::string>& values) {
+  std::vector<std::string_view> views(values.begin(), values.end());
+  insertRow(views);
+}
+
+bool Relation::insertRow(std::span<const std::string_view> values) {
+  if (values.size() != attributes.size()) {
+    say(msg::kSizesDoNotMatch);
+    return false;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) attributes[i].addCell(values[i]);
+  return true;
+}
+
+void Relation::insertFromRelation(const Relation& other) {
+  if (other.attributes.size() != attributes.size()) {
+    say(msg::kSizesDoNotMatch);
+    return;
+  }
+  if (other.getAttributeNames() != getAttributeNames()) {
+    say(msg::kAttributesDoNotMatch);
+    return;
+  }
+  // Read counts first: `other` may be this relation.
+  std::vector<int> counts;
+  for (const Attribute& column : other.attributes) counts.push_back(column.getSize());
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    for (int cell = 0; cell < counts[i]; ++cell) attributes[i].addCell(other.attributes[i].cell(cell));
+  }
+}
+
+void Relation::removeTuple(int index) {
+  if (index < 0 || index >= getRowCount()) {
+    say(msg::kIndexOutOfBounds);
+    std::cout.flush();
+    return;
+  }
+  for (Attribute& column : attributes) column.removeCell(index);
+}
+
+void Relation::removeFromTuple(int attributeIndex, int cellIndex) {
+  if (attributeIndex < 0 || attributeIndex >= getSize()) {
+    say(msg::kIndexOutOfBounds);
+    std::cout.flush();
+    return;
+  }
+  attributes[static_cast<std::size_t>(attributeIndex)].removeCell(cellIndex);
+}
+
+std::vector<Attribute> Relation::emptyAttributes() const {
+  std::vector<Attribute> columns;
+  columns.reserve(attributes.size());
+  for (const Attribute& column : attributes) columns.push_back(column.emptyCopy());
+  return columns;
+}
+
+Relation Relation::withRows(std::string name, std::span<const std::uint32_t> rows) const {
+  Relation result(std::move(name), emptyAttributes());
+  result.appendRowsOf(*this, rows);
+  return result;
+}
+
+void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows) {
+  std::size_t width = std::min(attributes.size(), other.attributes.size());
+  for (std::size_t i = 0; i < width; ++i) {
+    const Attribute& source = other.attributes[i];
+    CellColumn& target = attributes[i].getCells();
+    std::size_t bytes = 0;
+    for (std::uint32_t row : rows) bytes += source.cell(static_cast<int>(row)).size();
+    target.reserve(target.size() + rows.size(), target.byteCount() + bytes);
+    for (std::uint32_t row : rows) target.append(source.cell(static_cast<int>(row)));
+  }
+}

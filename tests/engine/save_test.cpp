@@ -1,0 +1,109 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/DBEngine.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+DBEngine engineWithLog(std::initializer_list<const char*> lines) {
+  DBEngine engine;
+  for (const char* line : lines) engine.storeCommands(line);
+  return engine;
+}
+
+TEST(SaveTest, LeavesOutItselfAndTheShowSaveOpenCloseLines) {
+  TempDir dir;
+  DBEngine engine = engineWithLog({
+      "CREATE TABLE x ( a INTEGER ) ;", "INSERT INTO x VALUES FROM ( 1 ) ;", "SHOW x ;",
+      "SHOWN <- x ;", " SHOW x ;", "OPEN y ;", "CLOSE x ;", "CLOS", "SAV", "SHOW x", "SAVE x ;"});
+  ASSERT_TRUE(engine.save("x"));
+  EXPECT_EQ(readFile("x.txt"),
+            "CREATE TABLE x ( a INTEGER ) ;\nINSERT INTO x VALUES FROM ( 1 ) ;\n SHOW x ;\nCLOS\nSAV\n");
+}
+
+TEST(SaveTest, SaveWithoutANameWritesEveryLine) {
+  TempDir dir;
+  DBEngine engine = engineWithLog({"SHOW x ;", "CLOSE x ;", "SAVE x ;"});
+  ASSERT_TRUE(engine.save());
+  EXPECT_EQ(readFile("savefile.txt"), "SHOW x ;\nCLOSE x ;\nSAVE x ;\n");
+}
+
+TEST(SaveTest, EmptySelectionGivesAnEmptyFileAndReplacesTheOld) {
+  TempDir dir;
+  std::ofstream("e.txt") << "old contents\n";
+  DBEngine engine = engineWithLog({"SAVE e ;"});
+  ASSERT_TRUE(engine.save("e"));
+  EXPECT_EQ(readFile("e.txt"), "");
+  DBEngine empty;
+  ASSERT_TRUE(empty.save("e"));
+  EXPECT_EQ(readFile("e.txt"), "");
+}
+
+TEST(SaveTest, LinesMarkedFatalAreLeftOut) {
+  TempDir dir;
+  DBEngine engine = engineWithLog({"a ;", "bad ;", "c ;", "SAVE f ;"});
+  engine.commandLog().markFatal(1);
+  ASSERT_TRUE(engine.save("f"));
+  EXPECT_EQ(readFile("f.txt"), "a ;\nc ;\n");
+}
+
+TEST(SaveTest, NamesOutsideTheWorkingDirectoryAreRefused) {
+  TempDir dir;
+  std::filesystem::create_directory("sub");
+  DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
+  for (const std::string& name : std::vector<std::string>{"sub/x", "../x", ".", "..", "/tmp/x", std::string("a\0b", 3)}) {
+    EXPECT_FALSE(engine.save(name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);  // only sub/
+}
+
+TEST(SaveTest, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
+  TempDir dir;
+  std::filesystem::create_directory("folder.txt");
+  DBEngine engine = engineWithLog({"a ;", "SAVE folder ;"});
+  EXPECT_FALSE(engine.save("folder"));
+  EXPECT_TRUE(std::filesystem::is_directory("folder.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST(SaveTest, AFullDiskKeepsThePreviousFile) {
+  TempDir dir;
+  std::ofstream("big.txt") << "good\n";
+  // A child with a tiny file-size limit stands in for a full disk.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    DBEngine engine;
+    for (int i = 0; i < 1000; ++i) engine.storeCommands("INSERT INTO big VALUES FROM ( 1 , 2 , 3 ) ;");
+    engine.storeCommands("SAVE big ;");
+    _exit(engine.save("big") ? 0 : 3);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(readFile("big.txt"), "good\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+}  // namespace
