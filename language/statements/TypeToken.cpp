@@ -13,9 +13,8 @@ std::optional<int> leadingInteger(std::string_view text) {
   if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
   if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
   long long magnitude = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  (void)end;
-  if (error != std::errc()) return std::nullopt;  // too many digits even for long long
+  std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (read.ec != std::errc()) return std::nullopt;  // too many digits even for long long
   long long value = negative ? -magnitude : magnitude;
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
     return std::nullopt;

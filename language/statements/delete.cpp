@@ -46,6 +46,8 @@ TokenList deleteCMD(TokenList tokens, DBEngine& engine) {
   WhereClause where = readWhereClause(tokens);
   if (target == nullptr) return tokens;
   if (where.form == WhereClause::Form::EveryRow) removeEveryRow(*target);
-  if (where.form == WhereClause::Form::Condition) removeChosenRows(where.condition, *target, engine);
+  if (where.form == WhereClause::Form::Condition) {
+    removeChosenRows(where.condition, *target, engine);
+  }
   return tokens;
 }

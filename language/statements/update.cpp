@@ -84,10 +84,12 @@ void assign(Relation& target, const std::vector<Assignment>& assignments,
   for (const Assignment& assignment : assignments) {
     auto index = static_cast<std::size_t>(target.attributeIndex(assignment.column.getPAttribute()));
     bool integer = isIntegerColumn(target.getAttributes()[index]);
-    finalValues[index] = integer ? std::string_view(assignment.value) : literalValue(assignment.value);
+    finalValues[index] =
+        integer ? std::string_view(assignment.value) : literalValue(assignment.value);
   }
   for (std::size_t index = 0; index < finalValues.size(); ++index) {
-    if (finalValues[index]) assignCells(target.mutableAttributes()[index], flags, *finalValues[index]);
+    if (!finalValues[index]) continue;
+    assignCells(target.mutableAttributes()[index], flags, *finalValues[index]);
   }
 }
 
@@ -107,9 +109,10 @@ void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
       return;
     }
   }
-  std::vector<bool> flags = where.form == WhereClause::Form::EveryRow
-                                ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
-                                : rowsAmong(target, *chosen);
+  std::vector<bool> flags =
+      where.form == WhereClause::Form::EveryRow
+          ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
+          : rowsAmong(target, *chosen);
   assign(target, assignments, flags);
 }
 
@@ -138,7 +141,8 @@ TokenList updateCMD(TokenList tokens, DBEngine& engine) {
     chosen = condition(where.condition, searched, engine);
     if (engine.halted()) return tokens;
   }
-  bool sound = where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
+  bool sound =
+      where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
   if (known && sound && allHaveValues(assignments)) {
     applyUpdate(*engine.findRelation(name), assignments, where, chosen);
   }

@@ -22,7 +22,8 @@ struct Column {
 std::vector<Column> columnsOf(const Relation& relation) {
   std::vector<Column> columns;
   for (const Attribute& attribute : relation.getAttributes()) {
-    columns.push_back({attribute.getName(), attribute.getType(), attribute.getTypeSize(), attribute.isKey()});
+    columns.push_back(
+        {attribute.getName(), attribute.getType(), attribute.getTypeSize(), attribute.isKey()});
   }
   return columns;
 }
@@ -36,7 +37,9 @@ TEST(CreateTableTest, StoresColumnsInStatementOrderWithTheirKeys) {
   const CreateCase cases[] = {
       {"TABLE Food ( Breakfast VARCHAR(20) , Lunch VARCHAR(20) , Dinner VARCHAR(20) ) "
        "PRIMARY KEY ( Breakfast ) ;",
-       {{"Breakfast", "VARCHAR", 20, true}, {"Lunch", "VARCHAR", 20, false}, {"Dinner", "VARCHAR", 20, false}}},
+       {{"Breakfast", "VARCHAR", 20, true},
+        {"Lunch", "VARCHAR", 20, false},
+        {"Dinner", "VARCHAR", 20, false}}},
       {"TABLE T ( a INTEGER b CHAR(8) ) ;", {{"a", "INTEGER", 0, false}, {"b", "CHAR", 8, false}}},
       {"TABLE T ( a 12 ) ;", {{"a", "12", 12, false}}},
       {"TABLE T ( a INTEGER , b INTEGER ) PRIMARY KEY ( b a ) ;",
@@ -45,7 +48,8 @@ TEST(CreateTableTest, StoresColumnsInStatementOrderWithTheirKeys) {
        {{"a", "INTEGER", 0, true}, {"a", "CHAR", 1, true}}},
       {"TABLE T ( a INTEGER ) PRIMARY KEY ( z ) ;", {{"a", "INTEGER", 0, false}}},
       {"TABLE T ( a INTEGER ) PRIMARY KEY a ;", {{"a", "INTEGER", 0, false}}},
-      {"TABLE T ( a INTEGER ) ( a ) ;", {{"a", "INTEGER", 0, false}}},  // no PRIMARY KEY, no key list
+      {"TABLE T ( a INTEGER ) ( a ) ;",
+       {{"a", "INTEGER", 0, false}}},  // no PRIMARY KEY, no key list
       {"TABLE T ( ) ;", {}},
   };
   for (const CreateCase& c : cases) {

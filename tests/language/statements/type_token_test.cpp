@@ -1,9 +1,9 @@
-#include "language/statements/TypeToken.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "language/statements/TypeToken.h"
 
 namespace {
 
