@@ -2,7 +2,9 @@
 // that its condition keeps, or every row without a WHERE clause. Every column
 // is rebuilt once, whatever the number of rows removed.
 
+#include <algorithm>
 #include <iostream>
+#include <vector>
 #include <string>
 
 #include "language/Parser.h"
@@ -22,7 +24,9 @@ void removeEveryRow(Relation& target) {
 void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
   Relation chosen = condition(tokens, target, engine);
   if (engine.halted()) return;
-  removeRows(target, rowsAmong(target, chosen));
+  std::vector<bool> flags = rowsAmong(target, chosen);
+  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
+  removeRows(target, flags);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the whole statement was sound and every assignment fits its column, gives
 // the chosen rows their new values. Each changed column is rebuilt once.
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -113,6 +114,7 @@ void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
       where.form == WhereClause::Form::EveryRow
           ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
           : rowsAmong(target, *chosen);
+  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
   assign(target, assignments, flags);
 }
 
