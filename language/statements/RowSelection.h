@@ -9,6 +9,6 @@
 
 // One flag per row of `stored`: true when the row's cells, column by column,
 // equal those of some row of `chosen`. A `chosen` with another column count
-// matches no row. Linear in the two row counts (the rows of `chosen` are
-// hashed, not compared pair by pair).
+// matches no row. Linear in the two row counts: no pair of rows is compared
+// unless the rows are next in turn or their hashes agree.
 std::vector<bool> rowsAmong(const Relation& stored, const Relation& chosen);
