@@ -107,7 +107,7 @@ inline std::string shellVersion(std::string_view version) {
 }
 inline std::string shellBanner(std::string_view version) {
   return "relsh " + std::string(version) +
-         " (statements end in \" ;\"; EXIT ; or Ctrl-D leaves; relsh --help lists the options)\n";
+         ": statements end in \" ;\", EXIT ; leaves, relsh --help lists the options\n";
 }
 inline constexpr std::string_view kShellPrompt = "relsh> ";
 inline std::string shellUnknownOption(std::string_view option) {
