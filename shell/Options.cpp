@@ -1,6 +1,7 @@
 #include "shell/Options.h"
 
 #include <string_view>
+#include <utility>
 
 #include "storage/Messages.h"
 
@@ -8,13 +9,18 @@ namespace {
 
 // Sets the flag that `option` names; false when it names none.
 bool setFlag(std::string_view option, ShellOptions& options) {
-  if (option == "--sample") options.sample = true;
-  else if (option == "--table") options.table = true;
-  else if (option == "-q") options.quiet = true;
-  else if (option == "--help" || option == "-h") options.help = true;
-  else if (option == "--version") options.version = true;
-  else return false;
-  return true;
+  const std::pair<std::string_view, bool ShellOptions::*> flags[] = {
+      {"--sample", &ShellOptions::sample}, {"--table", &ShellOptions::table},
+      {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
+      {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
+  };
+  for (const auto& [name, flag] : flags) {
+    if (option == name) {
+      options.*flag = true;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }

@@ -6,11 +6,11 @@
 #include <vector>
 
 struct ShellOptions {
-  bool sample = false;   // --sample: the relation Food first
-  bool table = false;    // --table: SHOW draws grids
-  bool quiet = false;    // -q: no "Passing ..." traces
-  bool help = false;     // --help
-  bool version = false;  // --version
+  bool sample = false;                  // --sample: the relation Food first
+  bool table = false;                   // --table: SHOW draws grids
+  bool quiet = false;                   // -q: no "Passing ..." traces
+  bool help = false;                    // --help
+  bool version = false;                 // --version
   std::vector<std::string> statements;  // -c STATEMENT, in order
   std::vector<std::string> files;       // in order; "-" is standard input
 };

@@ -36,7 +36,8 @@ bool OutputBuffer::drain() {
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type character) {
   if (!drain()) return traits_type::eof();
-  if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+  if (traits_type::eq_int_type(character, traits_type::eof()))
+    return traits_type::not_eof(character);
   *pptr() = traits_type::to_char_type(character);
   pbump(1);
   return character;

@@ -37,7 +37,8 @@ std::size_t characterCount(std::string_view text) {
 // The widest of a column's name and its first `rowCount` cells.
 std::size_t columnWidth(const Attribute& column, int rowCount) {
   std::size_t width = characterCount(column.getName());
-  for (int row = 0; row < rowCount; ++row) width = std::max(width, characterCount(column.cell(row)));
+  for (int row = 0; row < rowCount; ++row)
+    width = std::max(width, characterCount(column.cell(row)));
   return width;
 }
 

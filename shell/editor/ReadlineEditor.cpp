@@ -56,9 +56,7 @@ void setInterruptHandler(void (*handler)(int)) {
   sigaction(SIGINT, &action, nullptr);
 }
 
-bool isBlank(const std::string& line) {
-  return line.find_first_not_of(" \t") == std::string::npos;
-}
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // An empty history file, readable by its owner only, when there is none.
 void createHistoryFile(const std::string& historyFile) {

@@ -40,7 +40,8 @@ TEST(GridTest, DrawsNameHeaderRowsAndCount) {
        "0 rows\n"},
       {"no columns", Relation("Bare"), "Bare\n0 rows\n"},
       {"widths count UTF-8 characters, not bytes",
-       makeRelation("Städte", {"Stadt", "Land"}, {{"Zürich", "CH"}, {"Łódź", "PL"}, {"Köln", "DE"}}),
+       makeRelation("Städte", {"Stadt", "Land"},
+                    {{"Zürich", "CH"}, {"Łódź", "PL"}, {"Köln", "DE"}}),
        "Städte\n"
        "Stadt  | Land\n"
        "-------+-----\n"
