@@ -31,6 +31,7 @@ WORK = BENCH / "work"
 NODE_DIR = BENCH / "node"
 DUCKDB_PACKAGE = "@duckdb/node-api@1.5.6-r.1"
 RUN_TIMEOUT_SECONDS = 1800
+GNU_TIME = "/usr/bin/time"
 # A system whose first run of a workload takes longer than this runs it only
 # once: DuckDB needs minutes for 10^6 single INSERT statements.
 SLOW_RUN_SECONDS = 30.0
@@ -56,6 +57,14 @@ def install_sqlite():
     subprocess.run(prefix + ["apt-get", "update"], check=False)
     subprocess.run(prefix + ["apt-get", "install", "-y", "sqlite3"], check=False)
     return shutil.which("sqlite3") is not None
+
+
+def install_gnu_time():
+    if os.path.exists(GNU_TIME):
+        return
+    note("GNU time is missing: installing Debian's package")
+    prefix = [] if os.geteuid() == 0 else ["sudo"]
+    subprocess.run(prefix + ["apt-get", "install", "-y", "time"], check=False)
 
 
 def install_duckdb():
@@ -102,22 +111,27 @@ class Outcome:
 
 def measure(command, cwd, stdin_path=None):
     """Runs `command` with standard output to /dev/null; returns its wall time,
-    its peak resident set (ru_maxrss of the child) and its exit status."""
-    stderr_path = cwd / "stderr.txt"
+    its peak resident set and its exit status. The peak comes from GNU time,
+    which starts the program from a small process of its own: a child forked
+    from this Python process would report Python's resident set as its floor."""
+    rss_path = cwd / "peak-rss.txt"
+    rss_path.unlink(missing_ok=True)
+    timed = ["/usr/bin/time", "-q", "-f", "%M", "-o", str(rss_path)] + command if os.path.exists(GNU_TIME) else command
     stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-    with open(stderr_path, "wb") as stderr:
+    with open(cwd / "stderr.txt", "wb") as stderr:
         start = time.perf_counter()
-        child = subprocess.Popen(command, cwd=cwd, stdin=stdin, stdout=subprocess.DEVNULL, stderr=stderr)
-        timer = threading.Timer(RUN_TIMEOUT_SECONDS, lambda: os.kill(child.pid, signal.SIGKILL))
+        child = subprocess.Popen(timed, cwd=cwd, stdin=stdin, stdout=subprocess.DEVNULL, stderr=stderr,
+                                 start_new_session=True)
+        timer = threading.Timer(RUN_TIMEOUT_SECONDS, lambda: os.killpg(child.pid, signal.SIGKILL))
         timer.start()
         _, wait_status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - start
         timer.cancel()
-    child.returncode = os.waitstatus_to_exitcode(wait_status)
     if stdin_path:
         stdin.close()
-    tail = stderr_path.read_text(errors="replace")[-600:]
-    return Outcome(seconds, usage.ru_maxrss, child.returncode, tail)
+    peak_kib = int(rss_path.read_text().split()[-1]) if rss_path.exists() else usage.ru_maxrss
+    tail = (cwd / "stderr.txt").read_text(errors="replace")[-600:]
+    return Outcome(seconds, peak_kib, os.waitstatus_to_exitcode(wait_status), tail)
 
 
 class Systems:
@@ -243,7 +257,7 @@ def ratio(rows, row, peer):
     match = next((r for r in rows if (r.workload, r.size, r.system) == (row.workload, row.size, peer)), None)
     if match is None or match.median == 0:
         return ""
-    return f"{row.median / match.median:.2f}"
+    return f"{row.median / match.median:.3g}"
 
 
 def table(rows):
@@ -339,6 +353,8 @@ def main():
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--no-install", action="store_true", help="use only what is installed")
     args = parser.parse_args()
+    if not args.no_install:
+        install_gnu_time()
     have_sqlite = shutil.which("sqlite3") is not None if args.no_install else install_sqlite()
     have_duckdb = (NODE_DIR / "node_modules").is_dir() if args.no_install else install_duckdb()
     if have_duckdb:
