@@ -14,16 +14,31 @@
 namespace {
 using TokenSpan = TokenList::Span;
 
-// Appends the span of every token of `text` to `spans`, in order.
+// White space, and the NUL byte that std::string keeps behind its last byte.
+constexpr std::array<bool, 256> kTokenEnds = [] {
+  std::array<bool, 256> table = kWhiteSpaceBytes;
+  table[0] = true;
+  return table;
+}();
+
+// Appends the span of every token of `text` to `spans`, in order. Inside a
+// token only the table is tested: the terminating NUL stops the scan, and a
+// NUL byte that is not the end belongs to the token.
 template <typename Spans>
-void findTokens(std::string_view text, Spans& spans) {
-  std::size_t position = 0;
-  const std::size_t end = text.size();
-  while (position != end) {
-    while (position != end && isWhiteSpace(text[position])) ++position;
-    std::size_t start = position;
-    while (position != end && !isWhiteSpace(text[position])) ++position;
-    if (position != start) spans.push_back({start, position - start});
+void findTokens(const std::string& text, Spans& spans) {
+  const char* base = text.data();
+  const char* end = base + text.size();
+  const char* position = base;
+  for (;;) {
+    while (position != end && isWhiteSpace(*position)) ++position;
+    if (position == end) return;
+    const char* start = position;
+    for (;;) {
+      while (!kTokenEnds[static_cast<unsigned char>(*position)]) ++position;
+      if (*position != '\0' || position == end) break;
+      ++position;
+    }
+    spans.push_back({static_cast<std::size_t>(start - base), static_cast<std::size_t>(position - start)});
   }
 }
 
