@@ -22,11 +22,9 @@ void removeEveryRow(Relation& target) {
 
 // Removes the rows of `target` that the condition `tokens` keeps.
 void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
-  Relation chosen = condition(tokens, target, engine);
-  if (engine.halted()) return;
-  std::vector<bool> flags = rowsAmong(target, chosen);
-  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
-  removeRows(target, flags);
+  std::optional<std::vector<bool>> flags = chosenRows(tokens, target, engine);
+  if (!flags || std::find(flags->begin(), flags->end(), true) == flags->end()) return;
+  removeRows(target, *flags);
 }
 
 }  // namespace
