@@ -71,6 +71,13 @@ inline std::string updateNeedsQuoted(std::string_view column) {
   return "Failure to update: the attribute " + std::string(column) + " takes a quoted value.\n";
 }
 
+// UPDATE and DELETE refuse a condition with a comparison that tests no row
+// (it would choose every row); `statement` is "update" or "delete".
+inline std::string conditionUntested(std::string_view statement, std::string_view token) {
+  return "Failure to " + std::string(statement) + ": the condition cannot be tested at \"" +
+         std::string(token) + "\"; nothing changed.\n";
+}
+
 // Files.
 inline std::string saveCouldNotWrite(std::string_view fileName) {
   return "Failure to save: could not write " + std::string(fileName) + ".\n";

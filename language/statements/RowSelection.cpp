@@ -7,9 +7,11 @@
 #include "language/statements/RowSelection.h"
 
 #include <cstdint>
+#include <iostream>
 
 #include "engine/RowIndex.h"
 #include "language/ConditionEval.h"
+#include "storage/Messages.h"
 
 namespace {
 void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags) {
@@ -23,9 +25,13 @@ void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vect
 }  // namespace
 
 std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Relation& stored,
-                                            DBEngine& engine) {
+                                            DBEngine& engine, std::string_view statement) {
   std::optional<KeptRows> kept = keptRows(condition, stored, engine);
   if (!kept) return std::nullopt;
+  if (!kept->untested.empty()) {
+    std::cout << msg::conditionUntested(statement, kept->untested);
+    return std::nullopt;
+  }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);
   if (kept->united) {
     flagRowsEqualToKept(stored, *kept, flags);

@@ -3,6 +3,7 @@
 // row is chosen when its values are among the rows that the condition keeps.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/DBEngine.h"
@@ -10,6 +11,9 @@
 #include "storage/Relation.h"
 
 // One flag per row of `stored`, true for a chosen row; writes the condition's
-// messages. Nullopt when the run halted, so that nothing is changed.
+// messages. Nullopt, so that nothing is changed, when the run halted, or when
+// a comparison of the condition tests no row (an unknown attribute or
+// operator, an unquoted value): it would choose every row, so `statement`
+// ("update" or "delete") refuses it with a message of its own.
 std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Relation& stored,
-                                            DBEngine& engine);
+                                            DBEngine& engine, std::string_view statement);

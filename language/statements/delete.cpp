@@ -22,7 +22,7 @@ void removeEveryRow(Relation& target) {
 
 // Removes the rows of `target` that the condition `tokens` keeps.
 void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
-  std::optional<std::vector<bool>> flags = chosenRows(tokens, target, engine);
+  std::optional<std::vector<bool>> flags = chosenRows(tokens, target, engine, "delete");
   if (!flags || std::find(flags->begin(), flags->end(), true) == flags->end()) return;
   removeRows(target, *flags);
 }

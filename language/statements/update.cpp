@@ -140,7 +140,7 @@ TokenList updateCMD(TokenList tokens, DBEngine& engine) {
   WhereClause where = readWhereClause(tokens);
   std::optional<std::vector<bool>> chosen;
   if (where.form == WhereClause::Form::Condition) {
-    chosen = chosenRows(where.condition, searched, engine);
+    chosen = chosenRows(where.condition, searched, engine, "update");
     if (!chosen) return tokens;
   }
   bool sound =

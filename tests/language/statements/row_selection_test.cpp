@@ -27,7 +27,7 @@ TEST(RowSelectionTest, FlagsEveryRowWhoseValuesWereKept) {
   };
   DBEngine engine;
   for (const Case& c : cases) {
-    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine), c.flags) << c.condition;
+    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete"), c.flags) << c.condition;
   }
 }
 
@@ -36,8 +36,32 @@ TEST(RowSelectionTest, AHaltedConditionChoosesNothing) {
   engine.settings().exitPolicy = ExitPolicy::EndStatement;
   Relation stored = makeRelation("T", {"a"}, {{"x"}});
   CaptureStdout out;
-  EXPECT_EQ(chosenRows(tokenize("a > \"1\""), stored, engine), std::nullopt);
+  EXPECT_EQ(chosenRows(tokenize("a > \"1\""), stored, engine, "delete"), std::nullopt);
   EXPECT_EQ(out.take(), "Attribute type is not an INTEGER.\n");
+}
+
+// A comparison that tests no row keeps every row: UPDATE and DELETE refuse it
+// instead of changing the whole relation.
+TEST(RowSelectionTest, AConditionThatTestsNothingChoosesNothing) {
+  DBEngine engine;
+  Relation stored = makeRelation("T", {"a"}, {{"5"}, {"6"}});
+  struct Case {
+    const char* condition;
+    const char* output;
+  } cases[] = {
+      {"a == 5", "Failure to delete: the condition cannot be tested at \"5\"; nothing changed.\n"},
+      {"a = \"5\"", "Failure to delete: the condition cannot be tested at \"=\"; nothing changed.\n"},
+      {"b == \"5\"",
+       "Failure to return: the requested attribute does not exist."
+       "Failure to delete: the condition cannot be tested at \"b\"; nothing changed.\n"},
+      {"a == \"5\" || a == six",
+       "Failure to delete: the condition cannot be tested at \"six\"; nothing changed.\n"},
+  };
+  CaptureStdout out;
+  for (const Case& c : cases) {
+    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete"), std::nullopt) << c.condition;
+    EXPECT_EQ(out.take(), c.output) << c.condition;
+  }
 }
 
 }  // namespace
