@@ -24,6 +24,7 @@ lines, each starting with "@", some followed by a content block:
     @absent NAME           a file that must not exist afterwards
     @only-files            afterwards the working directory holds nothing but
                            the given and the expected files and directories
+                           (nothing inside a given directory either)
     @# TEXT                a comment
 
 A content block is every line up to the next directive line, exactly:
@@ -295,6 +296,13 @@ def read_file(path):
         return handle.read()
 
 
+def entries_below(work):
+    """Every file and directory under `work`, as paths relative to it."""
+    for folder, directories, files in os.walk(work):
+        for name in directories + files:
+            yield os.path.relpath(os.path.join(folder, name), work)
+
+
 def check_files(case, work):
     problems = []
     for directive in case.all_of(b"file"):
@@ -311,7 +319,7 @@ def check_files(case, work):
     if case.one_of(b"only-files"):
         allowed = {safe_name(d.argument) for d in case.directives
                    if d.kind in (b"given", b"file", b"directory")}
-        extra = sorted(set(os.listdir(work)) - allowed)
+        extra = sorted(set(entries_below(work)) - allowed)
         if extra:
             problems.append("unexpected files left in the working directory: " + ", ".join(extra))
     return problems
