@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 bool CellColumn::holds(std::string_view value) const {
   std::less_equal<const char*> notAfter;
@@ -11,40 +12,11 @@ bool CellColumn::holds(std::string_view value) const {
 void CellColumn::append(std::string_view value) {
   if (!value.empty() && holds(value)) {
     std::string copy(value);  // growing the buffer would move the bytes `value` points to
-    bytes_.append(copy);
+    bytes_.append(copy.data(), copy.size());
   } else {
     bytes_.append(value.data(), value.size());
   }
   ends_.push_back(bytes_.size());
-}
-
-void CellColumn::erase(std::size_t index) {
-  std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  std::size_t length = ends_[index] - begin;
-  bytes_.erase(begin, length);
-  ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(index));
-  for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] -= length;
-}
-
-void CellColumn::assign(std::size_t index, std::string_view value) {
-  std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  std::size_t oldLength = ends_[index] - begin;
-  // `value` may point into this column: copy it out before the bytes move.
-  std::string copy(value);
-  bytes_.replace(begin, oldLength, copy);
-  for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] = ends_[i] - oldLength + copy.size();
-}
-
-void CellColumn::clear() {
-  bytes_.clear();
-  ends_.clear();
-}
-
-// Grows geometrically even when callers ask for a little more each time, so
-// that a run of reserve-then-append calls stays amortised linear.
-void CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
-  if (cellCount > ends_.capacity()) ends_.reserve(std::max(cellCount, ends_.capacity() * 2));
-  if (byteCount > bytes_.capacity()) bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
 }
 
 void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
@@ -61,6 +33,36 @@ void CellColumn::appendColumn(const CellColumn& other) {
   }
   std::size_t base = bytes_.size();
   reserve(size() + other.size(), base + other.bytes_.size());
-  bytes_.append(other.bytes_);
+  bytes_.append(other.bytes_.data(), other.bytes_.size());
   for (std::uint64_t end : other.ends_) ends_.push_back(base + end);
+}
+
+void CellColumn::erase(std::size_t index) {
+  std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  std::size_t length = ends_[index] - begin;
+  bytes_.erase(begin, length);
+  ends_.erase(index, 1);
+  for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] -= length;
+}
+
+void CellColumn::assign(std::size_t index, std::string_view value) {
+  std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  std::size_t oldLength = ends_[index] - begin;
+  std::string copy(value);  // `value` may point into this column
+  if (copy.size() > oldLength) bytes_.insertGap(begin + oldLength, copy.size() - oldLength);
+  if (copy.size() < oldLength) bytes_.erase(begin + copy.size(), oldLength - copy.size());
+  std::copy(copy.begin(), copy.end(), bytes_.data() + begin);
+  for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] = ends_[i] - oldLength + copy.size();
+}
+
+void CellColumn::clear() {
+  bytes_.clear();
+  ends_.clear();
+}
+
+// Grows geometrically even when callers ask for a little more each time, so
+// that a run of reserve-then-append calls stays amortised linear.
+void CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
+  if (cellCount > ends_.capacity()) ends_.reserve(std::max(cellCount, ends_.capacity() * 2));
+  if (byteCount > bytes_.capacity()) bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
 }

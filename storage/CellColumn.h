@@ -8,9 +8,9 @@
 // column with append() instead.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "storage/PodArray.h"
 
 class CellColumn {
  public:
@@ -24,13 +24,13 @@ class CellColumn {
   }
 
   void append(std::string_view value);
+  void appendRepeated(std::string_view value, std::size_t times);
+  // Appends every cell of `other`, in order, with one copy of its bytes.
+  void appendColumn(const CellColumn& other);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().
   void assign(std::size_t index, std::string_view value);
-  void appendRepeated(std::string_view value, std::size_t times);
-  // Appends every cell of `other`, in order, with one copy of its bytes.
-  void appendColumn(const CellColumn& other);
   void clear();
   void reserve(std::size_t cellCount, std::size_t byteCount);
   std::size_t byteCount() const { return bytes_.size(); }
@@ -41,6 +41,6 @@ class CellColumn {
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
 
-  std::string bytes_;
-  std::vector<std::uint64_t> ends_;
+  PodArray<char> bytes_;
+  PodArray<std::uint64_t> ends_;
 };

@@ -1,0 +1,84 @@
+#pragma once
+// A growable array of trivially copyable values kept in one malloc'd block.
+// It grows with realloc, which for large blocks moves pages instead of
+// copying bytes, so growing never holds the old and the new array at once:
+// a column of a million cells peaks near its own size, not twice it.
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+template <typename T>
+class PodArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  PodArray() = default;
+  PodArray(const PodArray& other) { append(other.items, other.count); }
+  PodArray(PodArray&& other) noexcept { swap(other); }
+  PodArray& operator=(PodArray other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~PodArray() { std::free(items); }
+
+  std::size_t size() const { return count; }
+  std::size_t capacity() const { return room; }
+  bool empty() const { return count == 0; }
+  T* data() { return items; }
+  const T* data() const { return items; }
+  T& operator[](std::size_t index) { return items[index]; }
+  const T& operator[](std::size_t index) const { return items[index]; }
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+
+  void reserve(std::size_t wanted) {
+    if (wanted <= room) return;
+    void* grown = std::realloc(items, wanted * sizeof(T));
+    // Out of memory ends the process as it does for every standard container,
+    // whose uncaught bad_alloc reaches std::terminate.
+    if (grown == nullptr) std::terminate();
+    items = static_cast<T*>(grown);
+    room = wanted;
+  }
+  void push_back(T value) {
+    if (count == room) reserve(room < 8 ? 8 : room * 2);
+    items[count++] = value;
+  }
+  // `values` must not point into this array.
+  void append(const T* values, std::size_t n) {
+    if (n == 0) return;
+    if (count + n > room) reserve(std::max(count + n, room * 2));
+    std::memcpy(items + count, values, n * sizeof(T));
+    count += n;
+  }
+  // Removes n values starting at `position`.
+  void erase(std::size_t position, std::size_t n) {
+    std::memmove(items + position, items + position + n, (count - position - n) * sizeof(T));
+    count -= n;
+  }
+  // Opens a gap of n uninitialised values at `position`.
+  void insertGap(std::size_t position, std::size_t n) {
+    if (count + n > room) reserve(std::max(count + n, room * 2));
+    std::memmove(items + position + n, items + position, (count - position) * sizeof(T));
+    count += n;
+  }
+  void clear() { count = 0; }
+  bool operator==(const PodArray& other) const {
+    return count == other.count && (count == 0 || std::memcmp(items, other.items, count * sizeof(T)) == 0);
+  }
+
+ private:
+  void swap(PodArray& other) noexcept {
+    std::swap(items, other.items);
+    std::swap(count, other.count);
+    std::swap(room, other.room);
+  }
+
+  T* items = nullptr;
+  std::size_t count = 0;
+  std::size_t room = 0;
+};
