@@ -9,6 +9,7 @@
 
 #include "language/Parser.h"
 #include "language/Tokens.h"
+#include "language/statements/TargetName.h"
 #include "language/statements/ColumnRebuild.h"
 #include "language/statements/RowSelection.h"
 #include "language/statements/WhereClause.h"
@@ -33,16 +34,9 @@ void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engin
 // An unknown name gets the lookup's message; the statement is still read but
 // removes nothing.
 TokenList deleteCMD(TokenList tokens, DBEngine& engine) {
-  if (!nextIs(tokens, "FROM")) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
-  tokens.pop_front();
-  if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
-  std::string name = take(tokens);
+  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError);
+  if (!named) return tokens;
+  const std::string& name = *named;
   Relation* target = engine.findRelation(name);
   if (target == nullptr) engine.getTableFromName(name);  // for its message
   WhereClause where = readWhereClause(tokens);

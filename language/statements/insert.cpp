@@ -12,6 +12,7 @@
 
 #include "language/Parser.h"
 #include "language/Tokens.h"
+#include "language/statements/TargetName.h"
 #include "language/statements/RowBuffer.h"
 #include "storage/Messages.h"
 
@@ -93,16 +94,9 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
 // A name not in the catalogue gets the lookup's message and nothing more is
 // read: no value is tested and no row is added anywhere.
 TokenList insertCMD(TokenList tokens, DBEngine& engine) {
-  if (!nextIs(tokens, "INTO")) {
-    std::cout << msg::kSyntaxError1;
-    return tokens;
-  }
-  tokens.pop_front();
-  if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
-  std::string name = take(tokens);
+  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1);
+  if (!named) return tokens;
+  const std::string& name = *named;
   const Relation* target = engine.findRelation(name);
   if (target == nullptr) {
     engine.getTableFromName(name);  // for its message
