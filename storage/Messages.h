@@ -27,6 +27,8 @@ inline constexpr std::string_view kRenameCountMismatch =
     "FAILURE TO RENAME: number of attributes do not match.\n";
 inline constexpr std::string_view kUnionIncompatible =
     "Failure to union: the relations are not union-compatible.\nreturning the first relation.\n";
+inline constexpr std::string_view kBeyondMemory =
+    "Failure to compute: the result would need more memory than this machine has.\n";
 inline constexpr std::string_view kDiffIncompatible =
     "Failure to diff: the relations are not union-compatible.\nreturning the first relation.\n";
 
