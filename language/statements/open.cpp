@@ -20,7 +20,7 @@ bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {
 // A file that cannot be opened is passed over without a message. A line that
 // halts the run (a fatal error, EXIT) ends the replay.
 void replay(const std::string& fileName, DBEngine& engine) {
-  NestingGuard level(engine);
+  NestingGuard level(engine, engine.interpreter().replayDepth);
   if (engine.halted()) return;
   std::ifstream file(fileName);
   if (!file) return;

@@ -107,7 +107,8 @@ TEST(DispatcherTest, UnderTheSessionPolicyAFatalStatementChangesNothing) {
     EXPECT_NE(out.take().find("Waffles"), std::string::npos) << c.line;
     EXPECT_EQ(engine.lastHalt(), std::nullopt) << c.line;
   }
-  EXPECT_EQ(engine.interpreter().nestingDepth, 0);
+  EXPECT_EQ(engine.interpreter().expressionDepth, 0);
+  EXPECT_EQ(engine.interpreter().replayDepth, 0);
   EXPECT_EQ(engine.interpreter().parseDepth, 0);
   EXPECT_TRUE(engine.interpreter().renameJournal.empty());
 }
