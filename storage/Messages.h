@@ -30,6 +30,9 @@ inline constexpr std::string_view kUnionIncompatible =
 inline constexpr std::string_view kDiffIncompatible =
     "Failure to diff: the relations are not union-compatible.\nreturning the first relation.\n";
 
+// Tokenizer (diagnostic listing).
+inline constexpr std::string_view kTokenListHeader = "TokenList: \n";
+
 // Statement dispatcher.
 inline constexpr std::string_view kMissingSemicolon = "ERROR! missing semicolon \n";
 inline constexpr std::string_view kTraceBeforeKeyword =

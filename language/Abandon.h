@@ -1,0 +1,33 @@
+#pragma once
+// Ways a statement ends early without ending the run: it writes its message,
+// changes nothing, and the run goes on with the next line, under either exit
+// policy (DBEngine::kAbandonStatement). Every caller returns at once once
+// engine.halted() is true.
+
+#include <string_view>
+
+#include "engine/DBEngine.h"
+#include "language/TokenList.h"
+
+// Writes `message` and abandons the running statement.
+void abandonStatement(DBEngine& engine, std::string_view message);
+
+// For a form that needs another token: when `tokens` is empty, writes
+// "Syntax error!" and abandons the statement. Returns whether it did.
+bool abandonAtEnd(const TokenList& tokens, DBEngine& engine);
+
+// One level of nesting: a nested expression or an OPEN replay. Nesting deeper
+// than kMaxNesting levels writes "Syntax error! nesting too deep." once and
+// abandons the statement, so that no input can overflow the stack.
+class NestingGuard {
+ public:
+  static constexpr int kMaxNesting = 1000;
+
+  explicit NestingGuard(DBEngine& engine);
+  ~NestingGuard();
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  DBEngine& engine;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// One comparison of a condition: left operand, operator, right operand.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/DBEngine.h"
+#include "storage/Relation.h"
+
+enum class RightOperand {
+  Attribute,  // an attribute of the relation
+  Literal,    // a token that begins with a double quote
+  None,       // neither: the comparison removes no rows and ends the condition
+};
+
+struct Comparison {
+  std::string_view left;  // an attribute name, if the relation has it
+  std::string_view op;    // "==", "!=", ">=", "<=", ">", "<", or any other token
+  RightOperand rightKind = RightOperand::None;
+  int rightIndex = -1;       // the attribute operand's index
+  std::string_view literal;  // the literal operand's value, quotes removed
+};
+
+// The rows among `rows` (indices into `relation`) for which `comparison`
+// holds, in order. A left operand that names no attribute writes the lookup
+// message and removes no rows. An ordering operator on an attribute (left, or
+// right) that is not of type INTEGER, or on a missing left attribute, writes
+// the type message and halts the run with status 1; the result is then empty.
+// An ordering comparison holds only when both values begin with a 32-bit
+// integer (see leadingInteger).
+std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relation& relation,
+                                      std::span<const std::uint32_t> rows, DBEngine& engine);
+
+// The integer at the start of `text`: optional white space, an optional sign
+// and at least one decimal digit, up to the first other character ("12abc" is
+// 12). Nullopt without digits or outside the signed 32-bit range.
+std::optional<std::int32_t> leadingInteger(std::string_view text);

@@ -1,0 +1,21 @@
+#pragma once
+// The tail of UPDATE and DELETE FROM that says which rows of the stored
+// relation change.
+
+#include "language/TokenList.h"
+
+struct WhereClause {
+  enum class Form {
+    EveryRow,   // ";" stands where the clause would: every row
+    Condition,  // WHERE "(" tokens ")": the rows that `condition` keeps
+    Invalid,    // anything else: no row changes, nothing is written
+    RanOut,     // the list ended before the clause's ")"; "Syntax error!" is written
+  };
+  Form form = Form::Invalid;
+  TokenList condition;  // Form::Condition: the tokens between "(" and ")"
+};
+
+// where-clause -> ";" | WHERE "(" condition-tokens ")"
+// Reads from the front of `tokens`; for Form::Condition the ")" is left in
+// place. A WHERE without "(" reads no condition (Form::Invalid).
+WhereClause readWhereClause(TokenList& tokens);

@@ -1,0 +1,124 @@
+// INSERT INTO: one literal row checked against the target's column types, or
+// every row of a relational expression's value.
+//
+// The literal form is the hot path of replaying a saved file, so it looks the
+// target up by reference and hands views of the statement's own tokens to the
+// engine: a row costs no string copies on its way in.
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/Parser.h"
+#include "language/Tokens.h"
+#include "language/statements/RowBuffer.h"
+#include "storage/Messages.h"
+
+namespace {
+
+bool isIntegerColumn(const Attribute& column) { return column.getType() == "INTEGER"; }
+
+// A fatal value error: its message, the types the values should have, a halt.
+void refuseValues(std::string_view message, const Relation& target, DBEngine& engine) {
+  std::cout << message << msg::kValuesShouldBe;
+  for (const Attribute& column : target.getAttributes()) std::cout << column.typeLine() << '\n';
+  engine.haltRun(1);
+}
+
+// Why `token` cannot be a value of `column`, or "" when it can: an INTEGER
+// column takes any unquoted token, every other column a string literal.
+std::string_view wrongKind(const Attribute& column, std::string_view token) {
+  if (isIntegerColumn(column) && isQuoted(token)) return msg::kInsertedString;
+  if (!isIntegerColumn(column) && !isQuoted(token)) return msg::kInsertedInteger;
+  return {};
+}
+
+// literal-form -> "(" value [ "," ] ... ")"   one value per column, in order
+// Values are taken strictly one per column; the list is not searched for its ")".
+TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Relation& target,
+                           DBEngine& engine) {
+  tokens.pop_front();  // "("
+  const std::vector<Attribute>& columns = target.getAttributes();
+  RowBuffer row(columns.size());
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    if (tokens.empty()) {
+      std::cout << msg::kSyntaxError;
+      return tokens;
+    }
+    std::string_view token = tokens.front();  // the token array outlives this call
+    if (std::string_view refusal = wrongKind(columns[index], token); !refusal.empty()) {
+      refuseValues(refusal, target, engine);
+      return tokens;
+    }
+    row[index] = isIntegerColumn(columns[index]) ? token : literalValue(token);
+    tokens.pop_front();
+    if (nextIs(tokens, ",")) tokens.pop_front();
+  }
+  if (tokens.empty()) {
+    std::cout << msg::kSyntaxError;
+    return tokens;
+  }
+  if (!nextIs(tokens, ")")) {
+    refuseValues(msg::tooManyValues(static_cast<int>(columns.size())), target, engine);
+    return tokens;
+  }
+  engine.insertValues(name, row.values());
+  tokens.pop_front();
+  return tokens;
+}
+
+// relation-form -> RELATION expression
+// The source is evaluated whole before its first row is added, so a target
+// that is its own source gains each of its rows once.
+TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& engine) {
+  tokens.pop_front();  // "RELATION"
+  auto [rest, source] = expression(tokens, engine);
+  if (engine.halted()) return rest;
+  const std::vector<Attribute>& columns = source.getAttributes();
+  RowBuffer row(columns.size());
+  for (int rowIndex = 0; rowIndex < source.getRowCount(); ++rowIndex) {
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+      row[column] = columns[column].cell(rowIndex);
+    }
+    engine.insertValues(name, row.values());
+  }
+  return rest;
+}
+
+}  // namespace
+
+// INSERT INTO name VALUES FROM ( literal-form | relation-form )
+// A name not in the catalogue gets the lookup's message and nothing more is
+// read: no value is tested and no row is added anywhere.
+TokenList insertCMD(TokenList tokens, DBEngine& engine) {
+  if (!nextIs(tokens, "INTO")) {
+    std::cout << msg::kSyntaxError1;
+    return tokens;
+  }
+  tokens.pop_front();
+  if (tokens.empty()) {
+    std::cout << msg::kSyntaxError;
+    return tokens;
+  }
+  std::string name = take(tokens);
+  const Relation* target = engine.findRelation(name);
+  if (target == nullptr) {
+    engine.getTableFromName(name);  // for its message
+    return tokens;
+  }
+  if (!nextIs(tokens, "VALUES") || (tokens.size() > 1 && tokens[1] != "FROM")) {
+    std::cout << msg::kSyntaxError2;
+    return tokens;
+  }
+  if (tokens.size() < 3) {
+    std::cout << msg::kSyntaxError;
+    return tokens;
+  }
+  tokens.pop_front();
+  tokens.pop_front();
+  if (nextIs(tokens, "(")) return insertLiteralRow(tokens, name, *target, engine);
+  if (nextIs(tokens, "RELATION")) return insertSourceRows(tokens, name, engine);
+  std::cout << msg::kSyntaxError3 << msg::kSyntaxError2;
+  return tokens;
+}

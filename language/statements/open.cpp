@@ -1,0 +1,54 @@
+// OPEN: replays a statement file through parse, line by line. The file stays
+// open while its lines run, so a replayed OPEN of another file runs that one
+// whole first; a file that is already being replayed is refused, which ends a
+// file that opens itself.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "engine/FileName.h"
+#include "language/Abandon.h"
+#include "language/Parser.h"
+#include "storage/Messages.h"
+
+namespace {
+bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {
+  const std::vector<std::string>& open = engine.interpreter().openFiles;
+  return std::find(open.begin(), open.end(), fileName) != open.end();
+}
+
+// A file that cannot be opened is passed over without a message. A line that
+// halts the run (a fatal error, EXIT) ends the replay.
+void replay(const std::string& fileName, DBEngine& engine) {
+  NestingGuard level(engine);
+  if (engine.halted()) return;
+  std::ifstream file(fileName);
+  if (!file) return;
+  engine.interpreter().openFiles.push_back(fileName);
+  std::string line;
+  while (std::getline(file, line)) {
+    parse(line, engine);
+    if (engine.halted()) break;
+  }
+  engine.interpreter().openFiles.pop_back();
+}
+}  // namespace
+
+// OPEN -> "OPEN" N ";"
+// Extra tokens are reported and then ignored.
+TokenList openCMD(TokenList tokens, DBEngine& engine) {
+  if (abandonAtEnd(tokens, engine)) return tokens;
+  if (tokens.size() > 2) std::cout << msg::kSyntaxError;
+  const std::string& name = tokens.front();
+  if (!isWorkingDirectoryName(name)) {
+    std::cout << msg::kOpenInvalidName;
+    return tokens;
+  }
+  std::string fileName = statementFileName(name);
+  if (isBeingReplayed(engine, fileName)) {
+    std::cout << msg::kOpenAlreadyOpen;
+    return tokens;
+  }
+  replay(fileName, engine);
+  return tokens;
+}

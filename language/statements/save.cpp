@@ -1,0 +1,24 @@
+// SAVE: writes the command log to the named statement file.
+#include <iostream>
+
+#include "engine/FileName.h"
+#include "language/Abandon.h"
+#include "language/Parser.h"
+#include "language/Tokens.h"
+#include "storage/Messages.h"
+
+// SAVE -> "SAVE" N ";"
+// Extra tokens are reported and then ignored. A name outside the working
+// directory, or a file that cannot be written, is reported; an old file of
+// that name then stays as it was.
+TokenList saveCMD(TokenList tokens, DBEngine& engine) {
+  if (abandonAtEnd(tokens, engine)) return tokens;
+  if (tokens.size() > 2) std::cout << msg::kSyntaxError;
+  std::string name = take(tokens);
+  if (!isWorkingDirectoryName(name)) {
+    std::cout << msg::kSaveInvalidName;
+  } else if (!engine.save(name)) {
+    std::cout << msg::saveCouldNotWrite(statementFileName(name));
+  }
+  return tokens;
+}

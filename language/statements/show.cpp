@@ -1,0 +1,37 @@
+// SHOW: a stored relation by its name, or the value of an expression, which
+// is not stored.
+#include "engine/DBEngine.h"
+#include "language/Expression.h"
+#include "language/Parser.h"
+#include "storage/Grid.h"
+
+namespace {
+void show(const Relation& relation, const DBEngine& engine) {
+  if (engine.settings().displayForm == DisplayForm::Grid) {
+    displayGrid(relation);
+  } else {
+    relation.display();
+  }
+}
+
+// A relation name followed by an infix operator begins an expression; the
+// second token is read only when the first names a relation.
+bool namesStoredRelation(const TokenList& tokens, const DBEngine& engine) {
+  if (tokens.empty() || !engine.isRelation(tokens.front())) return false;
+  if (tokens.size() < 2) return true;
+  const std::string& next = tokens[1];
+  return next != "+" && next != "-" && next != "*";
+}
+}  // namespace
+
+// SHOW -> "SHOW" N ";" | "SHOW" expression ";"
+TokenList showCMD(TokenList tokens, DBEngine& engine) {
+  if (namesStoredRelation(tokens, engine)) {
+    show(*engine.findRelation(tokens.front()), engine);
+    tokens.pop_front();
+    return tokens;
+  }
+  Evaluated value = evaluateExpression(tokens, engine);
+  if (!engine.halted()) show(value.value.get(), engine);
+  return tokens;
+}

@@ -1,0 +1,152 @@
+// UPDATE: reads the assignments and the WHERE clause, evaluates the
+// condition over the first stored relation of the name, and only then, when
+// the whole statement was sound and every assignment fits its column, gives
+// the chosen rows their new values. Each changed column is rebuilt once.
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/Parser.h"
+#include "language/Tokens.h"
+#include "language/statements/ColumnRebuild.h"
+#include "language/statements/RowSelection.h"
+#include "language/statements/WhereClause.h"
+#include "storage/Messages.h"
+
+namespace {
+
+struct Assignment {
+  PAttribute column;  // only its name is used
+  std::string value;  // the value token as written
+  bool hasValue = false;
+};
+
+// assignment -> name "=" value [ "," ]
+// Without "=" the assignment has no value, and the token found in its place
+// is read next. False when the list ends inside the assignment.
+bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
+  Assignment assignment;
+  assignment.column.setPAttributeName(take(tokens));
+  if (tokens.empty()) return false;
+  if (nextIs(tokens, "=")) {
+    tokens.pop_front();
+    if (tokens.empty()) return false;
+    assignment.value = take(tokens);
+    assignment.hasValue = true;
+  } else {
+    std::cout << msg::kSyntaxError2;
+  }
+  if (nextIs(tokens, ",")) tokens.pop_front();
+  assignments.push_back(std::move(assignment));
+  return true;
+}
+
+// set-clause -> SET [ "(" assignment ... ")" ]
+// False, after "Syntax error!", when the list is not closed before the end.
+bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments) {
+  tokens.pop_front();  // "SET"
+  if (!nextIs(tokens, "(")) return true;
+  tokens.pop_front();
+  while (!nextIs(tokens, ")")) {
+    if (tokens.empty() || !readAssignment(tokens, assignments)) {
+      std::cout << msg::kSyntaxError;
+      return false;
+    }
+  }
+  tokens.pop_front();
+  return true;
+}
+
+bool isIntegerColumn(const Attribute& column) { return column.getType() == "INTEGER"; }
+
+// The line that refuses `assignment` for `target`, or "" when it fits: the
+// column must exist, an INTEGER column takes an unquoted value and every
+// other column a quoted one.
+std::string refusal(const Relation& target, const Assignment& assignment) {
+  std::string name = assignment.column.getPAttribute();
+  int index = target.attributeIndex(name);
+  if (index < 0) return msg::updateNoColumn(name);
+  bool integer = isIntegerColumn(target.getAttributes()[static_cast<std::size_t>(index)]);
+  if (integer && isQuoted(assignment.value)) return msg::updateNeedsUnquoted(name);
+  if (!integer && !isQuoted(assignment.value)) return msg::updateNeedsQuoted(name);
+  return {};
+}
+
+// Gives the flagged rows their values; of several assignments to one column
+// the last wins, so each changed column is rebuilt once. Every assignment
+// has passed `refusal`.
+void assign(Relation& target, const std::vector<Assignment>& assignments,
+            const std::vector<bool>& flags) {
+  std::vector<std::optional<std::string_view>> finalValues(target.getAttributes().size());
+  for (const Assignment& assignment : assignments) {
+    auto index = static_cast<std::size_t>(target.attributeIndex(assignment.column.getPAttribute()));
+    bool integer = isIntegerColumn(target.getAttributes()[index]);
+    finalValues[index] =
+        integer ? std::string_view(assignment.value) : literalValue(assignment.value);
+  }
+  for (std::size_t index = 0; index < finalValues.size(); ++index) {
+    if (!finalValues[index]) continue;
+    assignCells(target.mutableAttributes()[index], flags, *finalValues[index]);
+  }
+}
+
+bool allHaveValues(const std::vector<Assignment>& assignments) {
+  for (const Assignment& assignment : assignments) {
+    if (!assignment.hasValue) return false;
+  }
+  return true;
+}
+
+// Checks every assignment, then changes the chosen rows of `target`.
+void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
+                 const WhereClause& where, const std::optional<Relation>& chosen) {
+  for (const Assignment& assignment : assignments) {
+    if (std::string line = refusal(target, assignment); !line.empty()) {
+      std::cout << line;
+      return;
+    }
+  }
+  std::vector<bool> flags =
+      where.form == WhereClause::Form::EveryRow
+          ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
+          : rowsAmong(target, *chosen);
+  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
+  assign(target, assignments, flags);
+}
+
+}  // namespace
+
+// UPDATE name set-clause where-clause
+// An unknown name is reported first, by the lookup; the statement is still
+// read (its condition over the lookup's fallback), but changes nothing.
+TokenList updateCMD(TokenList tokens, DBEngine& engine) {
+  if (tokens.empty()) {
+    std::cout << msg::kSyntaxError;
+    return tokens;
+  }
+  std::string name = take(tokens);
+  bool known = engine.isRelation(name);
+  Relation& searched = engine.getTableFromName(name);
+  if (!nextIs(tokens, "SET")) {
+    std::cout << (tokens.empty() ? msg::kSyntaxError : msg::kSyntaxError1);
+    return tokens;
+  }
+  std::vector<Assignment> assignments;
+  if (!readSetClause(tokens, assignments)) return tokens;
+  WhereClause where = readWhereClause(tokens);
+  std::optional<Relation> chosen;
+  if (where.form == WhereClause::Form::Condition) {
+    chosen = condition(where.condition, searched, engine);
+    if (engine.halted()) return tokens;
+  }
+  bool sound =
+      where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
+  if (known && sound && allHaveValues(assignments)) {
+    applyUpdate(*engine.findRelation(name), assignments, where, chosen);
+  }
+  return tokens;
+}
