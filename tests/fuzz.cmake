@@ -6,7 +6,8 @@
 # the same target (tests/fuzz/run_fuzzer.sh builds and runs it).
 set(RELSH_FUZZ_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
 set(RELSH_FUZZ_TARGET_SOURCES
-  ${RELSH_FUZZ_DIR}/fuzz_parse.cpp ${RELSH_FUZZ_DIR}/WorkBudget.cpp ${RELSH_FUZZ_DIR}/ScratchFolder.cpp)
+  ${RELSH_FUZZ_DIR}/fuzz_parse.cpp ${RELSH_FUZZ_DIR}/WorkBudget.cpp ${RELSH_FUZZ_DIR}/ScratchFolder.cpp
+  ${RELSH_FUZZ_DIR}/ReplayOracle.cpp)
 
 add_executable(relsh_fuzz_replay ${RELSH_FUZZ_TARGET_SOURCES} ${RELSH_FUZZ_DIR}/replay_main.cpp)
 target_link_libraries(relsh_fuzz_replay PRIVATE relsh_lib)

@@ -5,7 +5,9 @@
 // Bounds, so that one input cannot run without end: at most kMaxInputBytes
 // bytes and kMaxLines lines are read, and every line must fit the WorkBudget.
 // After every line the engine must be back at rest: no halt recorded, no
-// nesting, no open file, and every relation's columns equally long.
+// nesting, no open file, and every relation's columns equally long. At the
+// end, the run is saved and replayed on a fresh engine, which must rebuild the
+// catalogue exactly (see ReplayOracle.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "ReplayOracle.h"
 #include "ScratchFolder.h"
 #include "WorkBudget.h"
 #include "language/Parser.h"
@@ -90,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Odd-sized inputs show relations as grids, so that both displays run.
   if (size % 2 == 1) engine.settings().displayForm = DisplayForm::Grid;
   runLines(std::string_view(reinterpret_cast<const char*>(data), size), engine);
+  if (const char* fault = replayDiffers(engine)) broken(fault);
   return 0;
 }

@@ -28,17 +28,28 @@ using namespace std::string_literals;
 enum class Match { Exact, Contains };
 enum class Effect { Unchanged, Changed };
 
+using Lines = std::vector<std::string>;
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Lines and files are made when the case runs, not when the cases are listed:
+// every test process lists them all.
 struct HostileCase {
   std::string name;  // the test's name
-  std::vector<std::string> lines;
+  std::function<Lines()> lines;
   std::string output;
   Match match = Match::Exact;
   Effect effect = Effect::Unchanged;
   std::optional<int> status;  // the status a fatal line or EXIT halts with
-  std::vector<std::pair<std::string, std::string>> files;  // written before the run
-  std::function<void(const DBEngine&)> check;               // what a change must be
-  bool emptyCatalogue = false;                              // skip addTables
+  std::function<Files()> files;                // written before the run
+  std::function<void(const DBEngine&)> check;  // what a change must be
+  bool emptyCatalogue = false;                 // skip addTables
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+std::function<Lines()> given(Lines lines) {
+  return [lines = std::move(lines)] { return lines; };
+}
 
 constexpr int kSurvived = 42;
 
@@ -55,26 +66,33 @@ std::string repeated(const std::string& token, std::size_t bytes) {
   return line;
 }
 
-HostileCase exact(std::string name, std::vector<std::string> lines, std::string output) {
+HostileCase exact(std::string name, std::function<Lines()> lines, std::string output) {
   HostileCase c;
   c.name = std::move(name);
   c.lines = std::move(lines);
   c.output = std::move(output);
   return c;
 }
+HostileCase exact(std::string name, Lines lines, std::string output) {
+  return exact(std::move(name), given(std::move(lines)), std::move(output));
+}
 
-HostileCase fatal(std::string name, std::vector<std::string> lines, std::string output) {
+HostileCase fatal(std::string name, Lines lines, std::string output) {
   HostileCase c = exact(std::move(name), std::move(lines), std::move(output));
   c.status = 1;
   return c;
 }
 
-HostileCase changing(std::string name, std::vector<std::string> lines, std::string output,
+HostileCase changing(std::string name, std::function<Lines()> lines, std::string output,
                      std::function<void(const DBEngine&)> check) {
   HostileCase c = exact(std::move(name), std::move(lines), std::move(output));
   c.effect = Effect::Changed;
   c.check = std::move(check);
   return c;
+}
+HostileCase changing(std::string name, Lines lines, std::string output,
+                     std::function<void(const DBEngine&)> check) {
+  return changing(std::move(name), given(std::move(lines)), std::move(output), std::move(check));
 }
 
 const std::string kSyntax(msg::kSyntaxError);
@@ -161,37 +179,48 @@ std::vector<HostileCase> unreadableTypeSizes() {
   return cases;
 }
 
+// One line, made when the case runs.
+std::function<Lines()> line(std::function<std::string()> make) {
+  return [make = std::move(make)] { return Lines{make()}; };
+}
+
+std::function<Files()> filesGiven(Files files) {
+  return [files = std::move(files)] { return files; };
+}
+
 // A line of about 1 MB of one token, bare, after SHOW and as a query.
 std::vector<HostileCase> megabyteLines() {
   std::vector<HostileCase> cases;
-  const std::pair<const char*, const char*> tokens[] = {
-      {"Semicolons", ";"}, {"Opens", "("},      {"Closes", ")"},   {"Selects", "select"},
-      {"Quotes", "\""},    {"Arrows", "<-"},    {"Renames", "rename"}, {"Projects", "project"},
-      {"Pluses", "+"},     {"Stars", "*"},      {"Ors", "||"},     {"Commas", ","},
-      {"Names", "T"},
+  const std::pair<const char*, std::string> tokens[] = {
+      {"Semicolons", ";"}, {"Opens", "("},   {"Closes", ")"}, {"Selects", "select"}, {"Quotes", "\""},
+      {"Arrows", "<-"},    {"Renames", "rename"},            {"Projects", "project"}, {"Pluses", "+"},
+      {"Stars", "*"},      {"Ors", "||"},    {"Commas", ","}, {"Names", "T"},
   };
   for (const auto& [name, token] : tokens) {
-    std::string body = repeated(token, 1 << 20);
-    bool namesNeedParentheses = std::string(token) == "rename" || std::string(token) == "project";
-    HostileCase bare = exact("Megabyte"s + name, {body}, std::string(msg::kMissingSemicolon));
-    if (std::string(token) == ";") bare = fatal(bare.name, bare.lines, std::string(msg::kNotACommand));
+    auto body = [token] { return repeated(token, 1 << 20); };
+    bool needsParentheses = token == "rename" || token == "project";
+    HostileCase bare = exact("Megabyte"s + name, line(body), std::string(msg::kMissingSemicolon));
+    if (token == ";") {
+      bare.output = msg::kNotACommand;
+      bare.status = 1;
+    }
     cases.push_back(bare);
-    HostileCase show = exact("MegabyteShow"s + name, {"SHOW " + body + ";"}, "");
+    HostileCase show = exact("MegabyteShow"s + name, line([body] { return "SHOW " + body() + ";"; }), "");
     show.match = Match::Contains;
-    if (namesNeedParentheses) show.status = 1;
+    if (needsParentheses) show.status = 1;
     cases.push_back(show);
     HostileCase stored = show;
     stored.name = "MegabyteQuery"s + name;
-    stored.lines = {"X <- " + body + ";"};
-    if (!namesNeedParentheses) stored.effect = Effect::Changed;
+    stored.lines = line([body] { return "X <- " + body() + ";"; });
+    if (!needsParentheses) stored.effect = Effect::Changed;
     cases.push_back(stored);
   }
-  HostileCase longValue = changing(
-      "MegabyteValue", {"INSERT INTO T VALUES FROM ( 7 , \"" + std::string(1 << 20, 'v') + "\" ) ;"}, "",
+  cases.push_back(changing(
+      "MegabyteValue",
+      line([] { return "INSERT INTO T VALUES FROM ( 7 , \"" + std::string(1 << 20, 'v') + "\" ) ;"; }), "",
       [](const DBEngine& engine) {
         EXPECT_EQ(columnOf(relationT(engine), 1).back().size(), std::size_t{1} << 20);
-      });
-  cases.push_back(longValue);
+      }));
   return cases;
 }
 
@@ -203,26 +232,30 @@ std::string nested(const std::string& open, const std::string& inner, int levels
   return text;
 }
 
+// A query whose expression is `before`, then `levels` times `open`, then T
+// and the closing parentheses, then `after`.
+std::function<Lines()> nestedQuery(std::string before, std::string open, int levels, std::string after) {
+  return line([=] { return "X <- " + before + nested(open, "T", levels) + after + " ;"; });
+}
+
 std::vector<HostileCase> deepNesting() {
   const std::string tooDeep(msg::kNestingTooDeep);
   std::vector<HostileCase> cases;
   for (int levels : {1001, 100000}) {
     std::string suffix = std::to_string(levels);
-    cases.push_back(exact("NestedOperands" + suffix, {"X <- " + nested("T + ( ", "T", levels) + " ;"}, tooDeep));
-    cases.push_back(
-        exact("NestedRenames" + suffix, {"X <- " + nested("rename ( p q ) ( ", "T", levels) + " ;"}, tooDeep));
+    cases.push_back(exact("NestedOperands" + suffix, nestedQuery("", "T + ( ", levels, ""), tooDeep));
+    cases.push_back(exact("NestedRenames" + suffix, nestedQuery("", "rename ( p q ) ( ", levels, ""), tooDeep));
     cases.push_back(exact("NestedSelectOperand" + suffix,
-                          {"X <- select ( a == \"5\" ) ( " + nested("T - ( ", "T", levels) + " ) ;"}, tooDeep));
+                          nestedQuery("select ( a == \"5\" ) ( ", "T - ( ", levels, " )"), tooDeep));
     cases.push_back(exact("NestedProjectOperand" + suffix,
-                          {"X <- project ( a ) ( " + nested("T + ( ", "T", levels) + " ) ;"}, tooDeep));
+                          nestedQuery("project ( a ) ( ", "T + ( ", levels, " )"), tooDeep));
   }
-  cases.push_back(changing("NestedOperandsWithinTheBound", {"X <- " + nested("T - ( ", "T", 900) + " ;"}, "",
+  cases.push_back(changing("NestedOperandsWithinTheBound", nestedQuery("", "T - ( ", 900, ""), "",
                            [](const DBEngine& engine) {
                              EXPECT_EQ(columnOf(engine.catalogue().back(), 0),
                                        (std::vector<std::string>{"5", "6"}));
                            }));
-  cases.push_back(changing("NestedRenamesWithinTheBound",
-                           {"X <- " + nested("rename ( p q ) ( ", "T", 900) + " ;"}, "",
+  cases.push_back(changing("NestedRenamesWithinTheBound", nestedQuery("", "rename ( p q ) ( ", 900, ""), "",
                            [](const DBEngine& engine) {
                              EXPECT_EQ(engine.catalogue().back().getAttributeNames(),
                                        (std::vector<std::string>{"p", "q"}));
@@ -233,25 +266,27 @@ std::vector<HostileCase> deepNesting() {
   return cases;
 }
 
-std::string chain(const std::string& comparison, const std::string& connective, int count) {
-  std::string text = comparison;
-  for (int i = 1; i < count; ++i) text += " " + connective + " " + comparison;
-  return text;
+std::function<Lines()> chained(std::string before, std::string comparison, std::string connective,
+                               std::string after) {
+  return line([=] {
+    std::string text = before + comparison;
+    for (int i = 1; i < 100000; ++i) text += " " + connective + " " + comparison;
+    return text + after;
+  });
 }
 
 std::vector<HostileCase> longConditionChains() {
   return {
-      changing("LongOrChainSimplyWorks", {"X <- select ( " + chain("a == \"6\"", "||", 100000) + " ) T ;"}, "",
+      changing("LongOrChainSimplyWorks", chained("X <- select ( ", "a == \"6\"", "||", " ) T ;"), "",
                [](const DBEngine& engine) {
                  EXPECT_EQ(columnOf(engine.catalogue().back(), 0), (std::vector<std::string>{"6"}));
                }),
-      changing("LongAndChainSimplyWorks", {"X <- select ( " + chain("b != \"y\"", "&&", 100000) + " ) T ;"},
-               "",
+      changing("LongAndChainSimplyWorks", chained("X <- select ( ", "b != \"y\"", "&&", " ) T ;"), "",
                [](const DBEngine& engine) {
                  EXPECT_EQ(columnOf(engine.catalogue().back(), 0), (std::vector<std::string>{"5"}));
                }),
-      changing("LongChainInDelete", {"DELETE FROM T WHERE ( " + chain("a > \"5\"", "&&", 100000) + " ) ;"},
-               "", rowsOfTAre(1)),
+      changing("LongChainInDelete", chained("DELETE FROM T WHERE ( ", "a > \"5\"", "&&", " ) ;"), "",
+               rowsOfTAre(1)),
   };
 }
 
@@ -259,12 +294,13 @@ std::vector<HostileCase> filesThatOpenEachOther() {
   std::vector<HostileCase> cases;
   const std::string alreadyOpen(msg::kOpenAlreadyOpen);
   HostileCase self = changing("FileThatOpensItself", {"OPEN f ;"}, alreadyOpen, rowsOfTAre(4));
-  self.files = {{"f.txt",
-                 "INSERT INTO T VALUES FROM ( 1 , \"r\" ) ;\nOPEN f ;\nINSERT INTO T VALUES FROM ( 2 , \"s\" ) ;\n"}};
+  self.files = filesGiven(
+      {{"f.txt", "INSERT INTO T VALUES FROM ( 1 , \"r\" ) ;\nOPEN f ;\nINSERT INTO T VALUES FROM ( 2 , \"s\" ) ;\n"}});
   cases.push_back(self);
   HostileCase pair = changing("FilesThatOpenEachOther", {"OPEN g ;"}, alreadyOpen + alreadyOpen, rowsOfTAre(5));
-  pair.files = {{"g.txt", "INSERT INTO T VALUES FROM ( 1 , \"g\" ) ;\nOPEN h ;\nINSERT INTO T VALUES FROM ( 3 , \"g\" ) ;\n"},
-                {"h.txt", "INSERT INTO T VALUES FROM ( 2 , \"h\" ) ;\nOPEN g ;\nOPEN h ;\n"}};
+  pair.files = filesGiven(
+      {{"g.txt", "INSERT INTO T VALUES FROM ( 1 , \"g\" ) ;\nOPEN h ;\nINSERT INTO T VALUES FROM ( 3 , \"g\" ) ;\n"},
+       {"h.txt", "INSERT INTO T VALUES FROM ( 2 , \"h\" ) ;\nOPEN g ;\nOPEN h ;\n"}});
   cases.push_back(pair);
   // f0 opens f1, which opens f2, ...: past the bound the innermost OPEN is
   // refused and every file above it still replays whole.
@@ -273,11 +309,15 @@ std::vector<HostileCase> filesThatOpenEachOther() {
                                 EXPECT_GE(relationT(engine).getRowCount(), 2 + 990);
                                 EXPECT_LE(relationT(engine).getRowCount(), 2 + 1000);
                               });
-  for (int i = 0; i < 1200; ++i) {
-    deep.files.emplace_back("f" + std::to_string(i) + ".txt",
-                            "INSERT INTO T VALUES FROM ( " + std::to_string(i) + " , \"c\" ) ;\nOPEN f" +
-                                std::to_string(i + 1) + " ;\n");
-  }
+  deep.files = [] {
+    Files files;
+    for (int i = 0; i < 1200; ++i) {
+      std::string number = std::to_string(i);
+      files.emplace_back("f" + number + ".txt", "INSERT INTO T VALUES FROM ( " + number + " , \"c\" ) ;\nOPEN f" +
+                                                    std::to_string(i + 1) + " ;\n");
+    }
+    return files;
+  };
   cases.push_back(deep);
   return cases;
 }
@@ -304,8 +344,8 @@ std::vector<HostileCase> oddBytes() {
                                 EXPECT_EQ(columnOf(relationT(engine), 1),
                                           (std::vector<std::string>{"x", "y", "c", "d"}));
                               });
-  crlf.files = {{"crlf.txt",
-                 "INSERT INTO T VALUES FROM ( 7 , \"c\" ) ;\r\n\r\nINSERT INTO T VALUES FROM ( 8 , \"d\" ) ;\r"}};
+  crlf.files = filesGiven(
+      {{"crlf.txt", "INSERT INTO T VALUES FROM ( 7 , \"c\" ) ;\r\n\r\nINSERT INTO T VALUES FROM ( 8 , \"d\" ) ;\r"}});
   cases.push_back(crlf);
   return cases;
 }
@@ -346,15 +386,15 @@ std::vector<HostileCase> fatalStatements() {
   // it keep their effect.
   HostileCase replay = changing("FatalLineInAReplay", {"OPEN bad ;"}, std::string(msg::kNotACommand), rowsOfTAre(3));
   replay.status = 1;
-  replay.files = {{"bad.txt",
-                   "INSERT INTO T VALUES FROM ( 1 , \"r\" ) ;\nnonsense ;\nINSERT INTO T VALUES FROM ( 2 , \"s\" ) ;\n"}};
+  replay.files = filesGiven(
+      {{"bad.txt", "INSERT INTO T VALUES FROM ( 1 , \"r\" ) ;\nnonsense ;\nINSERT INTO T VALUES FROM ( 2 , \"s\" ) ;\n"}});
   cases.push_back(replay);
   HostileCase exitReplay = replay;
   exitReplay.name = "ExitInAReplay";
   exitReplay.output = "";
   exitReplay.status = 0;
-  exitReplay.files = {{"bad.txt",
-                       "INSERT INTO T VALUES FROM ( 1 , \"r\" ) ;\nEXIT ;\nINSERT INTO T VALUES FROM ( 2 , \"s\" ) ;\n"}};
+  exitReplay.files = filesGiven(
+      {{"bad.txt", "INSERT INTO T VALUES FROM ( 1 , \"r\" ) ;\nEXIT ;\nINSERT INTO T VALUES FROM ( 2 , \"s\" ) ;\n"}});
   cases.push_back(exitReplay);
   return cases;
 }
@@ -370,7 +410,8 @@ std::vector<HostileCase> allCases() {
 }
 
 void writeFiles(const HostileCase& c) {
-  for (const auto& [name, content] : c.files) std::ofstream(name, std::ios::binary) << content;
+  if (!c.files) return;
+  for (const auto& [name, content] : c.files()) std::ofstream(name, std::ios::binary) << content;
 }
 
 SessionRun prepared(const HostileCase& c, ExitPolicy policy) {
@@ -391,7 +432,7 @@ TEST_P(HostileInput, SessionPolicyReportsAndGoesOn) {
   const std::vector<Relation> before = session.engine.getRelations();
   const std::set<std::string> filesBefore = filesHere();
 
-  std::string output = session.run(c.lines);
+  std::string output = session.run(c.lines());
 
   if (c.match == Match::Exact) EXPECT_EQ(output, c.output);
   else EXPECT_NE(output.find(c.output), std::string::npos) << output.substr(0, 500);
@@ -414,7 +455,7 @@ TEST_P(HostileInput, DefaultPolicyEndsTheProcessOnlyWhenFatal) {
   EXPECT_EXIT(
       {
         SessionRun session = prepared(c, ExitPolicy::EndProcess);
-        session.run(c.lines);
+        session.run(c.lines());
         std::_Exit(kSurvived);
       },
       testing::ExitedWithCode(c.status.value_or(kSurvived)), "");
