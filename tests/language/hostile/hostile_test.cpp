@@ -196,7 +196,9 @@ std::vector<HostileCase> megabyteLines() {
       {"Arrows", "<-"},    {"Renames", "rename"},            {"Projects", "project"}, {"Pluses", "+"},
       {"Stars", "*"},      {"Ors", "||"},    {"Commas", ","}, {"Names", "T"},
   };
-  for (const auto& [name, token] : tokens) {
+  for (const auto& entry : tokens) {
+    const std::string name = entry.first;
+    const std::string token = entry.second;
     auto body = [token] { return repeated(token, 1 << 20); };
     bool needsParentheses = token == "rename" || token == "project";
     HostileCase bare = exact("Megabyte"s + name, line(body), std::string(msg::kMissingSemicolon));
