@@ -77,6 +77,13 @@ HostileCase exact(std::string name, Lines lines, std::string output) {
   return exact(std::move(name), given(std::move(lines)), std::move(output));
 }
 
+// The output begins with, or holds, `output`.
+HostileCase containing(std::string name, Lines lines, std::string output) {
+  HostileCase c = exact(std::move(name), std::move(lines), std::move(output));
+  c.match = Match::Contains;
+  return c;
+}
+
 HostileCase fatal(std::string name, Lines lines, std::string output) {
   HostileCase c = exact(std::move(name), std::move(lines), std::move(output));
   c.status = 1;
@@ -108,6 +115,8 @@ std::vector<HostileCase> truncatedStatements() {
       exact("ProjectionListNotClosed", {"X <- project ( a ;"}, kSyntax),
       exact("RenameListNotClosed", {"X <- rename ( a , b ;"}, kSyntax),
       exact("RightOperandMissing", {"SHOW T + ;"}, kEmptyTemp),
+      containing("ParenthesisThenTheEnd", {"SHOW ( ;"},
+            std::string(msg::kRelationMissing) + "--------------------------\nT\n"),
       exact("ColumnListNotClosed", {"CREATE TABLE Z ( a INTEGER ;"}, kSyntax),
       exact("CreateWithoutName", {"CREATE TABLE ;"}, kSyntax),
       exact("KeyListNotClosed", {"CREATE TABLE Z ( a INTEGER ) PRIMARY KEY ( a ;"}, kSyntax),
@@ -328,7 +337,7 @@ std::vector<HostileCase> oddBytes() {
   std::vector<HostileCase> cases = {
       fatal("NoBreakSpaceIsNoWhiteSpace", {"SHOW\xa0T ;"}, std::string(msg::kNotACommand)),
       exact("NextLineByteIsNoWhiteSpace", {"SHOW T\x85;"}, std::string(msg::kMissingSemicolon)),
-      exact("CarriageReturnsSeparateTokens", {"SHOW\rT\r;\r"}, "--------------------------\nT\n"),
+      containing("CarriageReturnsSeparateTokens", {"SHOW\rT\r;\r"}, "--------------------------\nT\n"),
       exact("SaveNameWithNul", {"SAVE a\0b ;"s}, std::string(msg::kSaveInvalidName)),
       exact("OpenNameWithNul", {"OPEN a\0b ;"s}, std::string(msg::kOpenInvalidName)),
       changing("NulInRelationName", {"CREATE TABLE Z\0z ( a INTEGER ) ;"s}, "",
@@ -340,7 +349,6 @@ std::vector<HostileCase> oddBytes() {
                  EXPECT_EQ(columnOf(engine.catalogue().back(), 0), (std::vector<std::string>{"\xc3\xa9\x80"}));
                }),
   };
-  cases[2].match = Match::Contains;  // the display of T follows
   HostileCase crlf = changing("CarriageReturnLineEndsInAReplayedFile", {"OPEN crlf ;"}, "",
                               [](const DBEngine& engine) {
                                 EXPECT_EQ(columnOf(relationT(engine), 1),
@@ -365,6 +373,9 @@ std::vector<HostileCase> fileNames() {
     cases.push_back(exact("CloseNameWithSlash" + suffix, {"CLOSE " + std::string(name) + " ;"}, ""));
   }
   cases.push_back(exact("CloseWithoutName", {"CLOSE ;"}, ""));
+  HostileCase folder = exact("OpenOfAFolder", {"OPEN d ;"}, "");
+  folder.files = filesGiven({{"d.txt/", ""}});
+  cases.push_back(folder);
   cases.push_back(exact("OpenWithoutName", {"OPEN ;"}, ""));
   return cases;
 }
@@ -413,7 +424,10 @@ std::vector<HostileCase> allCases() {
 
 void writeFiles(const HostileCase& c) {
   if (!c.files) return;
-  for (const auto& [name, content] : c.files()) std::ofstream(name, std::ios::binary) << content;
+  for (const auto& [name, content] : c.files()) {
+    if (name.ends_with('/')) std::filesystem::create_directory(name);
+    else std::ofstream(name, std::ios::binary) << content;
+  }
 }
 
 SessionRun prepared(const HostileCase& c, ExitPolicy policy) {
