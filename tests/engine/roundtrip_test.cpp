@@ -66,6 +66,18 @@ TEST(SaveStatementTest, ATargetThatIsAFolderIsReportedAndKept) {
   EXPECT_EQ(session.run("SHOW T ;").substr(0, 29), "--------------------------\nT\n");
 }
 
+// The temporary file that SAVE writes first must fit the folder whenever the
+// saved file does: a name of 245 bytes makes a file name of 249, within the
+// 255 bytes that a folder entry holds.
+TEST(SaveStatementTest, ANameThatFitsTheFolderIsSaved) {
+  TempDir folder;
+  Session session;
+  const std::string name(245, 'n');
+  session.run("CREATE TABLE T ( a INTEGER ) ;");
+  EXPECT_EQ(session.run("SAVE " + name + " ;"), "");
+  EXPECT_EQ(readFile(name + ".txt"), "CREATE TABLE T ( a INTEGER ) ;\n");
+}
+
 // A child process with a small file-size limit (SIGXFSZ ignored, so that the
 // write fails instead of ending the process) stands in for a full disk.
 std::string saveWithFullDisk(Session& session, const std::string& line) {
