@@ -7,11 +7,14 @@
 // After every line the engine must be back at rest: no halt recorded, no
 // nesting, no open file, and every relation's columns equally long. At the
 // end, the run is saved and replayed on a fresh engine, which must rebuild the
-// catalogue exactly (see ReplayOracle.h).
+// catalogue exactly (see ReplayOracle.h). A line that halts or is abandoned
+// (other than an OPEN, whose earlier replayed lines keep their effect) must
+// leave the catalogue as it was; this is checked while the catalogue is small.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -63,16 +66,55 @@ void checkAtRest(DBEngine& engine) {
   }
 }
 
+constexpr double kFingerprintedCells = 20000;
+
+double cellCount(const DBEngine& engine) {
+  double cells = 0;
+  for (const Relation& relation : engine.catalogue()) {
+    cells += static_cast<double>(relation.getRowCount()) * relation.getSize();
+  }
+  return cells;
+}
+
+// A hash of every name, type, key flag, size and cell of the catalogue.
+std::size_t fingerprint(const DBEngine& engine) {
+  std::size_t hash = engine.catalogue().size();
+  auto mix = [&hash](std::size_t value) { hash = (hash ^ value) * 1099511628211u; };
+  std::hash<std::string_view> text;
+  for (const Relation& relation : engine.catalogue()) {
+    mix(text(relation.getTableName()));
+    for (const Attribute& attribute : relation.getAttributes()) {
+      mix(text(attribute.getName()));
+      mix(text(attribute.getType()));
+      mix(static_cast<std::size_t>(attribute.getTypeSize()) * 2 + attribute.isKey());
+      for (int row = 0; row < attribute.getSize(); ++row) mix(text(attribute.cell(row)));
+    }
+  }
+  return hash;
+}
+
+bool opensAFile(const std::string& line) {
+  TokenList tokens = tokenize(line);
+  return !tokens.empty() && tokens.front() == "OPEN";
+}
+
+void runLine(const std::string& line, DBEngine& engine) {
+  bool watched = cellCount(engine) <= kFingerprintedCells && !opensAFile(line);
+  std::size_t before = watched ? fingerprint(engine) : 0;
+  parse(line, engine);
+  checkAtRest(engine);
+  if (watched && engine.lastHalt() && fingerprint(engine) != before) {
+    broken("a statement that halted or was abandoned changed the catalogue");
+  }
+}
+
 void runLines(std::string_view input, DBEngine& engine) {
   std::size_t linesRead = 0;
   while (linesRead < kMaxLines && WorkBudget::engineWithinBounds(engine)) {
     std::size_t end = input.find('\n');
     std::string line(input.substr(0, end));
     ++linesRead;
-    if (WorkBudget::allows(line, engine)) {
-      parse(line, engine);
-      checkAtRest(engine);
-    }
+    if (WorkBudget::allows(line, engine)) runLine(line, engine);
     if (end == std::string_view::npos) return;
     input.remove_prefix(end + 1);
   }
