@@ -318,6 +318,20 @@ TEST(RoundTripTest, ShowOfAStoredRenameSurvivesTheRoundTrip) {
   expectRebuilt(trip, 0);
 }
 
+// OPEN counts as a level of nesting, so a statement that ran nested just
+// within the bound is one level too deep when its saved file is replayed.
+TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
+  TempDir folder;
+  Session session;
+  std::string operand = "T";
+  for (int level = 0; level < 999; ++level) operand = "T + ( " + operand + " )";
+  session.run("CREATE TABLE T ( a INTEGER ) ;");
+  ASSERT_EQ(session.run("X <- " + operand + " ;"), "");
+  ASSERT_EQ(session.engine.catalogue().size(), 2u);
+  session.run("SAVE snap ;");
+  expectRebuilt({session.engine.getRelations(), readFile("snap.txt")}, 0);
+}
+
 TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
   for (unsigned seed = 1; seed <= 150; ++seed) {
     TempDir folder;
