@@ -1,30 +1,65 @@
-// Placeholder shell: `relsh [--sample] [FILE]` runs every line of FILE (or of
-// standard input) through parse under the default exit policy. The full shell
-// replaces this file.
-#include <fstream>
+// relsh, the shell: `relsh [options] [FILE ...]` (see msg::kShellUsage).
+#include <unistd.h>
+
 #include <iostream>
-#include <string>
-#include <string_view>
+#include <span>
 
 #include "engine/DBEngine.h"
 #include "engine/Sample.h"
-#include "language/Parser.h"
+#include "shell/History.h"
+#include "shell/Interactive.h"
+#include "shell/LineEditor.h"
+#include "shell/Options.h"
+#include "shell/OutputBuffer.h"
+#include "shell/Script.h"
+#include "storage/Messages.h"
+
+namespace {
+
+constexpr std::string_view kVersion = RELSH_VERSION;
+
+void applySettings(const ShellOptions& options, DBEngine& engine) {
+  if (options.sample) addSampleRelation(engine);
+  if (options.table) engine.settings().displayForm = DisplayForm::Grid;
+  if (options.quiet) engine.settings().traces = false;
+}
+
+bool isInteractive(const ShellOptions& options) {
+  return options.statements.empty() && options.files.empty() && isatty(STDIN_FILENO) == 1;
+}
+
+// Runs the statements the options name: interactively or as a script.
+int run(const ShellOptions& options, DBEngine& engine) {
+  if (isInteractive(options)) {
+    LineEditor editor(historyFilePath());
+    return runInteractive(engine, editor, kVersion);
+  }
+  if (options.statements.empty() && options.files.empty()) {
+    runLines(std::cin, engine);
+    return 0;
+  }
+  return runScript(options.statements, options.files, engine);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  DBEngine engine;
-  std::ifstream file;
-  std::istream* input = &std::cin;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--sample") {
-      addSampleRelation(engine);
-    } else if (arg != "-") {
-      file.open(argv[i]);
-      input = &file;
-    }
+  std::ios::sync_with_stdio(false);
+  OutputBuffer output;
+  OptionsOrError command = readOptions(std::span<char* const>(argv + 1, argv + argc));
+  if (!command.error.empty()) {
+    std::cerr << command.error;
+    return 2;
   }
-  std::string line;
-  while (std::getline(*input, line)) parse(line, engine);
-  std::cout.flush();
-  return 0;
+  const ShellOptions& options = command.options;
+  if (options.help) std::cout << msg::kShellUsage;
+  if (options.version) std::cout << msg::shellVersion(kVersion);
+  if (options.help || options.version) return 0;
+  if (std::string unreadable = firstUnreadableFile(options.files); !unreadable.empty()) {
+    std::cerr << unreadable;
+    return 2;
+  }
+  DBEngine engine;
+  applySettings(options, engine);
+  return run(options, engine);
 }

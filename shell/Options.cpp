@@ -1,0 +1,51 @@
+#include "shell/Options.h"
+
+#include <string_view>
+#include <utility>
+
+#include "storage/Messages.h"
+
+namespace {
+
+// Sets the flag that `option` names; false when it names none.
+bool setFlag(std::string_view option, ShellOptions& options) {
+  const std::pair<std::string_view, bool ShellOptions::*> flags[] = {
+      {"--sample", &ShellOptions::sample}, {"--table", &ShellOptions::table},
+      {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
+      {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
+  };
+  for (const auto& [name, flag] : flags) {
+    if (option == name) {
+      options.*flag = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+}  // namespace
+
+OptionsOrError readOptions(std::span<char* const> arguments) {
+  OptionsOrError result;
+  bool optionsEnded = false;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    std::string_view argument = arguments[index];
+    if (optionsEnded || !isOption(argument)) {
+      result.options.files.emplace_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "-c") {
+      if (++index == arguments.size()) {
+        result.error = msg::kShellMissingStatement;
+        return result;
+      }
+      result.options.statements.emplace_back(arguments[index]);
+    } else if (!setFlag(argument, result.options)) {
+      result.error = msg::shellUnknownOption(argument);
+      return result;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of relsh: `relsh [options] [FILE ...]`.
+
+#include <span>
+#include <string>
+#include <vector>
+
+struct ShellOptions {
+  bool sample = false;                  // --sample: the relation Food first
+  bool table = false;                   // --table: SHOW draws grids
+  bool quiet = false;                   // -q: no "Passing ..." traces
+  bool help = false;                    // --help
+  bool version = false;                 // --version
+  std::vector<std::string> statements;  // -c STATEMENT, in order
+  std::vector<std::string> files;       // in order; "-" is standard input
+};
+
+struct OptionsOrError {
+  ShellOptions options;
+  std::string error;  // the line for standard error, "" when the command line is good
+};
+
+// Reads the arguments after the program name. Options and FILEs may be mixed;
+// after "--" every argument is a FILE, and a lone "-" is always one. The first
+// unknown option, or a -c without its statement, makes the error.
+OptionsOrError readOptions(std::span<char* const> arguments);

@@ -1,0 +1,63 @@
+#include "shell/Script.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "language/Parser.h"
+#include "storage/Messages.h"
+
+namespace {
+
+// Why `file` cannot be read, or "" when it can.
+std::string unreadableReason(const std::string& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) return "is a directory";
+  std::ifstream stream(file);
+  if (!stream) return std::strerror(errno);
+  return "";
+}
+
+}  // namespace
+
+std::string firstUnreadableFile(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (file == "-") continue;
+    std::string reason = unreadableReason(file);
+    if (!reason.empty()) return msg::shellCannotRead(file, reason);
+  }
+  return "";
+}
+
+void runLines(std::istream& input, DBEngine& engine) {
+  std::string line;
+  while (std::getline(input, line)) parse(line, engine);
+}
+
+int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,
+              DBEngine& engine) {
+  // A statement text that holds line feeds is several lines, as in a file, so
+  // that no entry of the command log spans lines of a saved file.
+  for (const std::string& statement : statements) {
+    std::istringstream lines(statement);
+    runLines(lines, engine);
+  }
+  for (const std::string& file : files) {
+    if (file == "-") {
+      runLines(std::cin, engine);
+      continue;
+    }
+    std::ifstream stream(file);
+    if (!stream) {
+      std::cout.flush();
+      std::cerr << msg::shellCannotRead(file, std::strerror(errno));
+      return 2;
+    }
+    runLines(stream, engine);
+  }
+  return 0;
+}

@@ -1,0 +1,74 @@
+"""Interactive sessions on a real terminal: a fatal error ends its statement
+and not the session, Ctrl-C drops the line being typed, Ctrl-D and EXIT ; end
+with status 0, and the history outlives the session."""
+import os
+import unittest
+
+import shellcase
+
+PROMPT = b"relsh> "
+LINE_EDITOR = os.environ.get("RELSH_LINE_EDITOR", "")
+
+
+class InteractiveTest(shellcase.ShellCase):
+    def start(self, *args):
+        session = self.session(*args)
+        session.expect(b"EXIT ;")  # the banner names the way out
+        session.expect(PROMPT)
+        return session
+
+    def test_fatal_error_keeps_the_session_and_its_relations(self):
+        session = self.start("--sample", "-q", "--table")
+        session.send(b"Fav <- project ( Lunch ) Food ;\r")
+        session.expect(PROMPT)
+        for fatal, message in [(b"show Food ;", b"Not a valid command or query."),
+                               (b"Bad <- rename ( a ) Food ;", b"FAILURE TO RENAME"),
+                               (b"Bad <- project Fav ;", b"Projection syntax incorrect.")]:
+            session.send(fatal + b"\r")
+            session.expect(message)
+            session.expect(PROMPT)
+        session.send(b"SHOW Food ;\r")
+        session.expect(b"Breakfast | Lunch           | Dinner")
+        session.expect(b"3 rows")
+        session.send(b"SHOW Fav ;\r")
+        session.expect(b"Turkey Sandwich\r\nCaesar Salad\r\nPizza\r\n3 rows")
+        session.send(b"SHOW Bad ;\r")  # never stored: an empty relation
+        session.expect(b"TEMP\r\n0 rows\r\n" + PROMPT)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+
+    def test_ctrl_c_drops_the_half_typed_line(self):
+        session = self.start("--sample")
+        session.send(b"SHOW Fo")
+        session.expect(b"SHOW Fo")
+        session.send(b"\x03")
+        session.expect(PROMPT)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+        after_interrupt = session.output[session.output.rfind(b"SHOW Fo"):]
+        self.assertIn(b"Command: EXIT", after_interrupt)
+        self.assertNotIn(b"Command: SHOW", after_interrupt)
+        self.assertNotIn(b"FAILURE", after_interrupt)
+
+    def test_ctrl_d_ends_the_session_with_status_0(self):
+        session = self.start()
+        session.send(b"\x04")
+        self.assertEqual(session.finish(), 0)
+
+    @unittest.skipUnless(LINE_EDITOR in ("readline", "libedit"), "built without line editing")
+    def test_history_is_kept_across_sessions(self):
+        session = self.start("--sample", "-q", "--table")
+        session.send(b"SHOW project ( Dinner ) Food ;\r")
+        session.expect(PROMPT)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+        self.assertIn("Dinner", self.read(".relsh_history"))  # the format is the library's
+        session = self.start("--sample", "-q", "--table")
+        session.send(b"\x10\x10\r")  # Ctrl-P twice: back past EXIT ; to the SHOW
+        session.expect(b"Steak\r\nShrimp\r\nRibs\r\n3 rows\r\n" + PROMPT)
+        session.send(b"\x04")  # a control key only at the prompt: the terminal is raw then
+        self.assertEqual(session.finish(), 0)
+
+
+if __name__ == "__main__":
+    shellcase.main()

@@ -1,0 +1,66 @@
+"""The command line: options, FILEs and -c, what runs in which order, and the
+exit status and standard-error line of a wrong command line."""
+import os
+import re
+
+import shellcase
+
+SHOW_PROJECTED = "SHOW project ( {} ) Food ;\n"
+
+
+class OptionsTest(shellcase.ShellCase):
+    def test_help_and_version_print_on_stdout_and_run_nothing(self):
+        out, err, status = self.run_relsh("--help", "-c", "EXIT ;")
+        self.assertEqual((err, status), ("", 0))
+        self.assertTrue(out.startswith("Usage: relsh [options] [FILE ...]\n"))
+        for option in ("-c STATEMENT", "--sample", "--table", "-q", "--help", "--version"):
+            self.assertIn(option, out)
+        out, err, status = self.run_relsh("--version")
+        self.assertEqual((err, status), ("", 0))
+        self.assertRegex(out, r"^relsh \d+\.\d+\.\d+\n$")
+
+    def test_wrong_command_line_is_one_stderr_line_and_status_2(self):
+        good = self.write("good.txt", "SHOW Food ;\n")
+        os.mkdir(self.path("folder"))
+        cases = [
+            (["--bogus"], "unknown option --bogus"),
+            (["-x", good], "unknown option -x"),
+            ([good, "-c"], "option -c needs a statement"),
+            ([good, "missing.txt"], "cannot read missing.txt: No such file or directory"),
+            (["folder"], "cannot read folder: is a directory"),
+            (["--", "-q"], "cannot read -q"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                out, err, status = self.run_relsh("--sample", *args)
+                self.assertEqual(status, 2)
+                self.assertEqual(out, "", "nothing runs before the command line is checked")
+                self.assertEqual(err.count("\n"), 1)
+                self.assertTrue(err.startswith("relsh: "), err)
+                self.assertIn(message, err)
+
+    def test_statements_then_files_in_order_with_dash_as_stdin(self):
+        first = self.write("first.txt", SHOW_PROJECTED.format("Lunch"))
+        last = self.write("last.txt", SHOW_PROJECTED.format("Dinner"))
+        out, err, status = self.run_relsh(
+            "--sample", "-q", "--table", first, "-", last,
+            "-c", SHOW_PROJECTED.format("Breakfast").strip(),
+            stdin=SHOW_PROJECTED.format("Lunch , Dinner"))
+        self.assertEqual((err, status), ("", 0))
+        headers = re.findall(r"^(\w.*)\n-", out, re.MULTILINE)
+        self.assertEqual(headers, ["Breakfast", "Lunch", "Lunch           | Dinner", "Dinner"])
+
+    def test_statement_with_line_feeds_runs_line_by_line(self):
+        out, _, status = self.run_relsh("--sample", "-q", "--table",
+                                        "-c", "SHOW Food ;\nSHOW project ( Dinner ) Food ;")
+        self.assertEqual(status, 0)
+        self.assertEqual(out.count(" rows\n"), 2)
+
+    def test_standard_input_without_files(self):
+        out, _, status = self.run_relsh("--sample", "-q", "--table", stdin="SHOW Food ;\n")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith("Food\nBreakfast | Lunch"))
+
+
+if __name__ == "__main__":
+    shellcase.main()
