@@ -137,9 +137,8 @@ class RunGenerator {
       case 3: return insertRelation(*target);
       case 4: return update(*target);
       case 5: return remove(*target);
-      // A rename form in SHOW renames a stored relation, but saving leaves SHOW
-      // lines out: ShowOfAStoredRenameSurvivesTheRoundTrip covers that alone.
-      case 6: return "SHOW " + expression(*target, false) + " ;";
+      // SHOW lines are not saved: a rename form in one must change nothing.
+      case 6: return "SHOW " + expression(*target) + " ;";
       default: return query(*target);
     }
   }
@@ -303,23 +302,25 @@ void expectRebuilt(const RoundTrip& trip, unsigned seed) {
   EXPECT_EQ(readFile("again.txt"), trip.file) << "seed " << seed;
 }
 
-// SHOW of a rename form renames the stored relation, and SAVE leaves SHOW
-// lines out: the saved file rebuilds the old column names, and a saved line
-// that uses the new ones fails on replay (here fatally, ending the replay).
+// SAVE leaves SHOW lines out, so SHOW of a rename form must leave the stored
+// relation's names alone: were they to change, the saved file would rebuild
+// the old names and a later saved line that uses the new ones would fail on
+// replay.
 TEST(RoundTripTest, ShowOfAStoredRenameSurvivesTheRoundTrip) {
   TempDir folder;
   Session session;
   for (const char* line : {"CREATE TABLE T ( a INTEGER ) ;", "INSERT INTO T VALUES FROM ( 1 ) ;",
-                           "SHOW rename ( c ) T ;", "X <- select ( c > \"0\" ) T ;", "SAVE snap ;"}) {
+                           "SHOW rename ( c ) T ;", "X <- select ( a > \"0\" ) T ;", "SAVE snap ;"}) {
     session.run(line);
   }
   RoundTrip trip{session.engine.getRelations(), readFile("snap.txt")};
   ASSERT_EQ(trip.saved.size(), 2u);
+  EXPECT_EQ(trip.saved[0].getAttributeNames(), std::vector<std::string>{"a"});
   expectRebuilt(trip, 0);
 }
 
-// OPEN counts as a level of nesting, so a statement that ran nested just
-// within the bound is one level too deep when its saved file is replayed.
+// A statement that ran nested just within the bound runs the same when its
+// saved file is replayed: OPEN's nesting is counted apart from expressions'.
 TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
   TempDir folder;
   Session session;

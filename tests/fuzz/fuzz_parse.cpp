@@ -56,7 +56,7 @@ class DiscardStdout {
 void checkAtRest(DBEngine& engine) {
   InterpreterState& state = engine.interpreter();
   if (engine.halted()) broken("a halt is still recorded after parse returned");
-  if (state.parseDepth != 0 || state.nestingDepth != 0) broken("nesting not unwound");
+  if (state.parseDepth != 0 || state.expressionDepth != 0 || state.replayDepth != 0) broken("nesting not unwound");
   if (!state.openFiles.empty()) broken("a replayed file is still marked open");
   if (!state.renameJournal.empty()) broken("the rename journal was not emptied");
   for (const Relation& relation : engine.catalogue()) {
