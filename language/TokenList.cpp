@@ -4,20 +4,50 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+
+struct TokenList::Block {
+  std::size_t lists;  // how many lists share this block
+};
+
+TokenList::TokenList(const TokenList& other)
+    : block(other.block), spans(other.spans), bytes(other.bytes), first(other.first), last(other.last) {
+  if (block != nullptr) ++block->lists;
+}
+
+TokenList::TokenList(TokenList&& other) noexcept { swap(other); }
+
+TokenList& TokenList::operator=(TokenList other) noexcept {
+  swap(other);
+  return *this;
+}
+
+TokenList::~TokenList() {
+  if (block != nullptr && --block->lists == 0) ::operator delete(block);
+}
+
+void TokenList::swap(TokenList& other) noexcept {
+  std::swap(block, other.block);
+  std::swap(spans, other.spans);
+  std::swap(bytes, other.bytes);
+  std::swap(first, other.first);
+  std::swap(last, other.last);
+}
 
 TokenList TokenList::fromSpans(std::string_view text, std::span<const Span> tokenSpans) {
   TokenList list;
   if (tokenSpans.empty()) return list;
-  std::size_t spanWords = tokenSpans.size() * (sizeof(Span) / sizeof(std::uint64_t));
-  std::size_t textWords = (text.size() + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
-  auto block = std::make_shared_for_overwrite<std::uint64_t[]>(spanWords + textWords);
-  auto* spans = reinterpret_cast<Span*>(block.get());
-  std::copy(tokenSpans.begin(), tokenSpans.end(), spans);
-  char* bytes = reinterpret_cast<char*>(block.get() + spanWords);
+  static_assert(sizeof(Block) % alignof(Span) == 0);
+  std::size_t spanBytes = tokenSpans.size() * sizeof(Span);
+  void* memory = ::operator new(sizeof(Block) + spanBytes + text.size());
+  list.block = new (memory) Block{1};
+  auto* spans = reinterpret_cast<Span*>(static_cast<char*>(memory) + sizeof(Block));
+  std::uninitialized_copy(tokenSpans.begin(), tokenSpans.end(), spans);
+  char* bytes = reinterpret_cast<char*>(spans) + spanBytes;
   if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
   list.spans = spans;
   list.bytes = bytes;
-  list.block = std::move(block);
   list.last = tokenSpans.size();
   return list;
 }

@@ -66,6 +66,10 @@ class TokenList {
   };
 
   TokenList() = default;
+  TokenList(const TokenList& other);
+  TokenList(TokenList&& other) noexcept;
+  TokenList& operator=(TokenList other) noexcept;
+  ~TokenList();
   TokenList(const std::vector<std::string>& tokens);  // NOLINT: a list of strings is a TokenList
   TokenList(std::initializer_list<std::string_view> tokens);
   // The tokens of `text` that `spans` mark, in order.
@@ -100,7 +104,10 @@ class TokenList {
   template <typename Tokens>
   static TokenList fromTokens(const Tokens& tokens);
 
-  std::shared_ptr<const std::uint64_t[]> block;  // spans, then token bytes
+  struct Block;
+  void swap(TokenList& other) noexcept;
+
+  Block* block = nullptr;  // null for a list that never held a token
   const Span* spans = nullptr;
   const char* bytes = nullptr;
   std::size_t first = 0;
