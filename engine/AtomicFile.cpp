@@ -11,9 +11,13 @@ constexpr std::size_t kBufferBytes = 1 << 20;
 }
 
 AtomicFile::AtomicFile(std::string target) : path(std::move(target)) {
-  // O_EXCL with a name of our own: never follow or reuse a file someone placed there.
+  // A short name of our own beside the target (a name as long as the longest
+  // the folder allows must still save), made with O_EXCL: never follow or
+  // reuse a file someone placed there.
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-    temporaryPath = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temporaryPath = folder + ".relsh-save-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
     descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno != EEXIST) break;
   }

@@ -3,6 +3,7 @@
 
 #include "engine/Condition.h"
 #include "engine/DBEngine.h"
+#include "engine/MemoryLimit.h"
 #include "storage/Messages.h"
 
 Relation DBEngine::selection(const std::string& name, const std::string& value,
@@ -10,7 +11,25 @@ Relation DBEngine::selection(const std::string& name, const std::string& value,
   return equality(name, value, relation);
 }
 
+namespace {
+// A name may be requested any number of times, so the result is measured
+// before it is built.
+std::size_t projectionBytes(const std::vector<std::string>& names, const Relation& relation) {
+  std::size_t cells = 0;
+  std::size_t bytes = 0;
+  for (const std::string& name : names) {
+    for (const Attribute& column : relation.getAttributes()) {
+      if (column.getName() != name) continue;
+      cells += column.getCells().size();
+      bytes += column.getCells().byteCount();
+    }
+  }
+  return resultBytes(cells, bytes);
+}
+}  // namespace
+
 Relation DBEngine::projection(const std::vector<std::string>& names, const Relation& relation) {
+  if (refuseBeyondMemory(projectionBytes(names, relation), *this)) return Relation("TEMP");
   std::vector<Attribute> columns;
   for (const std::string& name : names) {
     for (const Attribute& column : relation.getAttributes()) {

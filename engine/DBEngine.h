@@ -12,6 +12,7 @@
 // nor change the catalogue or the log.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,7 +51,10 @@ struct RenameUndo {
 // the engine so that parse, re-entered by OPEN, finds it.
 struct InterpreterState {
   int parseDepth = 0;                    // nesting of parse calls (OPEN replays)
-  int nestingDepth = 0;                  // nesting of expressions, conditions and OPENs
+  int expressionDepth = 0;               // nesting of the running statement's expressions
+  int replayDepth = 0;                   // nesting of OPEN replays
+  std::uintptr_t stackBase = 0;          // where the outermost nesting began, 0 outside one
+  std::size_t stackBudget = 0;           // bytes of stack that nesting may use
   std::size_t currentLine = 0;           // log position of the innermost line running
   std::vector<std::string> openFiles;    // files being replayed, outermost first
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement

@@ -1,5 +1,8 @@
 #include "language/Abandon.h"
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <iostream>
 
 #include "storage/Messages.h"
@@ -15,9 +18,41 @@ bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
   return true;
 }
 
-NestingGuard::NestingGuard(DBEngine& engine) : engine(engine) {
-  int depth = ++engine.interpreter().nestingDepth;
-  if (depth > kMaxNesting && !engine.halted()) abandonStatement(engine, msg::kNestingTooDeep);
+namespace {
+std::size_t stackLimit() {
+  constexpr std::size_t kUsual = std::size_t{8} << 20;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUsual;
+  return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-NestingGuard::~NestingGuard() { --engine.interpreter().nestingDepth; }
+// Where the stack stands now; it grows down, toward lower addresses.
+// All of the stack but a megabyte kept for the work at the deepest level.
+std::size_t stackBudget(std::size_t limit) {
+  constexpr std::size_t kHeadroom = std::size_t{1} << 20;
+  return limit > 2 * kHeadroom ? limit - kHeadroom : limit / 2;
+}
+
+std::uintptr_t stackAddress() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+
+bool stackUsedUp(const InterpreterState& state) {
+  std::uintptr_t now = stackAddress();
+  return now < state.stackBase && state.stackBase - now > state.stackBudget;
+}
+}  // namespace
+
+NestingGuard::NestingGuard(DBEngine& engine, int& depth)
+    : state(engine.interpreter()), depth(depth), outermost(state.stackBase == 0) {
+  if (outermost) {
+    state.stackBase = stackAddress();
+    state.stackBudget = stackBudget(stackLimit());
+  }
+  ++depth;
+  if (engine.halted()) return;
+  if (depth > kMaxNesting || stackUsedUp(state)) abandonStatement(engine, msg::kNestingTooDeep);
+}
+
+NestingGuard::~NestingGuard() {
+  --depth;
+  if (outermost) state.stackBase = 0;
+}

@@ -16,18 +16,24 @@ void abandonStatement(DBEngine& engine, std::string_view message);
 // "Syntax error!" and abandons the statement. Returns whether it did.
 bool abandonAtEnd(const TokenList& tokens, DBEngine& engine);
 
-// One level of nesting: a nested expression or an OPEN replay. Nesting deeper
+// One level of nesting: of a statement's expressions, or of OPEN replays
+// (`depth` is the counter on the engine's InterpreterState). Nesting deeper
 // than kMaxNesting levels writes "Syntax error! nesting too deep." once and
-// abandons the statement, so that no input can overflow the stack.
+// abandons the statement, so that no input can overflow the stack. The two
+// are counted apart, so that a statement that runs at the top level runs the
+// same when a file replays it; and whatever the counts, nesting stops when the
+// stack that the process may grow to is all but a megabyte used.
 class NestingGuard {
  public:
   static constexpr int kMaxNesting = 1000;
 
-  explicit NestingGuard(DBEngine& engine);
+  NestingGuard(DBEngine& engine, int& depth);
   ~NestingGuard();
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
 
  private:
-  DBEngine& engine;
+  InterpreterState& state;
+  int& depth;
+  bool outermost = false;  // this guard set the stack base
 };

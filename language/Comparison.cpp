@@ -80,6 +80,13 @@ std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relati
   return rowsHolding(op, comparison, left, relation, rows);
 }
 
+std::string_view untestedPart(const Comparison& comparison, const Relation& relation) {
+  if (!relation.isAttribute(comparison.left)) return comparison.left;
+  if (operatorOf(comparison.op) == Operator::Unknown) return comparison.op;
+  if (comparison.rightKind == RightOperand::None) return comparison.right;
+  return {};
+}
+
 std::optional<std::int32_t> leadingInteger(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isWhiteSpace(text[i])) ++i;

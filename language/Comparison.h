@@ -19,6 +19,7 @@ enum class RightOperand {
 struct Comparison {
   std::string_view left;  // an attribute name, if the relation has it
   std::string_view op;    // "==", "!=", ">=", "<=", ">", "<", or any other token
+  std::string_view right; // the right operand's token
   RightOperand rightKind = RightOperand::None;
   int rightIndex = -1;       // the attribute operand's index
   std::string_view literal;  // the literal operand's value, quotes removed
@@ -33,6 +34,12 @@ struct Comparison {
 // integer (see leadingInteger).
 std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relation& relation,
                                       std::span<const std::uint32_t> rows, DBEngine& engine);
+
+// The first token of `comparison` that keeps it from testing any row, or ""
+// when it tests rows: a left operand that names no attribute of `relation`,
+// an operator that is none of the six, or a right operand that is neither an
+// attribute nor a literal. Such a comparison removes no rows.
+std::string_view untestedPart(const Comparison& comparison, const Relation& relation);
 
 // The integer at the start of `text`: optional white space, an optional sign
 // and at least one decimal digit, up to the first other character ("12abc" is

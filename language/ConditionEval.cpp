@@ -31,6 +31,7 @@ Comparison readComparison(TokenList& tokens, const Relation& relation) {
   comparison.left = tokens[0];
   comparison.op = tokens[1];
   std::string_view right = tokens[2];
+  comparison.right = right;
   tokens.pop_front();
   tokens.pop_front();
   comparison.rightIndex = relation.attributeIndex(right);
@@ -99,6 +100,7 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
   std::vector<std::vector<std::uint32_t>> pendingLeftSides;
   KeptRows result;
   for (const ChainLink& link : *chain) {
+    if (result.untested.empty()) result.untested = untestedPart(link.comparison, relation);
     std::vector<std::uint32_t> kept = filterRows(link.comparison, relation, tested, engine);
     if (engine.halted()) return std::nullopt;
     if (link.next == Connective::And) tested = std::move(kept);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/DBEngine.h"
@@ -22,6 +23,8 @@ struct KeptRows {
   // there yet, so a row whose values equal a kept row's may be left out.
   std::vector<std::uint32_t> rows;
   bool united = false;  // an "||" united two sides: the result is named "TEMP"
+  // The token of the first comparison that tested no row (see untestedPart), if any.
+  std::string untested;
 };
 
 // The rows of `relation` that satisfy the condition `tokens`, writing the

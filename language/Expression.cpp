@@ -59,7 +59,7 @@ Evaluated parenthesisedForm(TokenList tokens, DBEngine& engine) {
 // expression -> select-form | project-form | rename-form | relation | parenthesised
 // Anything else is the empty relation, with nothing written.
 Evaluated evaluateExpression(TokenList tokens, DBEngine& engine) {
-  NestingGuard level(engine);
+  NestingGuard level(engine, engine.interpreter().expressionDepth);
   if (engine.halted() || tokens.empty()) return emptyValue(std::move(tokens));
   const std::string& first = tokens.front();
   if (first == "select") return selectForm(std::move(tokens), engine);

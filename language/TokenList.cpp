@@ -1,28 +1,77 @@
-// Copies of a TokenList share one token array; only push_back ever writes to
-// it, and it first takes a private copy when another list still looks at it.
+// A list's block is one allocation: `count` spans, then the bytes that they
+// index. Nothing writes to a block once it is built, so lists share it freely.
 #include "language/TokenList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 
-TokenList::TokenList() : tokens(std::make_shared<std::vector<std::string>>()) {}
+struct TokenList::Block {
+  std::size_t lists;  // how many lists share this block
+};
 
-TokenList::TokenList(std::vector<std::string> tokens)
-    : tokens(std::make_shared<std::vector<std::string>>(std::move(tokens))),
-      last(this->tokens->size()) {}
+TokenList::TokenList(const TokenList& other)
+    : block(other.block), spans(other.spans), bytes(other.bytes), first(other.first), last(other.last) {
+  if (block != nullptr) ++block->lists;
+}
 
-TokenList::TokenList(std::initializer_list<std::string> tokens)
-    : TokenList(std::vector<std::string>(tokens)) {}
+TokenList::TokenList(TokenList&& other) noexcept { swap(other); }
 
-void TokenList::push_back(std::string token) {
-  if (tokens.use_count() > 1) {
-    tokens = std::make_shared<std::vector<std::string>>(begin(), end());
-    last -= first;
-    first = 0;
+TokenList& TokenList::operator=(TokenList other) noexcept {
+  swap(other);
+  return *this;
+}
+
+TokenList::~TokenList() {
+  if (block != nullptr && --block->lists == 0) ::operator delete(block);
+}
+
+void TokenList::swap(TokenList& other) noexcept {
+  std::swap(block, other.block);
+  std::swap(spans, other.spans);
+  std::swap(bytes, other.bytes);
+  std::swap(first, other.first);
+  std::swap(last, other.last);
+}
+
+TokenList TokenList::fromSpans(std::string_view text, std::span<const Span> tokenSpans) {
+  TokenList list;
+  if (tokenSpans.empty()) return list;
+  static_assert(sizeof(Block) % alignof(Span) == 0);
+  std::size_t spanBytes = tokenSpans.size() * sizeof(Span);
+  void* memory = ::operator new(sizeof(Block) + spanBytes + text.size());
+  list.block = new (memory) Block{1};
+  auto* spans = reinterpret_cast<Span*>(static_cast<char*>(memory) + sizeof(Block));
+  std::uninitialized_copy(tokenSpans.begin(), tokenSpans.end(), spans);
+  char* bytes = reinterpret_cast<char*>(spans) + spanBytes;
+  if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+  list.spans = spans;
+  list.bytes = bytes;
+  list.last = tokenSpans.size();
+  return list;
+}
+
+template <typename Tokens>
+TokenList TokenList::fromTokens(const Tokens& tokens) {
+  std::string text;
+  std::vector<Span> spans;
+  spans.reserve(tokens.size());
+  for (std::string_view token : tokens) {
+    spans.push_back({text.size(), token.size()});
+    text.append(token);
   }
-  // Unshared now: tokens behind the window belong to no list and may go.
-  tokens->resize(last);
-  tokens->push_back(std::move(token));
-  ++last;
+  return fromSpans(text, spans);
+}
+
+TokenList::TokenList(const std::vector<std::string>& tokens) : TokenList(fromTokens(tokens)) {}
+
+TokenList::TokenList(std::initializer_list<std::string_view> tokens) : TokenList(fromTokens(tokens)) {}
+
+void TokenList::push_back(std::string_view token) {
+  std::vector<std::string_view> tokens(begin(), end());
+  tokens.push_back(token);
+  *this = fromTokens(tokens);
 }
 
 TokenList TokenList::slice(std::size_t from, std::size_t to) const {

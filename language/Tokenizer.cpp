@@ -1,9 +1,10 @@
 // The tokenizer: a statement's tokens are its runs of characters between
 // white space; nothing else separates them. The line is scanned once into
-// token spans kept on the stack, so the token array is allocated once per
-// line: tokenizing is the largest cost of replaying a file.
+// token spans kept on the stack and then copied with its bytes into the
+// list's one block: tokenizing is the largest cost of replaying a file.
 #include <array>
 #include <iostream>
+#include <span>
 #include <string_view>
 
 #include "language/Parser.h"
@@ -11,21 +12,33 @@
 #include "storage/Messages.h"
 
 namespace {
-struct TokenSpan {
-  std::size_t begin;
-  std::size_t length;
-};
+using TokenSpan = TokenList::Span;
 
-// Appends the span of every token of `text` to `spans`, in order.
+// White space, and the NUL byte that std::string keeps behind its last byte.
+constexpr std::array<bool, 256> kTokenEnds = [] {
+  std::array<bool, 256> table = kWhiteSpaceBytes;
+  table[0] = true;
+  return table;
+}();
+
+// Appends the span of every token of `text` to `spans`, in order. Inside a
+// token only the table is tested: the terminating NUL stops the scan, and a
+// NUL byte that is not the end belongs to the token.
 template <typename Spans>
-void findTokens(std::string_view text, Spans& spans) {
-  std::size_t position = 0;
-  const std::size_t end = text.size();
-  while (position != end) {
-    while (position != end && isWhiteSpace(text[position])) ++position;
-    std::size_t start = position;
-    while (position != end && !isWhiteSpace(text[position])) ++position;
-    if (position != start) spans.push_back({start, position - start});
+void findTokens(const std::string& text, Spans& spans) {
+  const char* base = text.data();
+  const char* end = base + text.size();
+  const char* position = base;
+  for (;;) {
+    while (position != end && isWhiteSpace(*position)) ++position;
+    if (position == end) return;
+    const char* start = position;
+    for (;;) {
+      while (!kTokenEnds[static_cast<unsigned char>(*position)]) ++position;
+      if (*position != '\0' || position == end) break;
+      ++position;
+    }
+    spans.push_back({static_cast<std::size_t>(start - base), static_cast<std::size_t>(position - start)});
   }
 }
 
@@ -39,7 +52,12 @@ class SpanBuffer {
     ++count;
   }
   std::size_t size() const { return count; }
-  TokenSpan operator[](std::size_t i) const { return i < kInline ? inlineSpans[i] : overflow[i - kInline]; }
+  // All spans in order, gathered into one array when the line spilled.
+  std::span<const TokenSpan> all() {
+    if (count <= kInline) return std::span<const TokenSpan>(inlineSpans.data(), count);
+    overflow.insert(overflow.begin(), inlineSpans.begin(), inlineSpans.end());
+    return overflow;
+  }
 
  private:
   std::array<TokenSpan, kInline> inlineSpans;
@@ -51,13 +69,10 @@ class SpanBuffer {
 TokenList tokenize(const std::string& text) {
   SpanBuffer spans;
   findTokens(text, spans);
-  std::vector<std::string> tokens;
-  tokens.reserve(spans.size());
-  for (std::size_t i = 0; i < spans.size(); ++i) tokens.emplace_back(text, spans[i].begin, spans[i].length);
-  return TokenList(std::move(tokens));
+  return TokenList::fromSpans(text, spans.all());
 }
 
 void displayTokenList(const TokenList& tokens) {
   std::cout << msg::kTokenListHeader;
-  for (const std::string& token : tokens) std::cout << token << '\n';
+  for (std::string_view token : tokens) std::cout << token << '\n';
 }

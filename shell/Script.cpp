@@ -1,5 +1,8 @@
 #include "shell/Script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/LineReader.h"
 #include "language/Parser.h"
 #include "storage/Messages.h"
 
@@ -38,6 +42,12 @@ void runLines(std::istream& input, DBEngine& engine) {
   while (std::getline(input, line)) parse(line, engine);
 }
 
+void runLines(int descriptor, DBEngine& engine) {
+  LineReader input(descriptor);
+  std::string line;
+  while (input.next(line)) parse(line, engine);
+}
+
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,
               DBEngine& engine) {
   // A statement text that holds line feeds is several lines, as in a file, so
@@ -48,16 +58,17 @@ int runScript(const std::vector<std::string>& statements, const std::vector<std:
   }
   for (const std::string& file : files) {
     if (file == "-") {
-      runLines(std::cin, engine);
+      runLines(STDIN_FILENO, engine);
       continue;
     }
-    std::ifstream stream(file);
-    if (!stream) {
+    int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
       std::cout.flush();
       std::cerr << msg::shellCannotRead(file, std::strerror(errno));
       return 2;
     }
-    runLines(stream, engine);
+    runLines(descriptor, engine);
+    close(descriptor);
   }
   return 0;
 }

@@ -15,6 +15,9 @@ std::string firstUnreadableFile(const std::vector<std::string>& files);
 
 // Runs every line of `input`, without its line feed, through parse.
 void runLines(std::istream& input, DBEngine& engine);
+// The same for the file open on `descriptor` (standard input is 0), read in
+// large blocks: a script of a million lines reads as fast as the disk allows.
+void runLines(int descriptor, DBEngine& engine);
 
 // Runs the lines of each of `statements`, then every FILE's lines ("-" is standard input). Returns
 // the exit status: 0, or 2 with the message written when a FILE that was

@@ -35,7 +35,7 @@ int run(const ShellOptions& options, DBEngine& engine) {
     return runInteractive(engine, editor, kVersion);
   }
   if (options.statements.empty() && options.files.empty()) {
-    runLines(std::cin, engine);
+    runLines(STDIN_FILENO, engine);
     return 0;
   }
   return runScript(options.statements, options.files, engine);

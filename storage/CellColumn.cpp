@@ -34,15 +34,15 @@ void CellColumn::appendColumn(const CellColumn& other) {
   std::size_t base = bytes_.size();
   reserve(size() + other.size(), base + other.bytes_.size());
   bytes_.append(other.bytes_.data(), other.bytes_.size());
-  for (std::uint64_t end : other.ends_) ends_.push_back(base + end);
+  for (std::size_t i = 0; i < other.ends_.size(); ++i) ends_.push_back(base + other.ends_[i]);
 }
 
 void CellColumn::erase(std::size_t index) {
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t length = ends_[index] - begin;
   bytes_.erase(begin, length);
-  ends_.erase(index, 1);
-  for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] -= length;
+  ends_.erase(index);
+  for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - length);
 }
 
 void CellColumn::assign(std::size_t index, std::string_view value) {
@@ -52,7 +52,7 @@ void CellColumn::assign(std::size_t index, std::string_view value) {
   if (copy.size() > oldLength) bytes_.insertGap(begin + oldLength, copy.size() - oldLength);
   if (copy.size() < oldLength) bytes_.erase(begin + copy.size(), oldLength - copy.size());
   std::copy(copy.begin(), copy.end(), bytes_.data() + begin);
-  for (std::size_t i = index; i < ends_.size(); ++i) ends_[i] = ends_[i] - oldLength + copy.size();
+  for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - oldLength + copy.size());
 }
 
 void CellColumn::clear() {
@@ -65,4 +65,25 @@ void CellColumn::clear() {
 void CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
   if (cellCount > ends_.capacity()) ends_.reserve(std::max(cellCount, ends_.capacity() * 2));
   if (byteCount > bytes_.capacity()) bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
+}
+
+void CellEnds::widen() {
+  wideEnds.reserve(std::max<std::size_t>(narrowEnds.capacity(), 8));
+  for (std::uint32_t end : narrowEnds) wideEnds.push_back(end);
+  narrowEnds = PodArray<std::uint32_t>();
+  wide = true;
+}
+
+void CellEnds::clear() {
+  narrowEnds.clear();
+  wideEnds = PodArray<std::uint64_t>();
+  wide = false;
+}
+
+bool CellEnds::operator==(const CellEnds& other) const {
+  if (size() != other.size()) return false;
+  for (std::size_t i = 0; i < size(); ++i) {
+    if ((*this)[i] != other[i]) return false;
+  }
+  return true;
 }

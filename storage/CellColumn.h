@@ -8,9 +8,49 @@
 // column with append() instead.
 
 #include <cstdint>
+#include <cstddef>
 #include <string_view>
 
 #include "storage/PodArray.h"
+
+// The end offset of every cell: four bytes a cell while the column's bytes
+// fit in 32 bits, eight beyond.
+class CellEnds {
+ public:
+  std::size_t size() const { return wide ? wideEnds.size() : narrowEnds.size(); }
+  bool empty() const { return size() == 0; }
+  std::size_t capacity() const { return wide ? wideEnds.capacity() : narrowEnds.capacity(); }
+  std::uint64_t operator[](std::size_t index) const {
+    return wide ? wideEnds[index] : narrowEnds[index];
+  }
+  void push_back(std::uint64_t end) {
+    if (!wide && end > UINT32_MAX) widen();
+    if (wide) {
+      wideEnds.push_back(end);
+    } else {
+      narrowEnds.push_back(static_cast<std::uint32_t>(end));
+    }
+  }
+  // Requires index < size() and `end` no larger than the last end.
+  void set(std::size_t index, std::uint64_t end) {
+    if (wide) {
+      wideEnds[index] = end;
+    } else {
+      narrowEnds[index] = static_cast<std::uint32_t>(end);
+    }
+  }
+  void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
+  void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  void clear();
+  bool operator==(const CellEnds& other) const;
+
+ private:
+  void widen();
+
+  PodArray<std::uint32_t> narrowEnds;
+  PodArray<std::uint64_t> wideEnds;
+  bool wide = false;
+};
 
 class CellColumn {
  public:
@@ -42,5 +82,5 @@ class CellColumn {
   bool holds(std::string_view value) const;
 
   PodArray<char> bytes_;
-  PodArray<std::uint64_t> ends_;
+  CellEnds ends_;
 };

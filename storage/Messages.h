@@ -27,6 +27,8 @@ inline constexpr std::string_view kRenameCountMismatch =
     "FAILURE TO RENAME: number of attributes do not match.\n";
 inline constexpr std::string_view kUnionIncompatible =
     "Failure to union: the relations are not union-compatible.\nreturning the first relation.\n";
+inline constexpr std::string_view kBeyondMemory =
+    "Failure to compute: the result would need more memory than this machine has.\n";
 inline constexpr std::string_view kDiffIncompatible =
     "Failure to diff: the relations are not union-compatible.\nreturning the first relation.\n";
 
@@ -69,6 +71,13 @@ inline std::string updateNeedsUnquoted(std::string_view column) {
 }
 inline std::string updateNeedsQuoted(std::string_view column) {
   return "Failure to update: the attribute " + std::string(column) + " takes a quoted value.\n";
+}
+
+// UPDATE and DELETE refuse a condition with a comparison that tests no row
+// (it would choose every row); `statement` is "update" or "delete".
+inline std::string conditionUntested(std::string_view statement, std::string_view token) {
+  return "Failure to " + std::string(statement) + ": the condition cannot be tested at \"" +
+         std::string(token) + "\"; nothing changed.\n";
 }
 
 // Files.

@@ -1,14 +1,19 @@
 #pragma once
-// Which rows of a stored relation a condition chose. `condition` returns the
-// chosen rows by value, not by position, so a stored row is chosen when its
-// values equal those of some row of that result.
+// Which rows of a stored relation the condition of UPDATE or DELETE chose: a
+// row is chosen when its values are among the rows that the condition keeps.
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "engine/DBEngine.h"
+#include "language/TokenList.h"
 #include "storage/Relation.h"
 
-// One flag per row of `stored`: true when the row's cells, column by column,
-// equal those of some row of `chosen`. A `chosen` with another column count
-// matches no row. Linear in the two row counts: no pair of rows is compared
-// unless the rows are next in turn or their hashes agree.
-std::vector<bool> rowsAmong(const Relation& stored, const Relation& chosen);
+// One flag per row of `stored`, true for a chosen row; writes the condition's
+// messages. Nullopt, so that nothing is changed, when the run halted, or when
+// a comparison of the condition tests no row (an unknown attribute or
+// operator, an unquoted value): it would choose every row, so `statement`
+// ("update" or "delete") refuses it with a message of its own.
+std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Relation& stored,
+                                            DBEngine& engine, std::string_view statement);

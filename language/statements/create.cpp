@@ -8,6 +8,7 @@
 
 #include "language/Parser.h"
 #include "language/Tokens.h"
+#include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
 #include "storage/Messages.h"
 
@@ -85,16 +86,13 @@ std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
 
 // CREATE TABLE name "(" column-list ")" key-clause ...
 TokenList createCMD(TokenList tokens, DBEngine& engine) {
-  if (!nextIs(tokens, "TABLE")) {
-    std::cout << msg::kSyntaxError1;
-    return tokens;
-  }
-  tokens.pop_front();
-  if (tokens.size() < 2) {
+  std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1);
+  if (!named) return tokens;
+  if (tokens.empty()) {
     std::cout << msg::kSyntaxError;
     return tokens;
   }
-  PRelation relation(take(tokens));
+  PRelation relation(*named);
   if (!nextIs(tokens, "(")) {
     std::cout << msg::kSyntaxError2;
     return tokens;

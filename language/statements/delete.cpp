@@ -9,6 +9,7 @@
 
 #include "language/Parser.h"
 #include "language/Tokens.h"
+#include "language/statements/TargetName.h"
 #include "language/statements/ColumnRebuild.h"
 #include "language/statements/RowSelection.h"
 #include "language/statements/WhereClause.h"
@@ -22,11 +23,9 @@ void removeEveryRow(Relation& target) {
 
 // Removes the rows of `target` that the condition `tokens` keeps.
 void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
-  Relation chosen = condition(tokens, target, engine);
-  if (engine.halted()) return;
-  std::vector<bool> flags = rowsAmong(target, chosen);
-  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
-  removeRows(target, flags);
+  std::optional<std::vector<bool>> flags = chosenRows(tokens, target, engine, "delete");
+  if (!flags || std::find(flags->begin(), flags->end(), true) == flags->end()) return;
+  removeRows(target, *flags);
 }
 
 }  // namespace
@@ -35,16 +34,9 @@ void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engin
 // An unknown name gets the lookup's message; the statement is still read but
 // removes nothing.
 TokenList deleteCMD(TokenList tokens, DBEngine& engine) {
-  if (!nextIs(tokens, "FROM")) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
-  tokens.pop_front();
-  if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
-  std::string name = take(tokens);
+  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError);
+  if (!named) return tokens;
+  const std::string& name = *named;
   Relation* target = engine.findRelation(name);
   if (target == nullptr) engine.getTableFromName(name);  // for its message
   WhereClause where = readWhereClause(tokens);

@@ -12,6 +12,7 @@
 
 #include "language/Parser.h"
 #include "language/Tokens.h"
+#include "language/statements/TargetName.h"
 #include "language/statements/RowBuffer.h"
 #include "storage/Messages.h"
 
@@ -26,11 +27,11 @@ void refuseValues(std::string_view message, const Relation& target, DBEngine& en
   engine.haltRun(1);
 }
 
-// Why `token` cannot be a value of `column`, or "" when it can: an INTEGER
+// Why `token` cannot be a value of a column of that kind, or "" when it can: an INTEGER
 // column takes any unquoted token, every other column a string literal.
-std::string_view wrongKind(const Attribute& column, std::string_view token) {
-  if (isIntegerColumn(column) && isQuoted(token)) return msg::kInsertedString;
-  if (!isIntegerColumn(column) && !isQuoted(token)) return msg::kInsertedInteger;
+std::string_view wrongKind(bool integerColumn, std::string_view token) {
+  if (integerColumn && isQuoted(token)) return msg::kInsertedString;
+  if (!integerColumn && !isQuoted(token)) return msg::kInsertedInteger;
   return {};
 }
 
@@ -47,11 +48,12 @@ TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Rela
       return tokens;
     }
     std::string_view token = tokens.front();  // the token array outlives this call
-    if (std::string_view refusal = wrongKind(columns[index], token); !refusal.empty()) {
+    bool integerColumn = isIntegerColumn(columns[index]);
+    if (std::string_view refusal = wrongKind(integerColumn, token); !refusal.empty()) {
       refuseValues(refusal, target, engine);
       return tokens;
     }
-    row[index] = isIntegerColumn(columns[index]) ? token : literalValue(token);
+    row[index] = integerColumn ? token : literalValue(token);
     tokens.pop_front();
     if (nextIs(tokens, ",")) tokens.pop_front();
   }
@@ -92,16 +94,9 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
 // A name not in the catalogue gets the lookup's message and nothing more is
 // read: no value is tested and no row is added anywhere.
 TokenList insertCMD(TokenList tokens, DBEngine& engine) {
-  if (!nextIs(tokens, "INTO")) {
-    std::cout << msg::kSyntaxError1;
-    return tokens;
-  }
-  tokens.pop_front();
-  if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
-  std::string name = take(tokens);
+  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1);
+  if (!named) return tokens;
+  const std::string& name = *named;
   const Relation* target = engine.findRelation(name);
   if (target == nullptr) {
     engine.getTableFromName(name);  // for its message

@@ -2,11 +2,14 @@
 // open while its lines run, so a replayed OPEN of another file runs that one
 // whole first; a file that is already being replayed is refused, which ends a
 // file that opens itself.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 
 #include "engine/FileName.h"
+#include "engine/LineReader.h"
 #include "language/Abandon.h"
 #include "language/Parser.h"
 #include "storage/Messages.h"
@@ -20,17 +23,19 @@ bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {
 // A file that cannot be opened is passed over without a message. A line that
 // halts the run (a fatal error, EXIT) ends the replay.
 void replay(const std::string& fileName, DBEngine& engine) {
-  NestingGuard level(engine);
+  NestingGuard level(engine, engine.interpreter().replayDepth);
   if (engine.halted()) return;
-  std::ifstream file(fileName);
-  if (!file) return;
+  int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return;
   engine.interpreter().openFiles.push_back(fileName);
+  LineReader file(descriptor);
   std::string line;
-  while (std::getline(file, line)) {
+  while (file.next(line)) {
     parse(line, engine);
     if (engine.halted()) break;
   }
   engine.interpreter().openFiles.pop_back();
+  close(descriptor);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
 #include "language/Parser.h"
+#include "language/RenameJournal.h"
 #include "storage/Grid.h"
 
 namespace {
@@ -25,13 +26,18 @@ bool namesStoredRelation(const TokenList& tokens, const DBEngine& engine) {
 }  // namespace
 
 // SHOW -> "SHOW" N ";" | "SHOW" expression ";"
+// SHOW changes nothing: a rename form on a stored relation renames it only
+// while the value is shown. A saved file leaves SHOW lines out, so a rename
+// that outlived its SHOW would be lost by every SAVE and OPEN.
 TokenList showCMD(TokenList tokens, DBEngine& engine) {
   if (namesStoredRelation(tokens, engine)) {
     show(*engine.findRelation(tokens.front()), engine);
     tokens.pop_front();
     return tokens;
   }
+  std::size_t journalMark = engine.interpreter().renameJournal.size();
   Evaluated value = evaluateExpression(tokens, engine);
   if (!engine.halted()) show(value.value.get(), engine);
+  undoRenamesSince(engine, journalMark);
   return tokens;
 }

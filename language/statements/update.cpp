@@ -103,7 +103,7 @@ bool allHaveValues(const std::vector<Assignment>& assignments) {
 
 // Checks every assignment, then changes the chosen rows of `target`.
 void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
-                 const WhereClause& where, const std::optional<Relation>& chosen) {
+                 const WhereClause& where, const std::optional<std::vector<bool>>& chosen) {
   for (const Assignment& assignment : assignments) {
     if (std::string line = refusal(target, assignment); !line.empty()) {
       std::cout << line;
@@ -113,7 +113,7 @@ void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
   std::vector<bool> flags =
       where.form == WhereClause::Form::EveryRow
           ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
-          : rowsAmong(target, *chosen);
+          : *chosen;
   if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
   assign(target, assignments, flags);
 }
@@ -138,10 +138,10 @@ TokenList updateCMD(TokenList tokens, DBEngine& engine) {
   std::vector<Assignment> assignments;
   if (!readSetClause(tokens, assignments)) return tokens;
   WhereClause where = readWhereClause(tokens);
-  std::optional<Relation> chosen;
+  std::optional<std::vector<bool>> chosen;
   if (where.form == WhereClause::Form::Condition) {
-    chosen = condition(where.condition, searched, engine);
-    if (engine.halted()) return tokens;
+    chosen = chosenRows(where.condition, searched, engine, "update");
+    if (!chosen) return tokens;
   }
   bool sound =
       where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;

@@ -107,7 +107,8 @@ TEST(DispatcherTest, UnderTheSessionPolicyAFatalStatementChangesNothing) {
     EXPECT_NE(out.take().find("Waffles"), std::string::npos) << c.line;
     EXPECT_EQ(engine.lastHalt(), std::nullopt) << c.line;
   }
-  EXPECT_EQ(engine.interpreter().nestingDepth, 0);
+  EXPECT_EQ(engine.interpreter().expressionDepth, 0);
+  EXPECT_EQ(engine.interpreter().replayDepth, 0);
   EXPECT_EQ(engine.interpreter().parseDepth, 0);
   EXPECT_TRUE(engine.interpreter().renameJournal.empty());
 }
@@ -131,9 +132,10 @@ TEST(DispatcherTest, ReplayGoesOnPastAbandonedLinesAndRefusedOpens) {
   // f0 opens f1, which opens f2, ...: the OPEN one level too deep is refused
   // and f0 goes on with its next line.
   for (int i = 0; i < 1001; ++i) {
-    std::vector<std::string> lines{"OPEN f" + std::to_string(i + 1) + " ;"};
+    std::string next = std::to_string(i + 1);
+    std::vector<std::string> lines{std::string("OPEN f").append(next).append(" ;")};
     if (i == 0) lines.push_back("C <- Food ;");
-    writeFile("f" + std::to_string(i) + ".txt", lines);
+    writeFile(std::string("f").append(std::to_string(i)).append(".txt"), lines);
   }
   DBEngine engine;
   addSampleRelation(engine);

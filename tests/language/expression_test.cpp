@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/Sample.h"
@@ -142,8 +146,29 @@ TEST(ExpressionTest, NestingIsBoundedAtAThousandLevels) {
     expression(tokenize(nested(c.open, c.deepestAllowed + 1, c.innermost)), engine);
     EXPECT_EQ(out.take(), msg::kNestingTooDeep) << c.open;
     EXPECT_EQ(engine.endHalt(), DBEngine::kAbandonStatement) << c.open;
-    EXPECT_EQ(engine.interpreter().nestingDepth, 0);
+    EXPECT_EQ(engine.interpreter().expressionDepth, 0);
   }
+}
+
+// Under a small stack limit nesting stops before the stack runs out, however
+// few levels that allows: the statement is abandoned, the process lives.
+TEST(ExpressionTest, NestingStopsBeforeTheStackRunsOut) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{};
+    getrlimit(RLIMIT_STACK, &limit);
+    limit.rlim_cur = 1 << 20;
+    setrlimit(RLIMIT_STACK, &limit);
+    DBEngine engine;
+    addSampleRelation(engine);
+    CaptureStdout out;
+    expression(tokenize(nested("( Food + ", 1000, "Food ;")), engine);
+    _exit(out.take() == msg::kNestingTooDeep && engine.halted() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

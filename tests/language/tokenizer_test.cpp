@@ -33,6 +33,7 @@ TEST(TokenizeTest, SplitsAtTheSixWhiteSpaceCharactersOnly) {
                     "b\0c",
                     5),
         "d"}},
+      {"a NUL that ends a token or the line", std::string("e\0 \0", 4), {std::string("e\0", 2), std::string(1, '\0')}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tokenize(c.text).toVector(), c.tokens) << c.what;

@@ -32,6 +32,7 @@ TEST(FatalStatementTest, SessionPolicyHaltsAndChangesNothing) {
       {insertCMD, "INTO T VALUES FROM ( \"5\" , \"x\" ) ;"},
       {insertCMD, "INTO T VALUES FROM ( 5 , x ) ;"},
       {insertCMD, "INTO T VALUES FROM ( 5 , \"x\" , 7 ) ;"},
+      {insertCMD, "INTO T VALUES FROM RELATION project T ;"},
       {updateCMD, "T SET ( a = 1 ) WHERE ( b > \"1\" ) ;"},
       {deleteCMD, "FROM T WHERE ( b < \"1\" ) ;"},
   };

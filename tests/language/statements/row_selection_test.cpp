@@ -3,45 +3,65 @@
 #include <string>
 #include <vector>
 
+#include "language/Parser.h"
 #include "language/statements/RowSelection.h"
+#include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-struct SelectionCase {
-  const char* what;
-  const char* storedName;
-  const char* chosenName;
-  Rows chosen;
-  std::vector<bool> flags;
-};
-
-// A stored row is chosen when its values are among the chosen rows, however
-// the condition ordered or merged them.
-TEST(RowSelectionTest, FlagsEveryRowWhoseValuesWereChosen) {
-  const Rows stored = {{"x", "1"}, {"y", "2"}, {"x", "1"}, {"z", "3"}};
-  const SelectionCase cases[] = {
-      {"selection in stored order", "T", "T", {{"x", "1"}, {"x", "1"}}, {true, false, true, false}},
-      {"union, reordered", "T", "TEMP", {{"z", "3"}, {"x", "1"}}, {true, false, true, true}},
-      // in stored order, but equal rows merged into one: both copies are chosen
-      {"union, merged", "T", "TEMP", {{"x", "1"}, {"z", "3"}}, {true, false, true, true}},
-      {"a stored relation named TEMP", "TEMP", "TEMP", {{"x", "1"}}, {true, false, true, false}},
-      {"values found nowhere", "T", "T", {{"q", "9"}}, {false, false, false, false}},
-      {"nothing chosen", "T", "T", {}, {false, false, false, false}},
+// A stored row is chosen when its values are among the rows the condition
+// keeps, however the condition ordered or merged them.
+TEST(RowSelectionTest, FlagsEveryRowWhoseValuesWereKept) {
+  const Relation stored =
+      makeRelation("T", {"a", "b"}, {{"x", "1"}, {"y", "2"}, {"x", "1"}, {"z", "3"}});
+  struct Case {
+    const char* condition;
+    std::vector<bool> flags;
+  } cases[] = {
+      {"a == \"x\"", {true, false, true, false}},
+      {"a == \"z\" || a == \"x\"", {true, false, true, true}},
+      {"a == \"x\" || b == \"1\"", {true, false, true, false}},  // the union merges the copies
+      {"a != \"x\" && b == \"3\"", {false, false, false, true}},
+      {"a == \"q\"", {false, false, false, false}},
   };
-  for (const SelectionCase& c : cases) {
-    Relation storedRelation = makeRelation(c.storedName, {"a", "b"}, stored);
-    Relation chosen = makeRelation(c.chosenName, {"a", "b"}, c.chosen);
-    EXPECT_EQ(rowsAmong(storedRelation, chosen), c.flags) << c.what;
+  DBEngine engine;
+  for (const Case& c : cases) {
+    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete"), c.flags) << c.condition;
   }
 }
 
-TEST(RowSelectionTest, ChosenRowsOfAnotherWidthMatchNothing) {
-  Relation stored = makeRelation("T", {"a", "b"}, {{"x", "1"}});
-  Relation chosen = makeRelation("T", {"a"}, {{"x"}});
-  EXPECT_EQ(rowsAmong(stored, chosen), std::vector<bool>{false});
+TEST(RowSelectionTest, AHaltedConditionChoosesNothing) {
+  DBEngine engine;
+  engine.settings().exitPolicy = ExitPolicy::EndStatement;
+  Relation stored = makeRelation("T", {"a"}, {{"x"}});
+  CaptureStdout out;
+  EXPECT_EQ(chosenRows(tokenize("a > \"1\""), stored, engine, "delete"), std::nullopt);
+  EXPECT_EQ(out.take(), "Attribute type is not an INTEGER.\n");
+}
+
+// A comparison that tests no row keeps every row: UPDATE and DELETE refuse it
+// instead of changing the whole relation.
+TEST(RowSelectionTest, AConditionThatTestsNothingChoosesNothing) {
+  DBEngine engine;
+  Relation stored = makeRelation("T", {"a"}, {{"5"}, {"6"}});
+  struct Case {
+    const char* condition;
+    const char* output;
+  } cases[] = {
+      {"a == 5", "Failure to delete: the condition cannot be tested at \"5\"; nothing changed.\n"},
+      {"a = \"5\"", "Failure to delete: the condition cannot be tested at \"=\"; nothing changed.\n"},
+      {"b == \"5\"",
+       "Failure to return: the requested attribute does not exist."
+       "Failure to delete: the condition cannot be tested at \"b\"; nothing changed.\n"},
+      {"a == \"5\" || a == six",
+       "Failure to delete: the condition cannot be tested at \"six\"; nothing changed.\n"},
+  };
+  CaptureStdout out;
+  for (const Case& c : cases) {
+    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete"), std::nullopt) << c.condition;
+    EXPECT_EQ(out.take(), c.output) << c.condition;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,350 @@
+// Saving loses nothing.
+//
+// A SAVE that cannot write says so and leaves the previous file as it was. And
+// a saved file rebuilds what its run held: generated runs of CREATE TABLE,
+// INSERT INTO, UPDATE, DELETE FROM and queries end in a SAVE, and an OPEN of
+// that file on a fresh engine must rebuild every relation, cell for cell and
+// in catalogue order. Under the default policy the runs hold no fatal
+// statement (one would end the process); under the session policy fatal
+// statements are mixed in, and the saved file must leave them out.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/Parser.h"
+#include "storage/Messages.h"
+#include "tests/support/CaptureStdout.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An engine whose statements run through parse with the traces off.
+struct Session {
+  explicit Session(ExitPolicy policy = ExitPolicy::EndStatement) {
+    engine.settings().exitPolicy = policy;
+    engine.settings().traces = false;
+  }
+  std::string run(const std::string& line) {
+    CaptureStdout out;
+    parse(line, engine);
+    return out.take();
+  }
+  DBEngine engine;
+};
+
+std::size_t entriesHere() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("."), {}));
+}
+
+TEST(SaveStatementTest, ATargetThatIsAFolderIsReportedAndKept) {
+  TempDir folder;
+  std::filesystem::create_directory("snap.txt");
+  std::ofstream("snap.txt/inside") << "kept\n";
+  Session session(ExitPolicy::EndProcess);
+  session.run("CREATE TABLE T ( a INTEGER ) ;");
+  EXPECT_EQ(session.run("SAVE snap ;"), msg::saveCouldNotWrite("snap.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory("snap.txt"));
+  EXPECT_EQ(readFile("snap.txt/inside"), "kept\n");
+  EXPECT_EQ(entriesHere(), 1u);  // no temporary file is left behind
+  EXPECT_EQ(session.run("SHOW T ;").substr(0, 29), "--------------------------\nT\n");
+}
+
+// The temporary file that SAVE writes first must fit the folder whenever the
+// saved file does: a name of 245 bytes makes a file name of 249, within the
+// 255 bytes that a folder entry holds.
+TEST(SaveStatementTest, ANameThatFitsTheFolderIsSaved) {
+  TempDir folder;
+  Session session;
+  const std::string name(245, 'n');
+  session.run("CREATE TABLE T ( a INTEGER ) ;");
+  EXPECT_EQ(session.run("SAVE " + name + " ;"), "");
+  EXPECT_EQ(readFile(name + ".txt"), "CREATE TABLE T ( a INTEGER ) ;\n");
+}
+
+// A child process with a small file-size limit (SIGXFSZ ignored, so that the
+// write fails instead of ending the process) stands in for a full disk.
+std::string saveWithFullDisk(Session& session, const std::string& line) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string output = session.run(line);
+    ssize_t written = write(pipeEnds[1], output.data(), output.size());
+    _exit(written == static_cast<ssize_t>(output.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "the child failed";
+}
+
+TEST(SaveStatementTest, AFullDiskIsReportedAndThePreviousFileKept) {
+  TempDir folder;
+  Session session;
+  session.run("CREATE TABLE T ( a INTEGER , b VARCHAR(40) ) ;");
+  ASSERT_EQ(session.run("SAVE snap ;"), "");
+  const std::string previous = readFile("snap.txt");
+  ASSERT_EQ(previous, "CREATE TABLE T ( a INTEGER , b VARCHAR(40) ) ;\n");
+  for (int i = 0; i < 200; ++i) {
+    session.run("INSERT INTO T VALUES FROM ( " + std::to_string(i) + " , \"a-value-long-enough\" ) ;");
+  }
+  EXPECT_EQ(saveWithFullDisk(session, "SAVE snap ;"), msg::saveCouldNotWrite("snap.txt"));
+  EXPECT_EQ(readFile("snap.txt"), previous);
+  EXPECT_EQ(entriesHere(), 1u);
+  // Without the limit the same statement writes the whole log.
+  EXPECT_EQ(session.run("SAVE snap ;"), "");
+  EXPECT_GT(readFile("snap.txt").size(), std::size_t{4096});
+}
+
+// Statements over the current catalogue: valid ones, whose effect does not
+// depend on anything outside the run, and (when asked) fatal ones.
+class RunGenerator {
+ public:
+  RunGenerator(unsigned seed, const DBEngine& engine, bool withFatal)
+      : random(seed), engine(engine), withFatal(withFatal) {}
+
+  std::string next() {
+    if (withFatal && chance(8)) return fatalStatement();
+    const Relation* target = someRelation();
+    if (target == nullptr || chance(10)) return createTable();
+    switch (pick(9)) {
+      case 0: case 1: case 2: return insertValues(*target);
+      case 3: return insertRelation(*target);
+      case 4: return update(*target);
+      case 5: return remove(*target);
+      // SHOW lines are not saved: a rename form in one must change nothing.
+      case 6: return "SHOW " + expression(*target) + " ;";
+      default: return query(*target);
+    }
+  }
+
+ private:
+  bool chance(int oneIn) { return pick(oneIn) == 0; }
+  int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+  template <typename T>
+  const T& among(const std::vector<T>& items) { return items[pick(static_cast<int>(items.size()))]; }
+
+  const Relation* someRelation() {
+    const std::vector<Relation>& relations = engine.catalogue();
+    return relations.empty() ? nullptr : &relations[pick(static_cast<int>(relations.size()))];
+  }
+  // The first stored relation of that name: the one statements reach.
+  const Relation& reached(const Relation& relation) { return *engine.findRelation(relation.getTableName()); }
+
+  std::string name() { return among<std::string>({"R", "S", "Q", "Food", "R2"}); }
+  std::string column() { return among<std::string>({"a", "b", "c", "d"}); }
+  std::string separator() { return among<std::string>({" , ", " ", " ,\t"}); }
+
+  std::string integer() {
+    return among<std::string>({"0", "1", "7", "-3", "42", "2147483647", "-2147483648", "12abc", "99999999999"});
+  }
+  std::string quoted() {
+    return among<std::string>({"\"x\"", "\"y\"", "\"\"", "\"a\"b\"", "\"no-end", "\"caf\xc3\xa9\"",
+                               std::string("\"nul\0byte\"", 10), "\"7\"", "\"x\"y"});
+  }
+  std::string valueFor(const Attribute& attribute) {
+    return attribute.getType() == "INTEGER" ? integer() : quoted();
+  }
+
+  std::string createTable() {
+    std::string line = "CREATE TABLE " + name() + " (";
+    int columns = 1 + pick(3);
+    for (int i = 0; i < columns; ++i) {
+      if (i > 0) line += i % 2 ? " ," : "";
+      line += " " + column() + " " + among<std::string>({"INTEGER", "VARCHAR(20)", "CHAR(8)", "INTEGER"});
+    }
+    return line + " )" + (chance(2) ? " PRIMARY KEY ( a )" : "") + " ;";
+  }
+
+  std::string insertValues(const Relation& relation) {
+    const Relation& target = reached(relation);
+    std::string line = "INSERT INTO " + target.getTableName() + " VALUES FROM (";
+    for (int i = 0; i < target.getSize(); ++i) line += (i ? separator() : " ") + valueFor(target.getAttributes()[i]);
+    return line + " ) ;";
+  }
+
+  std::string insertRelation(const Relation& relation) {
+    const Relation& target = reached(relation);
+    if (target.getRowCount() > 16) return insertValues(relation);
+    return "INSERT INTO " + target.getTableName() + " VALUES FROM RELATION " + expression(target) + " ;";
+  }
+
+  // A condition over the columns of `relation`: never an ordering on a column
+  // that is not INTEGER, which would be fatal.
+  std::string condition(const Relation& relation) {
+    std::string text;
+    int comparisons = 1 + pick(3);
+    for (int i = 0; i < comparisons; ++i) {
+      if (i > 0) text += chance(2) ? " && " : " || ";
+      text += comparison(relation);
+    }
+    return text;
+  }
+  std::string comparison(const Relation& relation) {
+    if (relation.getSize() == 0) return "z == \"1\"";
+    // By name: of two columns that share a name, comparisons test the first.
+    const std::string& leftName = relation.getAttributes()[pick(relation.getSize())].getName();
+    const Attribute& left = relation.getAttributes()[relation.attributeIndex(leftName)];
+    bool integerColumn = left.getType() == "INTEGER";
+    std::string op = integerColumn ? among<std::string>({"==", "!=", ">", "<", ">=", "<="})
+                                   : among<std::string>({"==", "!="});
+    std::string right = integerColumn ? "\"" + integer() + "\"" : quoted();
+    if (chance(4) && !integerColumn) right = relation.getAttributes()[pick(relation.getSize())].getName();
+    return left.getName() + " " + op + " " + right;
+  }
+
+  std::string names(const Relation& relation) {
+    std::string list;
+    for (int i = 0; i < relation.getSize(); ++i) list += (i ? separator() : " ") + column();
+    return list;
+  }
+
+  std::string expression(const Relation& relation, bool withRename = true) {
+    const std::string self = relation.getTableName();
+    const Relation* other = someRelation();
+    const std::string otherName = other->getTableName();
+    switch (pick(withRename ? 8 : 6)) {
+      case 0: return self;
+      case 1: return self + " + " + otherName;
+      case 2: return self + " - ( " + otherName + " + " + self + " )";
+      case 3:
+        if (reached(relation).getRowCount() * reached(*other).getRowCount() > 64) return self;
+        return self + " * " + otherName;
+      case 4: return "select ( " + condition(reached(relation)) + " ) " + self;
+      case 5: return "project (" + names(relation) + " ) " + self;
+      case 6: return "rename (" + names(reached(relation)) + " ) " + self;
+      default: return "rename (" + names(reached(relation)) + " ) ( select ( " + condition(reached(relation)) +
+                      " ) " + self + " )";
+    }
+  }
+
+  std::string query(const Relation& relation) { return name() + " <- " + expression(relation) + " ;"; }
+
+  std::string update(const Relation& relation) {
+    const Relation& target = reached(relation);
+    if (target.getSize() == 0) return "UPDATE " + target.getTableName() + " SET ( a = 1 ) ;";
+    const Attribute& column = target.getAttributes()[pick(target.getSize())];
+    std::string line = "UPDATE " + target.getTableName() + " SET ( " + column.getName() + " = " + valueFor(column) + " )";
+    return line + (chance(3) ? "" : " WHERE ( " + condition(target) + " )") + " ;";
+  }
+
+  std::string remove(const Relation& relation) {
+    const Relation& target = reached(relation);
+    if (chance(6)) return "DELETE FROM " + target.getTableName() + " ;";
+    return "DELETE FROM " + target.getTableName() + " WHERE ( " + condition(target) + " ) ;";
+  }
+
+  std::string fatalStatement() {
+    const Relation* relation = someRelation();
+    std::string self = relation ? relation->getTableName() : "R";
+    switch (pick(7)) {
+      case 0: return "nonsense here ;";
+      case 1: return "EXIT ;";
+      case 2: return "X <- project " + self + " ;";
+      case 3: return "X <- rename ( only ) ( rename (" + (relation ? names(reached(*relation)) : "") + " ) " + self + " ) ;";
+      case 4: return "INSERT INTO " + self + " VALUES FROM ( \"1\" , x , 7 , 8 , 9 ) ;";
+      case 5: return "X <- select ( zz > \"1\" ) " + self + " ;";
+      default: return "DELETE FROM " + self + " WHERE ( b < \"1\" ) ;";
+    }
+  }
+
+  std::mt19937 random;
+  const DBEngine& engine;
+  bool withFatal;
+};
+
+struct RoundTrip {
+  std::vector<Relation> saved;  // the catalogue when the run saved
+  std::string file;             // what it saved
+};
+
+RoundTrip generatedRun(unsigned seed, ExitPolicy policy, bool withFatal) {
+  Session session(policy);
+  RunGenerator generator(seed, session.engine, withFatal);
+  int statements = 10 + static_cast<int>(seed % 40);
+  for (int i = 0; i < statements; ++i) session.run(generator.next());
+  session.run("SAVE snap ;");
+  return {session.engine.getRelations(), readFile("snap.txt")};
+}
+
+void expectRebuilt(const RoundTrip& trip, unsigned seed) {
+  Session fresh;
+  fresh.run("OPEN snap ;");
+  EXPECT_EQ(fresh.engine.lastHalt(), std::nullopt) << "seed " << seed << ": the replay halted\n" << trip.file;
+  EXPECT_TRUE(fresh.engine.getRelations() == trip.saved) << "seed " << seed << " saved\n" << trip.file;
+  // Saving the replayed run again writes the same file.
+  fresh.run("SAVE again ;");
+  EXPECT_EQ(readFile("again.txt"), trip.file) << "seed " << seed;
+}
+
+// SAVE leaves SHOW lines out, so SHOW of a rename form must leave the stored
+// relation's names alone: were they to change, the saved file would rebuild
+// the old names and a later saved line that uses the new ones would fail on
+// replay.
+TEST(RoundTripTest, ShowOfAStoredRenameSurvivesTheRoundTrip) {
+  TempDir folder;
+  Session session;
+  for (const char* line : {"CREATE TABLE T ( a INTEGER ) ;", "INSERT INTO T VALUES FROM ( 1 ) ;",
+                           "SHOW rename ( c ) T ;", "X <- select ( a > \"0\" ) T ;", "SAVE snap ;"}) {
+    session.run(line);
+  }
+  RoundTrip trip{session.engine.getRelations(), readFile("snap.txt")};
+  ASSERT_EQ(trip.saved.size(), 2u);
+  EXPECT_EQ(trip.saved[0].getAttributeNames(), std::vector<std::string>{"a"});
+  expectRebuilt(trip, 0);
+}
+
+// A statement that ran nested just within the bound runs the same when its
+// saved file is replayed: OPEN's nesting is counted apart from expressions'.
+TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
+  TempDir folder;
+  Session session;
+  std::string operand = "T";
+  for (int level = 0; level < 999; ++level) operand = "T + ( " + operand + " )";
+  session.run("CREATE TABLE T ( a INTEGER ) ;");
+  ASSERT_EQ(session.run("X <- " + operand + " ;"), "");
+  ASSERT_EQ(session.engine.catalogue().size(), 2u);
+  session.run("SAVE snap ;");
+  expectRebuilt({session.engine.getRelations(), readFile("snap.txt")}, 0);
+}
+
+TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    TempDir folder;
+    expectRebuilt(generatedRun(seed, ExitPolicy::EndProcess, false), seed);
+  }
+}
+
+TEST(RoundTripTest, GeneratedRunsWithFatalStatementsUnderTheSessionPolicy) {
+  for (unsigned seed = 1001; seed <= 1150; ++seed) {
+    TempDir folder;
+    expectRebuilt(generatedRun(seed, ExitPolicy::EndStatement, true), seed);
+  }
+}
+
+}  // namespace
