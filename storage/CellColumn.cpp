@@ -23,8 +23,10 @@ void CellColumn::append(std::string_view value) {
 void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
   std::string copy(value);  // `value` may point into this column
   std::size_t base = bytes_.size();
-  char* out = bytes_.extend(copy.size() * times);
-  for (std::size_t i = 0; i < times; ++i) std::memcpy(out + i * copy.size(), copy.data(), copy.size());
+  if (!copy.empty()) {
+    char* out = bytes_.extend(copy.size() * times);
+    for (std::size_t i = 0; i < times; ++i) std::memcpy(out + i * copy.size(), copy.data(), copy.size());
+  }
   ends_.appendSteps(base, copy.size(), times);
 }
 
