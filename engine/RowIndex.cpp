@@ -71,7 +71,7 @@ bool RowIndex::holdsRow(std::uint64_t slot, const Relation& relation, std::uint3
 }
 
 std::size_t RowIndex::find(const Relation& relation, std::uint32_t row, std::uint64_t hash) const {
-  std::size_t position = tagOf(hash) & mask;
+  std::size_t position = slotOf(hash);
   while (slots[position] != 0) {
     std::uint64_t slot = slots[position];
     if ((slot >> 32) == tagOf(hash) && holdsRow(slot, relation, row)) break;

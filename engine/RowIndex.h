@@ -24,8 +24,13 @@ class RowIndex {
   // whether it was added. At most two relations may add rows to one set.
   bool insert(const Relation& relation, std::uint32_t row, std::uint64_t hash);
   bool contains(const Relation& relation, std::uint32_t row, std::uint64_t hash) const;
+  // Asks the processor to fetch the slot a row of this hash starts at: a set
+  // larger than the caches costs a memory access per row, and callers that
+  // know the next rows' hashes hide it by prefetching a few rows ahead.
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots[slotOf(hash)]); }
 
  private:
+  std::size_t slotOf(std::uint64_t hash) const { return ((hash ^ (hash >> 32)) & 0xffffffffu) & mask; }
   // Position of the slot holding an equal row, or of the empty slot where it would go.
   std::size_t find(const Relation& relation, std::uint32_t row, std::uint64_t hash) const;
   bool holdsRow(std::uint64_t slot, const Relation& relation, std::uint32_t row) const;
