@@ -24,16 +24,10 @@
 #include "language/Parser.h"
 #include "storage/Messages.h"
 #include "tests/support/CaptureStdout.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // An engine whose statements run through parse with the traces off.
 struct Session {
