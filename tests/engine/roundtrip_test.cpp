@@ -170,7 +170,8 @@ class RunGenerator {
     int columns = 1 + pick(3);
     for (int i = 0; i < columns; ++i) {
       if (i > 0) line += i % 2 ? " ," : "";
-      line += " " + column() + " " + among<std::string>({"INTEGER", "VARCHAR(20)", "CHAR(8)", "INTEGER"});
+      line.append(" ").append(column()).append(" ");
+      line.append(among<std::string>({"INTEGER", "VARCHAR(20)", "CHAR(8)", "INTEGER"}));
     }
     return line + " )" + (chance(2) ? " PRIMARY KEY ( a )" : "") + " ;";
   }
