@@ -18,6 +18,19 @@ bool unionCompatible(const Relation& first, const Relation& second) {
   }
   return true;
 }
+// How many rows ahead the loops below prefetch their slots.
+constexpr std::uint32_t kPrefetchAhead = 16;
+
+// Calls `visit(row)` for every row, prefetching the slot of the row
+// kPrefetchAhead further on.
+template <typename Visit>
+void forEachRow(const RowIndex& index, const std::vector<std::uint64_t>& hashes, Visit visit) {
+  auto count = static_cast<std::uint32_t>(hashes.size());
+  for (std::uint32_t row = 0; row < count; ++row) {
+    if (row + kPrefetchAhead < count) index.prefetch(hashes[row + kPrefetchAhead]);
+    visit(row);
+  }
+}
 }  // namespace
 
 Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
@@ -25,16 +38,14 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     std::cout << msg::kUnionIncompatible;
     return first;
   }
-  auto firstCount = static_cast<std::uint32_t>(first.getRowCount());
-  auto secondCount = static_cast<std::uint32_t>(second.getRowCount());
   std::vector<std::uint64_t> firstHashes = hashRows(first);
   std::vector<std::uint64_t> secondHashes = hashRows(second);
-  RowIndex present(firstCount + secondCount);
-  for (std::uint32_t row = 0; row < firstCount; ++row) present.insert(first, row, firstHashes[row]);
+  RowIndex present(firstHashes.size() + secondHashes.size());
+  forEachRow(present, firstHashes, [&](std::uint32_t row) { present.insert(first, row, firstHashes[row]); });
   std::vector<std::uint32_t> newRows;
-  for (std::uint32_t row = 0; row < secondCount; ++row) {
+  forEachRow(present, secondHashes, [&](std::uint32_t row) {
     if (present.insert(second, row, secondHashes[row])) newRows.push_back(row);
-  }
+  });
   Relation result = first;
   result.setTableName("TEMP");
   result.appendRowsOf(second, newRows);
@@ -46,15 +57,13 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
     std::cout << msg::kDiffIncompatible;
     return first;
   }
-  auto firstCount = static_cast<std::uint32_t>(first.getRowCount());
-  auto secondCount = static_cast<std::uint32_t>(second.getRowCount());
   std::vector<std::uint64_t> secondHashes = hashRows(second);
-  RowIndex removed(secondCount);
-  for (std::uint32_t row = 0; row < secondCount; ++row) removed.insert(second, row, secondHashes[row]);
+  RowIndex removed(secondHashes.size());
+  forEachRow(removed, secondHashes, [&](std::uint32_t row) { removed.insert(second, row, secondHashes[row]); });
   std::vector<std::uint64_t> firstHashes = hashRows(first);
   std::vector<std::uint32_t> keptRows;
-  for (std::uint32_t row = 0; row < firstCount; ++row) {
+  forEachRow(removed, firstHashes, [&](std::uint32_t row) {
     if (!removed.contains(first, row, firstHashes[row])) keptRows.push_back(row);
-  }
+  });
   return first.withRows("TEMP", keptRows);
 }

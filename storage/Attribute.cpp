@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "storage/Messages.h"
+
 namespace {
 bool inRange(int index, std::size_t size) {
   return index >= 0 && static_cast<std::size_t>(index) < size;
@@ -46,13 +48,13 @@ std::string Attribute::typeLine() const {
 
 void Attribute::display() const {
   std::ostream& out = std::cout;
-  out << "-------------\n" << name << '\n' << typeLine() << "\n\n";
+  out << msg::kAttributeRule << name << '\n' << typeLine() << "\n\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
     std::string_view value = cells[i];
     out.write(value.data(), static_cast<std::streamsize>(value.size()));
     out.put('\n');
   }
-  out << "-------------\n";
+  out << msg::kAttributeRule;
 }
 
 Attribute Attribute::emptyCopy() const { return Attribute(name, type, key, typeSize); }

@@ -1,6 +1,7 @@
 #include "storage/CellColumn.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -21,8 +22,12 @@ void CellColumn::append(std::string_view value) {
 
 void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
   std::string copy(value);  // `value` may point into this column
-  reserve(size() + times, bytes_.size() + copy.size() * times);
-  for (std::size_t i = 0; i < times; ++i) append(copy);
+  std::size_t base = bytes_.size();
+  if (!copy.empty()) {
+    char* out = bytes_.extend(copy.size() * times);
+    for (std::size_t i = 0; i < times; ++i) std::memcpy(out + i * copy.size(), copy.data(), copy.size());
+  }
+  ends_.appendSteps(base, copy.size(), times);
 }
 
 void CellColumn::appendColumn(const CellColumn& other) {
@@ -32,9 +37,8 @@ void CellColumn::appendColumn(const CellColumn& other) {
     return;
   }
   std::size_t base = bytes_.size();
-  reserve(size() + other.size(), base + other.bytes_.size());
   bytes_.append(other.bytes_.data(), other.bytes_.size());
-  for (std::size_t i = 0; i < other.ends_.size(); ++i) ends_.push_back(base + other.ends_[i]);
+  ends_.appendShifted(other.ends_, base);
 }
 
 void CellColumn::erase(std::size_t index) {
@@ -65,6 +69,25 @@ void CellColumn::clear() {
 void CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
   if (cellCount > ends_.capacity()) ends_.reserve(std::max(cellCount, ends_.capacity() * 2));
   if (byteCount > bytes_.capacity()) bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
+}
+
+template <typename End, typename Source>
+void CellEnds::fill(PodArray<End>& ends, std::size_t times, Source endAt) {
+  End* out = ends.extend(times);
+  for (std::size_t i = 0; i < times; ++i) out[i] = static_cast<End>(endAt(i));
+}
+
+void CellEnds::appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times) {
+  makeRoomFor(base + step * times);
+  auto endAt = [base, step](std::size_t i) { return base + step * (i + 1); };
+  wide ? fill(wideEnds, times, endAt) : fill(narrowEnds, times, endAt);
+}
+
+void CellEnds::appendShifted(const CellEnds& other, std::uint64_t base) {
+  if (other.empty()) return;
+  makeRoomFor(base + other[other.size() - 1]);
+  auto endAt = [&other, base](std::size_t i) { return base + other[i]; };
+  wide ? fill(wideEnds, other.size(), endAt) : fill(narrowEnds, other.size(), endAt);
 }
 
 void CellEnds::widen() {

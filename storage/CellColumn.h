@@ -24,7 +24,7 @@ class CellEnds {
     return wide ? wideEnds[index] : narrowEnds[index];
   }
   void push_back(std::uint64_t end) {
-    if (!wide && end > UINT32_MAX) widen();
+    makeRoomFor(end);
     if (wide) {
       wideEnds.push_back(end);
     } else {
@@ -39,6 +39,10 @@ class CellEnds {
       narrowEnds[index] = static_cast<std::uint32_t>(end);
     }
   }
+  // Appends base + step, base + 2 * step, ..., base + times * step.
+  void appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
+  // Appends every end of `other`, each moved on by `base`.
+  void appendShifted(const CellEnds& other, std::uint64_t base);
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
   void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
   void clear();
@@ -46,6 +50,12 @@ class CellEnds {
 
  private:
   void widen();
+  // Widens when `end` does not fit in 32 bits.
+  void makeRoomFor(std::uint64_t end) {
+    if (!wide && end > UINT32_MAX) widen();
+  }
+  template <typename End, typename Source>
+  static void fill(PodArray<End>& ends, std::size_t times, Source endAt);
 
   PodArray<std::uint32_t> narrowEnds;
   PodArray<std::uint64_t> wideEnds;

@@ -11,7 +11,10 @@
 
 namespace msg {
 
-// Relation storage.
+// Relation storage. The display of a relation and of each of its columns
+// opens and closes with a rule of hyphens.
+inline constexpr std::string_view kRelationRule = "--------------------------\n";  // 26
+inline constexpr std::string_view kAttributeRule = "-------------\n";              // 13
 inline constexpr std::string_view kAttributeMissing =
     "Failure to return: the requested attribute does not exist.";
 inline constexpr std::string_view kSizesDoNotMatch = "Failure to insert: the sizes do not match.";

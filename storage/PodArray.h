@@ -55,6 +55,13 @@ class PodArray {
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
   }
+  // Appends n values left for the caller to write; returns the first of them.
+  T* extend(std::size_t n) {
+    if (count + n > room) reserve(std::max(count + n, room * 2));
+    T* added = items + count;
+    count += n;
+    return added;
+  }
   // Removes n values starting at `position`.
   void erase(std::size_t position, std::size_t n) {
     std::memmove(items + position, items + position + n, (count - position - n) * sizeof(T));

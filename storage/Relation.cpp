@@ -59,9 +59,9 @@ void Relation::renameAttribute(std::string_view oldName, std::string newName) {
 }
 
 void Relation::display() const {
-  std::cout << "--------------------------\n" << tableName << '\n';
+  std::cout << msg::kRelationRule << tableName << '\n';
   for (const Attribute& column : attributes) column.display();
-  std::cout << "--------------------------\n";
+  std::cout << msg::kRelationRule;
 }
 
 void Relation::insertTuple(const std::vector<std::string>& values) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/Expression.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
@@ -71,21 +72,26 @@ TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Rela
 }
 
 // relation-form -> RELATION expression
-// The source is evaluated whole before its first row is added, so a target
-// that is its own source gains each of its rows once.
+// The source is complete before its first row is added: a stored source is
+// read in place unless rows are added to it, when it is copied first, so a
+// target that is its own source gains each of its rows once.
 TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& engine) {
   tokens.pop_front();  // "RELATION"
-  auto [rest, source] = expression(tokens, engine);
-  if (engine.halted()) return rest;
-  const std::vector<Attribute>& columns = source.getAttributes();
+  Evaluated source = evaluateExpression(tokens, engine);
+  if (engine.halted()) return source.rest;
+  if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
+    source.value.mutableCopy();
+  }
+  const Relation& rows = source.value.get();
+  const std::vector<Attribute>& columns = rows.getAttributes();
   RowBuffer row(columns.size());
-  for (int rowIndex = 0; rowIndex < source.getRowCount(); ++rowIndex) {
+  for (int rowIndex = 0; rowIndex < rows.getRowCount(); ++rowIndex) {
     for (std::size_t column = 0; column < columns.size(); ++column) {
       row[column] = columns[column].cell(rowIndex);
     }
     engine.insertValues(name, row.values());
   }
-  return rest;
+  return source.rest;
 }
 
 }  // namespace

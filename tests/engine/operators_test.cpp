@@ -146,6 +146,14 @@ TEST(CrossProductTest, PairsEveryRowInFirstThenSecondOrder) {
   EXPECT_EQ(product.getTuple(5), (std::vector<std::string>{"3", "z", "t", "u", "v", "w"}));
 }
 
+TEST(CrossProductTest, EmptyCellsArePairedLikeAnyOther) {
+  DBEngine engine;
+  Relation first = makeRelation("F", {"a"}, {{""}, {"x"}});
+  Relation second = makeRelation("S", {"b"}, {{""}, {""}});
+  Relation product = engine.crossProduct(first, second);
+  EXPECT_EQ(rowsOf(product), (Rows{{"", ""}, {"", ""}, {"x", ""}, {"x", ""}}));
+}
+
 TEST(CrossProductTest, AnEmptyOperandGivesAllColumnsAndNoRows) {
   DBEngine engine;
   Relation rows = makeRelation("F", {"a"}, {{"1"}, {"2"}});

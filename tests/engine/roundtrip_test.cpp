@@ -24,16 +24,10 @@
 #include "language/Parser.h"
 #include "storage/Messages.h"
 #include "tests/support/CaptureStdout.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // An engine whose statements run through parse with the traces off.
 struct Session {
@@ -176,7 +170,8 @@ class RunGenerator {
     int columns = 1 + pick(3);
     for (int i = 0; i < columns; ++i) {
       if (i > 0) line += i % 2 ? " ," : "";
-      line += " " + column() + " " + among<std::string>({"INTEGER", "VARCHAR(20)", "CHAR(8)", "INTEGER"});
+      line.append(" ").append(column()).append(" ");
+      line.append(among<std::string>({"INTEGER", "VARCHAR(20)", "CHAR(8)", "INTEGER"}));
     }
     return line + " )" + (chance(2) ? " PRIMARY KEY ( a )" : "") + " ;";
   }

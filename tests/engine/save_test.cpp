@@ -10,16 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/DBEngine.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 DBEngine engineWithLog(std::initializer_list<const char*> lines) {
   DBEngine engine;

@@ -9,22 +9,13 @@
 #include "storage/Grid.h"
 #include "storage/Messages.h"
 #include "tests/support/CaptureStdout.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 void run(const std::vector<std::string>& lines, DBEngine& engine) {
   for (const std::string& line : lines) parse(line, engine);
-}
-
-void writeFile(const std::string& name, const std::vector<std::string>& lines) {
-  std::ofstream file(name);
-  for (const std::string& line : lines) file << line << '\n';
-}
-
-std::string readFile(const std::string& name) {
-  std::ifstream file(name);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::string deeplyNested() {
