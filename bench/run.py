@@ -8,6 +8,7 @@ in alternation, and prints one table of median wall seconds and peak RSS,
 with relsh's ratio to each peer and to the floor measured in the same run.
 
 Usage: python3 bench/run.py [--rows N ...] [--repeats R] [--no-install]
+                            [--systems relsh sqlite duckdb] [--out FILE]
 """
 
 import argparse
@@ -328,9 +329,9 @@ How each workload is run:
 """
 
 
-def write_results(text):
-    (BENCH / "RESULTS.md").write_text(text)
-    note(f"wrote {BENCH / 'RESULTS.md'}")
+def write_results(path, text):
+    path.write_text(text)
+    note(f"wrote {path}")
 
 
 def report(systems, rows, sizes, repeats, hostile, operators):
@@ -347,20 +348,37 @@ def report(systems, rows, sizes, repeats, hostile, operators):
     return "\n".join(parts)
 
 
-def main():
+def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rows", type=int, nargs="+", default=[100_000, 1_000_000])
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--no-install", action="store_true", help="use only what is installed")
-    args = parser.parse_args()
+    parser.add_argument("--systems", nargs="+", choices=("relsh", "sqlite", "duckdb"),
+                        default=["relsh", "sqlite", "duckdb"], help="the systems to run")
+    parser.add_argument("--out", type=pathlib.Path, default=BENCH / "RESULTS.md", help="where to write the results")
+    return parser.parse_args()
+
+
+def prepare(args):
+    """Installs and builds what the chosen systems need; returns the systems
+    and the programs built."""
     if not args.no_install:
         install_gnu_time()
-    have_sqlite = shutil.which("sqlite3") is not None if args.no_install else install_sqlite()
-    have_duckdb = (NODE_DIR / "node_modules").is_dir() if args.no_install else install_duckdb()
+    have_sqlite = "sqlite" in args.systems and (
+        shutil.which("sqlite3") is not None if args.no_install else install_sqlite())
+    have_duckdb = "duckdb" in args.systems and (
+        (NODE_DIR / "node_modules").is_dir() if args.no_install else install_duckdb())
     if have_duckdb:
         shutil.copy(BENCH / "run_duckdb.mjs", NODE_DIR / "run_duckdb.mjs")
     programs = build_relsh()
-    systems = Systems(programs, have_sqlite, have_duckdb)
+    if "relsh" not in args.systems:
+        programs.pop("relsh", None)
+    return Systems(programs, have_sqlite, have_duckdb), programs
+
+
+def main():
+    args = parse_arguments()
+    systems, programs = prepare(args)
     note(f"generating workloads for N = {args.rows}")
     subprocess.run([sys.executable, str(BENCH / "gen_workload.py"), "--out", str(WORK / "workloads"),
                     "--rows"] + [str(n) for n in args.rows], check=True)
@@ -369,7 +387,7 @@ def main():
     operators = run_operator_benchmarks(programs)
     text = report(systems, rows, args.rows, args.repeats, hostile, operators)
     print(text)
-    write_results(text)
+    write_results(args.out, text)
 
 
 if __name__ == "__main__":
