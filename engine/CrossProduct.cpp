@@ -53,6 +53,7 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     const CellColumn& source = first.getAttributes()[c].getCells();
     CellColumn& target = columns[c].getCells();
     target.reserve(m * n, source.byteCount() * n);
+    target.prefault();
     for (std::size_t row = 0; row < m; ++row) {
       target.appendRepeated(first.getAttributes()[c].cell(static_cast<int>(row)), n);
     }
@@ -61,6 +62,7 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     const Attribute& source = second.getAttributes()[c];
     CellColumn& target = columns[leftWidth + c].getCells();
     target.reserve(m * n, source.getCells().byteCount() * m);
+    target.prefault();
     for (std::size_t row = 0; row < m; ++row) appendFirstCells(target, source, n);
   }
   return Relation("TEMP", std::move(columns));

@@ -45,6 +45,7 @@ class CellEnds {
   void appendShifted(const CellEnds& other, std::uint64_t base);
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
   void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
   void clear();
   bool operator==(const CellEnds& other) const;
 
@@ -83,6 +84,11 @@ class CellColumn {
   void assign(std::size_t index, std::string_view value);
   void clear();
   void reserve(std::size_t cellCount, std::size_t byteCount);
+  // Makes the reserved room resident at once, for a column about to be filled.
+  void prefault() {
+    bytes_.prefault();
+    ends_.prefault();
+  }
   std::size_t byteCount() const { return bytes_.size(); }
 
   bool operator==(const CellColumn&) const = default;

@@ -4,6 +4,9 @@
 // copying bytes, so growing never holds the old and the new array at once:
 // a column of a million cells peaks near its own size, not twice it.
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -55,6 +58,9 @@ class PodArray {
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
   }
+  // Asks the kernel for every page of the reserved room at once: an array that
+  // will be filled whole then takes one call instead of a fault per page.
+  void prefault() { prefaultValues(count, room); }
   // Appends n values left for the caller to write; returns the first of them.
   T* extend(std::size_t n) {
     if (count + n > room) reserve(std::max(count + n, room * 2));
@@ -79,6 +85,20 @@ class PodArray {
   }
 
  private:
+  // Makes the whole pages that values [from, to) will occupy resident.
+  void prefaultValues(std::size_t from, std::size_t to) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t kPage = 4096;
+    auto base = reinterpret_cast<std::uintptr_t>(items);
+    std::uintptr_t first = (base + from * sizeof(T) + kPage - 1) & ~(kPage - 1);
+    std::uintptr_t last = (base + to * sizeof(T)) & ~(kPage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)to;
+#endif
+  }
+
   void swap(PodArray& other) noexcept {
     std::swap(items, other.items);
     std::swap(count, other.count);
