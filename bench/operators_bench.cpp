@@ -49,27 +49,21 @@ void setCounters(benchmark::State& state, const Relation& result) {
   state.counters["result_rows"] = result.getRowCount();
 }
 
-void BM_SetUnion(benchmark::State& state) {
+// One set operator on two relations of N rows that share half of them.
+template <Relation (DBEngine::*setOperator)(const Relation&, const Relation&)>
+void BM_SetOperator(benchmark::State& state) {
   DBEngine engine;
   Overlapping operands = makeOverlapping(state.range(0));
   Relation result("none");
   for (auto _ : state) {
-    result = engine.setUnion(operands.first, operands.second);
+    result = (engine.*setOperator)(operands.first, operands.second);
     benchmark::DoNotOptimize(result);
   }
   setCounters(state, result);
 }
 
-void BM_SetDiff(benchmark::State& state) {
-  DBEngine engine;
-  Overlapping operands = makeOverlapping(state.range(0));
-  Relation result("none");
-  for (auto _ : state) {
-    result = engine.setDiff(operands.first, operands.second);
-    benchmark::DoNotOptimize(result);
-  }
-  setCounters(state, result);
-}
+void BM_SetUnion(benchmark::State& state) { BM_SetOperator<&DBEngine::setUnion>(state); }
+void BM_SetDiff(benchmark::State& state) { BM_SetOperator<&DBEngine::setDiff>(state); }
 
 // Equality on b keeps one row in a hundred.
 void BM_Selection(benchmark::State& state) {
