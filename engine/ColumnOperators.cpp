@@ -4,7 +4,7 @@
 #include "engine/Condition.h"
 #include "engine/DBEngine.h"
 #include "engine/MemoryLimit.h"
-#include "storage/Messages.h"
+#include "engine/EngineMessages.h"
 
 Relation DBEngine::selection(const std::string& name, const std::string& value,
                              const Relation& relation) {

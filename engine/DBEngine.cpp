@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "storage/Messages.h"
+#include "engine/EngineMessages.h"
 
 DBEngine::DBEngine() = default;
 

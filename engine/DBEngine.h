@@ -38,6 +38,11 @@ struct EngineSettings {
   ExitPolicy exitPolicy = ExitPolicy::EndProcess;
   bool traces = true;  // the dispatcher's "Passing ..." lines
   DisplayForm displayForm = DisplayForm::Blocks;
+  // The additions to the language and the shell beyond the plain statement
+  // language (new operators, quoted values with blanks, ...). Off by default,
+  // so that the library behaves exactly as the plain language says; the relsh
+  // shell turns it on unless given --seed.
+  bool extensions = false;
 };
 
 // A stored relation's column names as they were before a rename form changed

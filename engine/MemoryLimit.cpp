@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "engine/DBEngine.h"
-#include "storage/Messages.h"
+#include "engine/EngineMessages.h"
 
 namespace {
 constexpr std::size_t kCellOverhead = sizeof(std::uint64_t);  // one end offset per cell

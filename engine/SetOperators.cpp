@@ -6,7 +6,7 @@
 
 #include "engine/DBEngine.h"
 #include "engine/RowIndex.h"
-#include "storage/Messages.h"
+#include "engine/EngineMessages.h"
 
 namespace {
 bool unionCompatible(const Relation& first, const Relation& second) {

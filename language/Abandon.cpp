@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iostream>
 
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
   std::cout << message;

@@ -4,6 +4,7 @@
 
 #include "language/WhiteSpace.h"
 #include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 enum class Operator { Equal, NotEqual, GreaterEqual, LessEqual, Greater, Less, Unknown };

@@ -12,7 +12,7 @@
 #include "language/Comparison.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 enum class Connective { And, Or, End };

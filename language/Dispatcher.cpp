@@ -6,7 +6,7 @@
 
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 struct Keyword {

@@ -7,7 +7,7 @@
 #include "language/Abandon.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 Evaluated emptyValue(TokenList rest) { return {std::move(rest), Operand::empty()}; }

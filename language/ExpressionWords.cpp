@@ -9,7 +9,7 @@
 #include "language/Expression.h"
 #include "language/RenameJournal.h"
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 Evaluated emptyValue(TokenList rest) { return {std::move(rest), Operand::empty()}; }

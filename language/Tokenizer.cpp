@@ -9,7 +9,7 @@
 
 #include "language/Parser.h"
 #include "language/WhiteSpace.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 using TokenSpan = TokenList::Span;

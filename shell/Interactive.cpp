@@ -5,7 +5,7 @@
 #include <string>
 
 #include "language/Parser.h"
-#include "storage/Messages.h"
+#include "shell/ShellMessages.h"
 
 int runInteractive(DBEngine& engine, LineEditor& editor, std::string_view version) {
   engine.settings().exitPolicy = ExitPolicy::EndStatement;

@@ -3,14 +3,15 @@
 #include <string_view>
 #include <utility>
 
-#include "storage/Messages.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 
 // Sets the flag that `option` names; false when it names none.
 bool setFlag(std::string_view option, ShellOptions& options) {
   const std::pair<std::string_view, bool ShellOptions::*> flags[] = {
-      {"--sample", &ShellOptions::sample}, {"--table", &ShellOptions::table},
+      {"--sample", &ShellOptions::sample}, {"--seed", &ShellOptions::seed},
+      {"--table", &ShellOptions::table},
       {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
       {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
   };

@@ -7,6 +7,7 @@
 
 struct ShellOptions {
   bool sample = false;                  // --sample: the relation Food first
+  bool seed = false;                    // --seed: the plain language, none of the additions
   bool table = false;                   // --table: SHOW draws grids
   bool quiet = false;                   // -q: no "Passing ..." traces
   bool help = false;                    // --help

@@ -13,7 +13,7 @@
 
 #include "engine/LineReader.h"
 #include "language/Parser.h"
-#include "storage/Messages.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 

@@ -12,13 +12,14 @@
 #include "shell/Options.h"
 #include "shell/OutputBuffer.h"
 #include "shell/Script.h"
-#include "storage/Messages.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 
 constexpr std::string_view kVersion = RELSH_VERSION;
 
 void applySettings(const ShellOptions& options, DBEngine& engine) {
+  engine.settings().extensions = !options.seed;
   if (options.sample) addSampleRelation(engine);
   if (options.table) engine.settings().displayForm = DisplayForm::Grid;
   if (options.quiet) engine.settings().traces = false;

@@ -11,7 +11,7 @@
 
 #include "engine/RowIndex.h"
 #include "language/ConditionEval.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags) {

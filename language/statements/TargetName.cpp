@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 std::optional<std::string> readKeywordAndName(TokenList& tokens, std::string_view keyword,
                                               std::string_view wrongKeyword) {

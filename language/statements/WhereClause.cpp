@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "language/Abandon.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 // CLOSE -> "CLOSE" N ";"
 // One extra token passes without a message; more are reported and ignored.

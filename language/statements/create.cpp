@@ -10,7 +10,7 @@
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 

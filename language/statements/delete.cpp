@@ -13,7 +13,7 @@
 #include "language/statements/ColumnRebuild.h"
 #include "language/statements/RowSelection.h"
 #include "language/statements/WhereClause.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/RowBuffer.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 

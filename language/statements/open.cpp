@@ -12,7 +12,7 @@
 #include "engine/LineReader.h"
 #include "language/Abandon.h"
 #include "language/Parser.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 namespace {
 bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {

@@ -5,7 +5,7 @@
 #include "language/Abandon.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 
 // SAVE -> "SAVE" N ";"
 // Extra tokens are reported and then ignored. A name outside the working

@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "shell/LineEditor.h"
-#include "storage/Messages.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 

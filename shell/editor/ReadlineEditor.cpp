@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "shell/LineEditor.h"
-#include "storage/Messages.h"
+#include "shell/ShellMessages.h"
 
 #if defined(RELSH_LIBEDIT)
 #include <editline/readline.h>

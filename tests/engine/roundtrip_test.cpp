@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "language/Parser.h"
-#include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"

@@ -3,6 +3,7 @@
 #include "language/Comparison.h"
 #include "language/Parser.h"
 #include "storage/Messages.h"
+#include "language/LanguageMessages.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 

@@ -6,7 +6,8 @@
 
 #include "engine/Sample.h"
 #include "language/Parser.h"
-#include "storage/Messages.h"
+#include "engine/EngineMessages.h"
+#include "language/LanguageMessages.h"
 #include "tests/support/CaptureStdout.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
     run_transcript.py --relsh PATH [--rewrite] FILE.test [FILE.test ...]
 
-A transcript file holds several cases. Each case runs `relsh [--sample]
+A transcript file holds several cases. Each case runs `relsh [--seed] [--sample]
 SCRIPT` in a fresh temporary working directory, with the case's statement
 lines as SCRIPT (kept outside that directory), and compares the whole
 standard output byte for byte, the exit status, and the files named by the
@@ -15,6 +15,8 @@ lines, each starting with "@", some followed by a content block:
 
     @case TITLE            starts a case
     @sample                loads the sample relation "Food" first
+    @extended              runs relsh with its additions on (without it,
+                           every case runs under --seed: the plain language)
     @given NAME            a file to create before the run; its content follows
     @directory NAME        a directory to create before the run
     @statements            the statement lines fed to relsh follow
@@ -165,7 +167,7 @@ def parse_directive(line, number):
     if kind in BLOCK_KINDS and (argument == b"escaped" or argument.endswith(b" escaped")):
         escaped = True
         argument = argument[: -len(b"escaped")].rstrip()
-    known = BLOCK_KINDS | {b"case", b"sample", b"directory", b"exit", b"absent",
+    known = BLOCK_KINDS | {b"case", b"sample", b"extended", b"directory", b"exit", b"absent",
                            b"only-files", b"#"}
     if kind not in known:
         raise FormatError(f"line {number}: unknown directive @{kind.decode()}")
@@ -260,7 +262,8 @@ def run_case(case, relsh, root):
     statements = case.one_of(b"statements")
     with open(script, "wb") as handle:
         handle.write(statements.content() if statements else b"")
-    command = [relsh] + (["--sample"] if case.one_of(b"sample") else []) + [script]
+    command = [relsh] + ([] if case.one_of(b"extended") else ["--seed"])
+    command += (["--sample"] if case.one_of(b"sample") else []) + [script]
     try:
         run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
                              timeout=TIMEOUT_SECONDS)

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "storage/Messages.h"
+#include "engine/EngineMessages.h"
+#include "language/LanguageMessages.h"
 #include "tests/language/hostile/SessionRun.h"
 #include "tests/support/TempDir.h"
 
