@@ -124,6 +124,12 @@ class DBEngine {
   CommandLog& commandLog() { return commands; }
   int getTablesCreated() const { return tablesCreated; }
 
+  // Errors that a statement reported without ending the run (a SAVE that could
+  // not write, an error diagnostic). The shell ends a script with status 1 when
+  // any was counted; the count only grows.
+  void countError() { ++errorsReported; }
+  std::size_t errorCount() const { return errorsReported; }
+
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }
   InterpreterState& interpreter() { return state; }
@@ -147,6 +153,7 @@ class DBEngine {
   std::vector<Relation> relations;
   CommandLog commands;
   int tablesCreated = 0;
+  std::size_t errorsReported = 0;
   Relation emptyFallback{"TEMP"};
   EngineSettings config;
   InterpreterState state;
