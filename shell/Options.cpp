@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/ShellMessages.h"
+#include "sql/Dialect.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ bool setFlag(std::string_view option, ShellOptions& options) {
       {"--table", &ShellOptions::table},
       {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
       {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
+      {"--to-sql", &ShellOptions::toSql},
   };
   for (const auto& [name, flag] : flags) {
     if (option == name) {
@@ -43,6 +45,12 @@ OptionsOrError readOptions(std::span<char* const> arguments) {
         return result;
       }
       result.options.statements.emplace_back(arguments[index]);
+    } else if (argument == "--dialect") {
+      if (++index == arguments.size() || !dialectNamed(arguments[index])) {
+        result.error = msg::kShellBadDialect;
+        return result;
+      }
+      result.options.dialect = arguments[index];
     } else if (!setFlag(argument, result.options)) {
       result.error = msg::shellUnknownOption(argument);
       return result;

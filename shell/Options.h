@@ -12,6 +12,8 @@ struct ShellOptions {
   bool quiet = false;                   // -q: no "Passing ..." traces
   bool help = false;                    // --help
   bool version = false;                 // --version
+  bool toSql = false;                   // --to-sql: print the program as SQL instead of running it
+  std::string dialect;                  // --dialect NAME: the SQL engine it is for ("" the default)
   std::vector<std::string> statements;  // -c STATEMENT, in order
   std::vector<std::string> files;       // in order; "-" is standard input
 };
@@ -23,5 +25,6 @@ struct OptionsOrError {
 
 // Reads the arguments after the program name. Options and FILEs may be mixed;
 // after "--" every argument is a FILE, and a lone "-" is always one. The first
-// unknown option, or a -c without its statement, makes the error.
+// unknown option, a -c or --dialect without its argument, or an unknown
+// dialect makes the error.
 OptionsOrError readOptions(std::span<char* const> arguments);

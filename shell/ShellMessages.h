@@ -26,12 +26,17 @@ inline constexpr std::string_view kShellUsage =
     "  --seed        the plain statement language, without relsh's additions\n"
     "  --table       show relations as a grid of rows\n"
     "  -q            leave out the \"Passing ...\" trace lines\n"
+    "  --to-sql      print the statements as one SQL script instead of running\n"
+    "                them (with relsh's meaning: row order, duplicates, comparisons)\n"
+    "  --dialect D   the SQL engine of --to-sql: sqlite, duckdb, postgres or spark\n"
+    "                (default: SQL that sqlite, DuckDB and PostgreSQL all run)\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of options: every later argument is a FILE\n"
     "\n"
     "Exit status: 0 after the last line or EXIT ;, 1 after a fatal error in a\n"
-    "script, 2 for a wrong option or an unreadable FILE.\n";
+    "script (with --to-sql: after a statement it refuses to translate), 2 for a\n"
+    "wrong option or an unreadable FILE.\n";
 inline std::string shellVersion(std::string_view version) {
   return "relsh " + std::string(version) + "\n";
 }
@@ -45,6 +50,11 @@ inline std::string shellUnknownOption(std::string_view option) {
 }
 inline constexpr std::string_view kShellMissingStatement =
     "relsh: option -c needs a statement\n";
+inline constexpr std::string_view kShellBadDialect =
+    "relsh: option --dialect needs one of sqlite, duckdb, postgres, spark\n";
+inline std::string shellTranslationStopped(std::string_view reason) {
+  return "relsh: the SQL translation stops: " + std::string(reason) + "\n";
+}
 inline std::string shellCannotRead(std::string_view file, std::string_view reason) {
   return "relsh: cannot read " + std::string(file) + ": " + std::string(reason) + "\n";
 }

@@ -13,6 +13,7 @@
 #include "shell/OutputBuffer.h"
 #include "shell/Script.h"
 #include "shell/ShellMessages.h"
+#include "shell/ToSql.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     std::cerr << unreadable;
     return 2;
   }
+  if (options.toSql) return translateScript(options);
   DBEngine engine;
   applySettings(options, engine);
   return run(options, engine);

@@ -1,0 +1,31 @@
+#pragma once
+// The SQL engines a translation is written for, and the few spellings in
+// which they differ. Everything else the translator writes is SQL that all of
+// them run.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class DialectName { Portable, Sqlite, Duckdb, Postgres, Spark };
+
+struct Dialect {
+  DialectName name = DialectName::Portable;
+  std::string_view textType = "VARCHAR";  // a string type without a length limit
+  // Spark reads a backslash in a string literal as an escape (and '' as two
+  // literals side by side); the others take the text as written, with '' for '.
+  bool backslashEscapes = false;
+  // Spark changes only tables of some storage formats in place, so its
+  // UPDATE and DELETE rebuild the table under its own name.
+  bool rebuildOnChange = false;
+  // Bytes the engine refuses in text: invalid UTF-8 (every engine but sqlite
+  // checks it). NUL is refused everywhere.
+  bool needsUtf8 = true;
+};
+
+// The dialect of a --dialect argument ("sqlite", "duckdb", "postgres",
+// "spark"); nullopt for any other word.
+std::optional<Dialect> dialectNamed(std::string_view word);
+
+// The default: the SQL that sqlite, DuckDB and PostgreSQL all run.
+Dialect portableDialect();

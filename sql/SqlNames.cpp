@@ -1,0 +1,90 @@
+#include "sql/SqlNames.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+// Reserved words of the SQL standard and of the engines the translation runs
+// on (their keyword lists, and words they refuse as bare column or table
+// names), lower case and sorted.
+constexpr std::array<std::string_view, 200> kReserved = {
+    "abort", "action", "add", "after", "all", "alter", "always", "analyse", "analyze", "and",
+    "anti", "any", "array", "as", "asc", "asymmetric", "attach", "authorization", "autoincrement",
+    "before", "begin", "between", "binary", "both", "by", "cascade", "case", "cast", "check",
+    "collate", "column", "commit", "conflict", "constraint", "create", "cross", "cube", "current",
+    "current_date", "current_role", "current_time", "current_timestamp", "current_user", "cursor",
+    "database", "day", "default", "deferrable", "deferred", "delete", "desc", "describe", "detach",
+    "distinct", "do", "drop", "each", "else", "end", "escape", "except", "exclude", "exclusive",
+    "exists", "explain", "extract", "fail", "false", "fetch", "filter", "first", "following", "for",
+    "foreign", "freeze", "from", "full", "function", "generated", "glob", "grant", "group",
+    "grouping", "groups", "having", "hour", "if", "ignore", "ilike", "immediate", "in", "index",
+    "indexed", "initially", "inner", "insert", "instead", "intersect", "interval", "into", "is",
+    "isnull", "join", "key", "last", "lateral", "leading", "left", "like", "limit", "localtime",
+    "localtimestamp", "match", "materialized", "minus", "minute", "month", "natural", "no", "not",
+    "nothing", "notnull", "null", "nulls", "of", "offset", "on", "only", "or", "order", "others",
+    "outer", "over", "overlaps", "partition", "pivot", "placing", "plan", "pragma", "preceding",
+    "primary", "qualify", "raise", "range", "recursive", "references", "regexp", "reindex",
+    "release", "rename", "replace", "restrict", "returning", "right", "rollback", "rollup", "row",
+    "rows", "sample", "savepoint", "second", "select", "semi", "session_user", "set", "similar",
+    "some", "struct", "symmetric", "table", "tablesample", "temp", "temporary", "then", "ties",
+    "to", "trailing", "transaction", "trigger", "true", "union", "unique", "unknown", "unpivot",
+    "update", "user", "using", "vacuum", "values", "variadic", "verbose", "view", "virtual",
+    "when", "where", "window", "with", "within", "without", "year"};
+
+std::string lowered(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool isPlainCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isPlainIdentifier(std::string_view word) {
+  if (word.empty() || (word.front() >= '0' && word.front() <= '9')) return false;
+  return std::all_of(word.begin(), word.end(), isPlainCharacter);
+}
+
+// `wanted` in plain characters: every other byte becomes "_", and a name that
+// would begin with a digit or be empty (or reserved) gets a letter in front.
+std::string plainSpelling(std::string_view wanted) {
+  std::string spelling;
+  for (char c : wanted) spelling += isPlainCharacter(c) ? c : '_';
+  if (spelling.empty() || (spelling.front() >= '0' && spelling.front() <= '9')) {
+    spelling.insert(0, "x");
+  }
+  if (isReservedName(spelling)) spelling += "_";
+  return spelling;
+}
+
+// ord names the row-order column, w1, w2, ... the steps of a query.
+bool isTranslatorName(std::string_view lower) {
+  if (lower == "ord") return true;
+  if (lower.size() < 2 || lower.front() != 'w') return false;
+  return std::all_of(lower.begin() + 1, lower.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool isReservedName(std::string_view word) {
+  std::string lower = lowered(word);
+  return isTranslatorName(lower) ||
+         std::binary_search(kReserved.begin(), kReserved.end(), std::string_view(lower));
+}
+
+std::string SqlNameSet::claim(std::string_view wanted) {
+  std::string base =
+      isPlainIdentifier(wanted) && !isReservedName(wanted) ? std::string(wanted)
+                                                           : plainSpelling(wanted);
+  std::string name = base;
+  for (int suffix = 2; taken.count(lowered(name)) > 0; ++suffix) {
+    name = base + "_" + std::to_string(suffix);
+  }
+  taken.insert(lowered(name));
+  return name;
+}
+
+void SqlNameSet::release(std::string_view name) { taken.erase(lowered(name)); }

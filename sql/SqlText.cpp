@@ -1,0 +1,76 @@
+#include "sql/SqlText.h"
+
+#include "language/Comparison.h"
+
+namespace {
+// The length of the UTF-8 sequence that `lead` begins (0 for a byte that
+// begins none), and the lower bound of its second byte's range.
+int sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Overlong forms, surrogates and code points past U+10FFFF are refused by
+// the range of the byte after the lead.
+bool secondByteFits(unsigned char lead, unsigned char second) {
+  if (lead == 0xE0) return second >= 0xA0;
+  if (lead == 0xED) return second <= 0x9F;
+  if (lead == 0xF0) return second >= 0x90;
+  if (lead == 0xF4) return second <= 0x8F;
+  return true;
+}
+}  // namespace
+
+bool isUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    int length = sequenceLength(lead);
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80 || (k == 1 && !secondByteFits(lead, next))) return false;
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+std::optional<std::string> stringLiteral(std::string_view value, const Dialect& dialect) {
+  if (value.find('\0') != std::string_view::npos) return std::nullopt;
+  if (dialect.needsUtf8 && !isUtf8(value)) return std::nullopt;
+  std::string literal = "'";
+  for (char c : value) {
+    if (dialect.backslashEscapes && (c == '\\' || c == '\'')) {
+      literal += '\\';
+    } else if (c == '\'') {
+      literal += '\'';
+    }
+    literal += c;
+  }
+  literal += '\'';
+  return literal;
+}
+
+std::string integerReadingLiteral(std::string_view value) {
+  std::optional<std::int32_t> reading = leadingInteger(value);
+  return reading ? std::to_string(*reading) : "NULL";
+}
+
+std::string commentText(std::string_view text) {
+  std::string safe;
+  for (std::size_t i = 0; i < text.size();) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    auto length = static_cast<std::size_t>(sequenceLength(lead));
+    if (length == 0 || !isUtf8(text.substr(i, length)) || lead < 0x20 || lead == 0x7F) {
+      safe += '?';
+      ++i;
+      continue;
+    }
+    safe += text.substr(i, length);
+    i += length;
+  }
+  return safe;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Values and integers written as SQL literals.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sql/Dialect.h"
+
+// `value` as a string literal of `dialect`, or nullopt when the dialect's
+// engines cannot hold it (a NUL byte anywhere; invalid UTF-8 where the
+// engine checks it).
+std::optional<std::string> stringLiteral(std::string_view value, const Dialect& dialect);
+
+// relsh's integer reading of `value` as an SQL literal: the number, or NULL
+// when the value does not begin with a 32-bit integer.
+std::string integerReadingLiteral(std::string_view value);
+
+// True when `text` is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
+// `text` made safe for a line comment: control characters and bytes that are
+// not UTF-8 become "?", so every engine reads the comment whole.
+std::string commentText(std::string_view text);

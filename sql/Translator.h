@@ -1,0 +1,100 @@
+#pragma once
+// The SQL translation of a relsh program, one statement line at a time.
+//
+// The translator keeps a catalogue of its own that relsh's statement handlers
+// run every line on, with the rows left out: relsh's columns, names, messages,
+// fallbacks and fatal errors depend on the columns of the relations and never
+// on their rows, so that catalogue says exactly which relations a statement
+// creates, changes or removes, and whether the program goes on. The SQL
+// carries the rows. Memory stays the same however many rows the program
+// inserts.
+//
+// A statement whose meaning the SQL cannot keep exactly is refused with the
+// reason, and the translation stops there, as it does where relsh's program
+// ends (EXIT, a fatal error).
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DBEngine.h"
+#include "language/TokenList.h"
+#include "sql/Dialect.h"
+#include "sql/QueryPlan.h"
+#include "sql/SqlNames.h"
+#include "sql/SqlRelation.h"
+
+class SqlTranslator {
+ public:
+  // `extensions`: the additions to the language that relsh turns on unless
+  // given --seed (EngineSettings::extensions).
+  SqlTranslator(Dialect dialect, bool extensions);
+
+  // The comment that opens a script.
+  std::string header() const;
+  // Translates one line, appending its SQL (and comments) to `out`. Returns
+  // false once the translation has ended; later lines are then ignored.
+  bool translateLine(std::string_view line, std::string& out);
+  // Appends what is still held back (rows gathered into one INSERT).
+  void finish(std::string& out);
+
+  // Why the translation ended ("" while it goes on) and whether by a refusal.
+  const std::string& endReason() const { return ended; }
+  bool refused() const { return refusedHere; }
+
+  // relsh's catalogue as the program has made it, without rows, and the SQL
+  // that lists the rows of its relation at `index` in relsh's order.
+  const DBEngine& catalogue() const { return shadow; }
+  std::string listing(std::size_t index) const;
+
+ private:
+  enum class Ran { Done, Abandoned, Ended };
+
+  // An expression read on the catalogue and written as SQL steps: nullopt when
+  // relsh halts while reading it (the statement's run then says how).
+  struct Written {
+    SqlRelation value;
+    std::string refusal;
+  };
+  std::optional<Written> writeExpression(const TokenList& tokens, QueryPlan& plan);
+
+  Ran runOnCatalogue(const TokenList& tokens, std::string& out, bool keepMessages = true);
+  void emit(std::string& out, const std::string& sql);
+  void refuse(std::string& out, std::string_view reason);
+  void end(std::string& out, std::string_view reason);
+
+  void translateCreate(const TokenList& tokens, std::string& out);
+  void translateClose(const TokenList& tokens, std::string& out);
+  void translateQuery(const TokenList& tokens, std::string& out);
+  void translateShow(const TokenList& tokens, std::string& out);
+  void translateInsert(const TokenList& tokens, std::string& out);
+  void translateInsertRows(const TokenList& tokens, std::string& out);
+  void translateUpdate(const TokenList& tokens, std::string& out);
+  void translateDelete(const TokenList& tokens, std::string& out);
+  void translateOpen(const TokenList& tokens, std::string& out);
+  void translateSave(const TokenList& tokens, std::string& out);
+
+  SqlTable newTable(const Relation& relation);
+  void dropTable(std::size_t index, std::string& out);
+  void rebuildTable(const SqlTable& table, const std::string& select, std::string& out);
+  void flushInserts(std::string& out);
+
+  Dialect dialect;
+  DBEngine shadow;
+  std::vector<SqlTable> tables;  // one per relation of `shadow`, in catalogue order
+  SqlNameSet tableNames;
+  std::int64_t insertNumber = 0;  // INSERT statements so far: rows of later ones sort after
+  // Literal rows held back for one INSERT per target.
+  std::vector<std::size_t> pendingTargets;
+  std::string pendingRows;
+  int pendingCount = 0;
+  std::vector<std::string> openFiles;  // being replayed by OPEN, outermost first
+  std::set<std::string> savedNames;    // names this program SAVEs to
+  std::ostringstream captured;         // relsh's messages for the running line
+  std::string ended;
+  bool refusedHere = false;
+};
