@@ -1,0 +1,15 @@
+# The SQL translation's differential check: random programs, run in relsh and
+# translated on an SQL engine. The unit tests run it on sqlite3; the program
+# relsh_sql_differential runs it on any engine command (bench/ uses it for
+# DuckDB and PostgreSQL).
+set(RELSH_SQL_CHECK_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/sql/ProgramGenerator.cpp ${CMAKE_CURRENT_SOURCE_DIR}/sql/Differential.cpp)
+target_sources(relsh_unit_tests PRIVATE ${RELSH_SQL_CHECK_SOURCES})
+add_executable(relsh_sql_differential ${RELSH_SQL_CHECK_SOURCES}
+  ${CMAKE_CURRENT_SOURCE_DIR}/sql/differential_main.cpp)
+target_link_libraries(relsh_sql_differential PRIVATE relsh_lib)
+# The check builds statements and SQL by concatenation: see the note on
+# relsh_sql in the top CMakeLists.txt.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties(${RELSH_SQL_CHECK_SOURCES} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+endif()

@@ -1,0 +1,39 @@
+// relsh_sql_differential COUNT SEED DIALECT COMMAND [plain]: the differential
+// check of the SQL translation on any engine. COMMAND runs an SQL script
+// from standard input and prints each row as a line of values separated by
+// the byte 0x1f (see Differential.h); "plain" keeps ' and \ out of values.
+// Prints the number of programs that agreed, or the first mismatch (status 1).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tests/sql/Differential.h"
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::cerr << "usage: relsh_sql_differential COUNT SEED DIALECT COMMAND [plain]\n";
+    return 2;
+  }
+  int count = std::atoi(argv[1]);
+  auto seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+  std::optional<Dialect> dialect = dialectNamed(argv[3]);
+  if (!dialect) {
+    std::cerr << "unknown dialect " << argv[3] << "\n";
+    return 2;
+  }
+  bool plain = argc > 5 && std::string(argv[5]) == "plain";
+  std::string pattern = (std::filesystem::temp_directory_path() / "relsh-sql-XXXXXX").string();
+  std::string folder = mkdtemp(pattern.data());
+  std::optional<std::string> mismatch =
+      checkRandomPrograms(count, seed, 30, EngineCommand{argv[4], *dialect}, plain, folder);
+  std::filesystem::remove_all(folder);
+  if (mismatch) {
+    std::cout << *mismatch;
+    return 1;
+  }
+  std::cout << count << " programs agree\n";
+  return 0;
+}
