@@ -1,0 +1,51 @@
+// Runs an SQL script from standard input on a fresh in-memory DuckDB and
+// prints the rows of every query, one line per row, values separated by the
+// byte 0x1f: the engine command of the SQL translation's differential check
+// (relsh_sql_differential). A statement ends with a line that ends in ";".
+// Any SQL error ends it with status 1.
+//
+// sql_check.py copies this file into bench/node/, beside the DuckDB package.
+import { DuckDBInstance } from '@duckdb/node-api';
+
+async function readAll(stream) {
+  let text = '';
+  for await (const chunk of stream) text += chunk;
+  return text;
+}
+
+function statementsOf(script) {
+  const statements = [];
+  let current = [];
+  for (const line of script.split('\n')) {
+    if (line.startsWith('--') && current.length === 0) continue;
+    current.push(line);
+    if (line.endsWith(';')) {
+      statements.push(current.join('\n'));
+      current = [];
+    }
+  }
+  return statements;
+}
+
+const isQuery = (sql) => /^(SELECT|WITH)\b/.test(sql.trimStart());
+
+const instance = await DuckDBInstance.create(':memory:');
+const connection = await instance.connect();
+const out = [];
+try {
+  for (const sql of statementsOf(await readAll(process.stdin))) {
+    if (!isQuery(sql)) {
+      await connection.run(sql);
+      continue;
+    }
+    const reader = await connection.runAndReadAll(sql);
+    for (const row of reader.getRows()) {
+      out.push(row.map((value) => (value === null ? '' : String(value))).join('\x1f'));
+    }
+  }
+} catch (error) {
+  process.stdout.write(out.join('\n') + (out.length ? '\n' : ''));
+  console.error(String(error));
+  process.exit(1);
+}
+process.stdout.write(out.join('\n') + (out.length ? '\n' : ''));
