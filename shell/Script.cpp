@@ -13,6 +13,7 @@
 
 #include "engine/LineReader.h"
 #include "language/Parser.h"
+#include "shell/DotCommands.h"
 #include "shell/ShellMessages.h"
 
 namespace {
@@ -37,15 +38,24 @@ std::string firstUnreadableFile(const std::vector<std::string>& files) {
   return "";
 }
 
+void runLine(const std::string& line, DBEngine& engine) {
+  if (engine.settings().extensions && isDotCommand(line)) {
+    Shell shell(engine);
+    runDotCommand(line, shell);
+    return;
+  }
+  parse(line, engine);
+}
+
 void runLines(std::istream& input, DBEngine& engine) {
   std::string line;
-  while (std::getline(input, line)) parse(line, engine);
+  while (std::getline(input, line)) runLine(line, engine);
 }
 
 void runLines(int descriptor, DBEngine& engine) {
   LineReader input(descriptor);
   std::string line;
-  while (input.next(line)) parse(line, engine);
+  while (input.next(line)) runLine(line, engine);
 }
 
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,

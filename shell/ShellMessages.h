@@ -55,6 +55,12 @@ inline constexpr std::string_view kShellBadDialect =
 inline std::string shellTranslationStopped(std::string_view reason) {
   return "relsh: the SQL translation stops: " + std::string(reason) + "\n";
 }
+// The shell's own commands.
+inline constexpr std::string_view kHelpSql = ".sql STATEMENT       the SQL that does what STATEMENT does";
+inline constexpr std::string_view kSqlNeedsStatement = "relsh: .sql needs a statement\n";
+inline std::string unknownCommand(std::string_view name) {
+  return "relsh: unknown command " + std::string(name) + "\n";
+}
 inline std::string shellCannotRead(std::string_view file, std::string_view reason) {
   return "relsh: cannot read " + std::string(file) + ": " + std::string(reason) + "\n";
 }

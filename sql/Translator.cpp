@@ -63,6 +63,13 @@ SqlTranslator::SqlTranslator(Dialect dialect, bool extensions) : dialect(dialect
   shadow.settings().extensions = extensions;
 }
 
+void SqlTranslator::adoptCatalogue(const DBEngine& session) {
+  for (const Relation& relation : session.catalogue()) {
+    shadow.createTable(relation.withRows(relation.getTableName(), {}));
+    tables.push_back(newTable(relation));
+  }
+}
+
 std::string SqlTranslator::header() const {
   return msg::sqlScriptHeader(dialectWord(dialect.name));
 }

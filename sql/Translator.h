@@ -34,6 +34,11 @@ class SqlTranslator {
   // given --seed (EngineSettings::extensions).
   SqlTranslator(Dialect dialect, bool extensions);
 
+  // Starts from the relations of `session` (columns and names, no rows), as
+  // tables of those names that exist already: the translation of a statement
+  // typed in a session that holds them.
+  void adoptCatalogue(const DBEngine& session);
+
   // The comment that opens a script.
   std::string header() const;
   // Translates one line, appending its SQL (and comments) to `out`. Returns
