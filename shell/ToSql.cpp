@@ -21,7 +21,7 @@ bool translateLines(int descriptor, SqlTranslator& translator, std::string& out)
   while (lines.next(line)) {
     if (!translator.translateLine(line, out)) return false;
     if (out.size() >= kFlushBytes) {
-      std::cout << out;
+      std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
     }
   }

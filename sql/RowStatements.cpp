@@ -1,9 +1,12 @@
 // The statements that change rows: INSERT INTO (literal values, or the rows
 // of an expression), UPDATE and DELETE FROM. Each row gets its place in
-// relsh's order from the INSERT that adds it: the INSERT's number times 2^32,
-// plus the row's position in an expression's value, so the rows of a later
-// INSERT always follow.
+// relsh's order from the INSERT that adds it: the next number for a literal
+// row; for the rows of an expression, a range of 2^32 numbers (more than a
+// relation's rows), one per row in order. The rows of a later INSERT always
+// follow.
+#include <charconv>
 #include <iostream>
+#include <sstream>
 
 #include "language/Tokens.h"
 #include "language/statements/WhereClause.h"
@@ -15,8 +18,12 @@
 namespace {
 constexpr int kRowsPerInsert = 500;
 
-std::string insertOrd(std::int64_t insertNumber) {
-  return std::to_string(insertNumber * (std::int64_t{1} << 32));
+constexpr std::int64_t kRowsOfAnExpression = std::int64_t{1} << 32;
+
+void appendNumber(std::string& out, std::int64_t number) {
+  char digits[24];
+  std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
 }
 
 bool isIntegerColumn(const Relation& relation, int index) {
@@ -108,28 +115,52 @@ void SqlTranslator::translateInsert(const TokenList& tokens, std::string& out) {
     return translateInsertRows(tokens, out);
   }
   if (runOnCatalogue(tokens, out) != Ran::Done) return;
-  // relsh has put the row into every relation it inserts it into; take it out
+  // relsh has put the row into every relation it inserts it into: the row is
+  // written as SQL from the first of them, then taken out of all of them
   // again, so that the catalogue stays without rows.
-  std::vector<std::size_t> targets;
-  std::vector<std::string> values;
+  insertTargets.clear();
   for (std::size_t index = 0; index < shadow.catalogue().size(); ++index) {
+    if (shadow.catalogue()[index].getRowCount() > 0) insertTargets.push_back(index);
+  }
+  if (insertTargets.empty()) return;
+  if (insertTargets != pendingTargets || pendingCount == kRowsPerInsert) flushInserts(out);
+  pendingTargets.swap(insertTargets);
+  // One target (the usual case) gets its rows written straight into `out`,
+  // behind "INSERT INTO name VALUES "; several share one list of rows.
+  bool direct = pendingTargets.size() == 1;
+  std::string& rows = direct ? out : pendingRows;
+  std::size_t mark = rows.size();
+  if (pendingCount == 0 && direct) {
+    out.append("INSERT INTO ").append(tables[pendingTargets.front()].name).append(" VALUES ");
+  }
+  if (pendingCount > 0) rows += ",\n  ";
+  bool held = writeRow(shadow.catalogue()[pendingTargets.front()], rows);
+  for (std::size_t index : pendingTargets) {
     auto& relation = const_cast<Relation&>(shadow.catalogue()[index]);
-    if (relation.getRowCount() == 0) continue;
-    if (targets.empty()) values = relation.getTuple(0);
     for (Attribute& column : relation.mutableAttributes()) column.clearAllValues();
-    targets.push_back(index);
   }
-  if (targets.empty()) return;
-  std::string row = "(" + insertOrd(++insertNumber);
-  for (const std::string& value : values) {
-    std::optional<std::string> literal = stringLiteral(value, dialect);
-    if (!literal) return refuse(out, msg::kSqlValueNotHeld);
-    row += ", " + *literal + ", " + integerReadingLiteral(value);
+  if (held) {
+    ++pendingCount;
+    return;
   }
-  row += ")";
-  if (targets != pendingTargets || pendingCount == kRowsPerInsert) flushInserts(out);
-  pendingTargets = std::move(targets);
-  pendingRows += (pendingCount++ == 0 ? "" : ",\n  ") + row;
+  rows.resize(mark);  // the row, and the INSERT's head when it was the first
+  if (pendingCount == 0) pendingTargets.clear();
+  refuse(out, msg::kSqlValueNotHeld);
+}
+
+// Appends "(ord, 'value', reading, ...)" for the one row of `relation`.
+bool SqlTranslator::writeRow(const Relation& relation, std::string& rows) {
+  rows += '(';
+  appendNumber(rows, ++lastOrd);
+  for (const Attribute& column : relation.getAttributes()) {
+    std::string_view value = column.cell(0);
+    rows += ", ";
+    if (!appendStringLiteral(rows, value, dialect)) return false;
+    rows += ", ";
+    appendIntegerReading(rows, value);
+  }
+  rows += ')';
+  return true;
 }
 
 // INSERT INTO name VALUES FROM RELATION expression: every relation of the
@@ -142,9 +173,10 @@ void SqlTranslator::translateInsertRows(const TokenList& tokens, std::string& ou
   if (!written->refusal.empty()) return refuse(out, written->refusal);
   int width = written->value.schema.getSize();
   if (width == 0) return;  // no columns, no rows
-  std::string select = "SELECT " + insertOrd(++insertNumber) +
+  std::string select = "SELECT " + std::to_string(lastOrd) +
                        " + ROW_NUMBER() OVER (ORDER BY ord) AS ord, " + stepColumns(width) +
                        " FROM " + written->value.step;
+  lastOrd += kRowsOfAnExpression;
   std::string sql = plan.render(select);
   for (std::size_t index = shadow.catalogue().size(); index-- > 0;) {
     const Relation& target = shadow.catalogue()[index];

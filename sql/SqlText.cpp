@@ -1,5 +1,8 @@
 #include "sql/SqlText.h"
 
+#include <array>
+#include <charconv>
+
 #include "language/Comparison.h"
 
 namespace {
@@ -38,25 +41,70 @@ bool isUtf8(std::string_view text) {
   return true;
 }
 
-std::optional<std::string> stringLiteral(std::string_view value, const Dialect& dialect) {
-  if (value.find('\0') != std::string_view::npos) return std::nullopt;
-  if (dialect.needsUtf8 && !isUtf8(value)) return std::nullopt;
-  std::string literal = "'";
-  for (char c : value) {
-    if (dialect.backslashEscapes && (c == '\\' || c == '\'')) {
-      literal += '\\';
-    } else if (c == '\'') {
-      literal += '\'';
-    }
-    literal += c;
+// True when `value` is plain ASCII without quote, backslash or NUL: written
+// as it is in every dialect (most values are).
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 1; byte < 0x80; ++byte) plain[static_cast<std::size_t>(byte)] = byte != '\'' && byte != '\\';
+  return plain;
+}();
+
+bool isPlainText(std::string_view value) {
+  bool plain = true;
+  for (char c : value) plain &= kPlainBytes[static_cast<unsigned char>(c)];
+  return plain;
+}
+
+bool appendStringLiteral(std::string& out, std::string_view value, const Dialect& dialect) {
+  if (isPlainText(value)) {
+    out += '\'';
+    out.append(value);
+    out += '\'';
+    return true;
   }
-  literal += '\'';
+  if (value.find('\0') != std::string_view::npos) return false;
+  if (dialect.needsUtf8 && !isUtf8(value)) return false;
+  out += '\'';
+  std::size_t plain = 0;  // the start of the run of bytes written as they are
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c != '\'' && !(dialect.backslashEscapes && c == '\\')) continue;
+    out.append(value.substr(plain, i - plain));
+    out += dialect.backslashEscapes ? '\\' : '\'';
+    plain = i;
+  }
+  out.append(value.substr(plain));
+  out += '\'';
+  return true;
+}
+
+std::optional<std::string> stringLiteral(std::string_view value, const Dialect& dialect) {
+  std::string literal;
+  if (!appendStringLiteral(literal, value, dialect)) return std::nullopt;
   return literal;
 }
 
+// True when `c` can begin relsh's integer reading: white space, a sign or a digit.
+bool beginsReading(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+void appendIntegerReading(std::string& out, std::string_view value) {
+  std::optional<std::int32_t> reading;
+  if (!value.empty() && beginsReading(value.front())) reading = leadingInteger(value);
+  if (!reading) {
+    out += "NULL";
+    return;
+  }
+  char digits[12];
+  std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, *reading);
+  out.append(digits, written.ptr);
+}
+
 std::string integerReadingLiteral(std::string_view value) {
-  std::optional<std::int32_t> reading = leadingInteger(value);
-  return reading ? std::to_string(*reading) : "NULL";
+  std::string literal;
+  appendIntegerReading(literal, value);
+  return literal;
 }
 
 std::string commentText(std::string_view text) {

@@ -13,6 +13,13 @@
 // engine checks it).
 std::optional<std::string> stringLiteral(std::string_view value, const Dialect& dialect);
 
+// Appends stringLiteral(value, dialect) to `out`; false, appending nothing,
+// when there is none.
+bool appendStringLiteral(std::string& out, std::string_view value, const Dialect& dialect);
+
+// Appends integerReadingLiteral(value) to `out`.
+void appendIntegerReading(std::string& out, std::string_view value);
+
 // relsh's integer reading of `value` as an SQL literal: the number, or NULL
 // when the value does not begin with a 32-bit integer.
 std::string integerReadingLiteral(std::string_view value);

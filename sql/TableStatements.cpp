@@ -1,6 +1,7 @@
 // The statements that make and remove tables, and SHOW: CREATE TABLE, CLOSE,
 // queries (CREATE TABLE ... AS) and SHOW (a SELECT in relsh's order).
 #include <iostream>
+#include <sstream>
 
 #include "language/ExpressionOperators.h"
 #include "language/ExpressionReader.h"

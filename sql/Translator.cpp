@@ -16,7 +16,7 @@ namespace {
 // Sends std::cout to `into` while it lives.
 class CoutCapture {
  public:
-  explicit CoutCapture(std::ostringstream& into) : saved(std::cout.rdbuf(into.rdbuf())) {}
+  explicit CoutCapture(std::streambuf& into) : saved(std::cout.rdbuf(&into)) {}
   ~CoutCapture() { std::cout.rdbuf(saved); }
   CoutCapture(const CoutCapture&) = delete;
   CoutCapture& operator=(const CoutCapture&) = delete;
@@ -57,6 +57,16 @@ std::string_view dialectWord(DialectName name) {
 }
 }  // namespace
 
+SqlTranslator::Captured::int_type SqlTranslator::Captured::overflow(int_type c) {
+  if (!traits_type::eq_int_type(c, traits_type::eof())) text += traits_type::to_char_type(c);
+  return traits_type::not_eof(c);
+}
+
+std::streamsize SqlTranslator::Captured::xsputn(const char* bytes, std::streamsize count) {
+  text.append(bytes, static_cast<std::size_t>(count));
+  return count;
+}
+
 SqlTranslator::SqlTranslator(Dialect dialect, bool extensions) : dialect(dialect) {
   shadow.settings().exitPolicy = ExitPolicy::EndStatement;
   shadow.settings().traces = false;
@@ -74,13 +84,13 @@ std::string SqlTranslator::header() const {
   return msg::sqlScriptHeader(dialectWord(dialect.name));
 }
 
-bool SqlTranslator::translateLine(std::string_view line, std::string& out) {
+bool SqlTranslator::translateLine(const std::string& line, std::string& out) {
   if (!ended.empty()) return false;
   if (!line.empty() && line.front() == '.') {
     refuse(out, msg::kSqlShellCommand);
     return false;
   }
-  TokenList tokens = tokenize(std::string(line));
+  TokenList tokens = tokenize(line);
   if (tokens.empty()) return true;
   if (!isLiteralInsert(tokens)) emit(out, msg::sqlStatementComment(commentText(line)));
   if (tokens.back() != ";") {
@@ -114,7 +124,7 @@ bool SqlTranslator::translateLine(std::string_view line, std::string& out) {
 
 SqlTranslator::Ran SqlTranslator::runOnCatalogue(const TokenList& tokens, std::string& out,
                                                  bool keepMessages) {
-  captured.str("");
+  captured.text.clear();
   std::size_t journalMark = shadow.interpreter().renameJournal.size();
   {
     CoutCapture capture(captured);
@@ -123,9 +133,9 @@ SqlTranslator::Ran SqlTranslator::runOnCatalogue(const TokenList& tokens, std::s
   if (shadow.halted()) undoRenamesSince(shadow, journalMark);
   dropRenamesSince(shadow, journalMark);
   std::optional<int> status = shadow.endHalt();
-  if (keepMessages && !captured.str().empty()) {
+  if (keepMessages && !captured.text.empty()) {
     flushInserts(out);
-    appendMessages(captured.str(), out);
+    appendMessages(captured.text, out);
   }
   if (!status) return Ran::Done;
   if (*status == DBEngine::kAbandonStatement) return Ran::Abandoned;
@@ -180,8 +190,13 @@ void SqlTranslator::rebuildTable(const SqlTable& table, const std::string& selec
 
 void SqlTranslator::flushInserts(std::string& out) {
   if (pendingCount == 0) return;
-  for (std::size_t target : pendingTargets) {
-    out += "INSERT INTO " + tables[target].name + " VALUES " + pendingRows + ";\n";
+  if (pendingTargets.size() == 1) {
+    out += ";\n";
+  } else {
+    for (std::size_t target : pendingTargets) {
+      out.append("INSERT INTO ").append(tables[target].name).append(" VALUES ");
+      out.append(pendingRows).append(";\n");
+    }
   }
   pendingTargets.clear();
   pendingRows.clear();

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +43,7 @@ class SqlTranslator {
   std::string header() const;
   // Translates one line, appending its SQL (and comments) to `out`. Returns
   // false once the translation has ended; later lines are then ignored.
-  bool translateLine(std::string_view line, std::string& out);
+  bool translateLine(const std::string& line, std::string& out);
   // Appends what is still held back (rows gathered into one INSERT).
   void finish(std::string& out);
 
@@ -87,19 +87,31 @@ class SqlTranslator {
   void dropTable(std::size_t index, std::string& out);
   void rebuildTable(const SqlTable& table, const std::string& select, std::string& out);
   void flushInserts(std::string& out);
+  bool writeRow(const Relation& relation, std::string& rows);
 
   Dialect dialect;
   DBEngine shadow;
   std::vector<SqlTable> tables;  // one per relation of `shadow`, in catalogue order
   SqlNameSet tableNames;
-  std::int64_t insertNumber = 0;  // INSERT statements so far: rows of later ones sort after
-  // Literal rows held back for one INSERT per target.
+  std::int64_t lastOrd = 0;  // the greatest ord an INSERT has given so far
+  // Literal rows held back for one INSERT per target: written into `out`
+  // behind the INSERT's head for one target, kept in pendingRows for several.
   std::vector<std::size_t> pendingTargets;
+  std::vector<std::size_t> insertTargets;  // of the running INSERT
   std::string pendingRows;
   int pendingCount = 0;
   std::vector<std::string> openFiles;  // being replayed by OPEN, outermost first
   std::set<std::string> savedNames;    // names this program SAVEs to
-  std::ostringstream captured;         // relsh's messages for the running line
+  // What relsh writes while a line runs on the catalogue: its messages.
+  class Captured : public std::streambuf {
+   public:
+    std::string text;
+
+   protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  };
+  Captured captured;
   std::string ended;
   bool refusedHere = false;
 };

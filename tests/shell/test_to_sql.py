@@ -21,7 +21,7 @@ class ToSqlTest(shellcase.ShellCase):
         self.assertEqual(status, 0)
         self.assertIn("fatal error", err)
         self.assertIn("-- OPEN: the statements of rows.txt follow.\n", out)
-        self.assertIn("VALUES (4294967296, '07', 7, 'x', NULL);", out)
+        self.assertIn("VALUES (1, '07', 7, 'x', NULL);", out)
         self.assertIn("-- SAVE writes relsh's statement file", out)
         self.assertIn("--   relsh says: Attribute type is not an INTEGER.\n", out)
         self.assertIn("PRIMARY KEY is not declared", out)
