@@ -5,11 +5,7 @@
 
 Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows) {
   Attribute target = source.emptyCopy();
-  std::size_t bytes = 0;
-  for (std::uint32_t row : rows) bytes += source.cell(static_cast<int>(row)).size();
-  CellColumn& cells = target.getCells();
-  cells.reserve(rows.size(), bytes);
-  for (std::uint32_t row : rows) cells.append(source.cell(static_cast<int>(row)));
+  target.getCells().appendRows(source.getCells(), rows);
   return target;
 }
 

@@ -5,8 +5,10 @@
 #include "engine/Join.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/CellAt.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
 #include "engine/MemoryLimit.h"
@@ -47,14 +49,15 @@ RowsByGroup rowsByGroup(const KeyGroups& groups) {
   return sorted;
 }
 
-// The bytes of each row's cells in `columns`.
-std::vector<std::size_t> rowBytes(const Relation& relation, const std::vector<std::size_t>& columns) {
-  std::vector<std::size_t> bytes(static_cast<std::size_t>(relation.getRowCount()), 0);
+// Adds the bytes of each row's cells in `columns` to `bytes[place(row)]`.
+template <typename Place>
+void addRowBytes(const Relation& relation, const std::vector<std::size_t>& columns, std::vector<std::size_t>& bytes,
+                 Place place) {
+  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   for (std::size_t column : columns) {
-    const Attribute& attribute = relation.getAttributes()[column];
-    for (std::size_t row = 0; row < bytes.size(); ++row) bytes[row] += attribute.cell(static_cast<int>(row)).size();
+    const CellColumn& cells = relation.getAttributes()[column].getCells();
+    for (std::size_t row = 0; row < rowCount; ++row) bytes[place(row)] += cellAt(cells, row).size();
   }
-  return bytes;
 }
 
 std::vector<std::size_t> allColumns(const Relation& relation) {
@@ -63,27 +66,77 @@ std::vector<std::size_t> allColumns(const Relation& relation) {
   return columns;
 }
 
-// What the joined rows cost, measured before they are built; SIZE_MAX on overflow.
-std::size_t joinBytes(const Relation& left, const Relation& right, const std::vector<std::size_t>& rightKept,
-                      const std::vector<std::uint32_t>& matches, const RowsByGroup& sorted) {
-  std::vector<std::size_t> leftBytes = rowBytes(left, allColumns(left));
-  std::vector<std::size_t> rightBytes = rowBytes(right, rightKept);
-  std::vector<std::size_t> groupBytes(sorted.start.size() - 1, 0);
-  for (std::size_t g = 0; g < groupBytes.size(); ++g) {
-    for (std::uint32_t i = sorted.start[g]; i < sorted.start[g + 1]; ++i) groupBytes[g] += rightBytes[sorted.rows[i]];
-  }
-  std::size_t rows = 0, bytes = 0, width = left.getAttributes().size() + rightKept.size();
+// The joined rows' count, and what they cost, measured before they are
+// built (the cost is SIZE_MAX when it overflows).
+struct JoinSize {
+  std::size_t rows = 0;
+  std::size_t bytes = 0;
+};
+
+JoinSize joinSize(const Relation& left, const Relation& right, const std::vector<std::size_t>& rightKept,
+                  const std::vector<std::uint32_t>& matches, const KeyGroups& rightGroups,
+                  const RowsByGroup& sorted) {
+  std::vector<std::size_t> leftBytes(matches.size(), 0);
+  addRowBytes(left, allColumns(left), leftBytes, [](std::size_t row) { return row; });
+  std::vector<std::size_t> groupBytes(rightGroups.groupCount(), 0);
+  const std::vector<std::uint32_t>& rowGroups = rightGroups.groupOfRows();
+  addRowBytes(right, rightKept, groupBytes, [&](std::size_t row) { return rowGroups[row]; });
+  JoinSize size;
+  bool overflow = false;
   for (std::size_t row = 0; row < matches.size(); ++row) {
     if (matches[row] == KeyGroups::kNoGroup) continue;
     std::size_t count = sorted.start[matches[row] + 1] - sorted.start[matches[row]];
     std::size_t leftPart = 0;
-    if (__builtin_mul_overflow(leftBytes[row], count, &leftPart) || __builtin_add_overflow(rows, count, &rows) ||
-        __builtin_add_overflow(bytes, leftPart + groupBytes[matches[row]], &bytes)) {
-      return SIZE_MAX;
-    }
+    overflow |= __builtin_mul_overflow(leftBytes[row], count, &leftPart);
+    overflow |= __builtin_add_overflow(size.bytes, leftPart + groupBytes[matches[row]], &size.bytes);
+    size.rows += count;
   }
   std::size_t cells = 0;
-  return __builtin_mul_overflow(rows, width, &cells) ? SIZE_MAX : resultBytes(cells, bytes);
+  overflow |= __builtin_mul_overflow(size.rows, left.getAttributes().size() + rightKept.size(), &cells);
+  size.bytes = overflow ? SIZE_MAX : resultBytes(cells, size.bytes);
+  return size;
+}
+
+// The rows that make each joined row, by joined row.
+struct RowPairs {
+  std::vector<std::uint32_t> left;
+  std::vector<std::uint32_t> right;
+};
+
+// When no two right rows agree, each left row meets at most one: the joined
+// rows are no more than the operands hold, and need no measuring.
+RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const KeyGroups& rightGroups) {
+  RowPairs pairs;
+  pairs.left.reserve(matches.size());
+  pairs.right.reserve(matches.size());
+  for (std::size_t row = 0; row < matches.size(); ++row) {
+    if (matches[row] == KeyGroups::kNoGroup) continue;
+    pairs.left.push_back(static_cast<std::uint32_t>(row));
+    pairs.right.push_back(rightGroups.firstRowOfGroups()[matches[row]]);
+  }
+  return pairs;
+}
+
+// Each left row with every right row of its group, in right order; nullopt
+// when the result would not fit in memory (the statement is then abandoned).
+std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
+                                   const std::vector<std::size_t>& rightKept,
+                                   const std::vector<std::uint32_t>& matches, const KeyGroups& rightGroups,
+                                   DBEngine& engine) {
+  RowsByGroup sorted = rowsByGroup(rightGroups);
+  JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted);
+  if (refuseBeyondMemory(size.bytes, engine)) return std::nullopt;
+  RowPairs pairs;
+  pairs.left.reserve(size.rows);
+  pairs.right.reserve(size.rows);
+  for (std::size_t row = 0; row < matches.size(); ++row) {
+    if (matches[row] == KeyGroups::kNoGroup) continue;
+    for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i) {
+      pairs.left.push_back(static_cast<std::uint32_t>(row));
+      pairs.right.push_back(sorted.rows[i]);
+    }
+  }
+  return pairs;
 }
 
 // Rows kept by a semi or anti join: those whose match is (or is not) found.
@@ -109,22 +162,16 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
   SharedColumns shared = sharedColumns(left, right);
   if (shared.inFrom.empty()) return engine.crossProduct(left, right);
-  KeyGroups rightGroups(right, shared.inOther);
+  KeyGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()));
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups);
-  RowsByGroup sorted = rowsByGroup(rightGroups);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
-  if (refuseBeyondMemory(joinBytes(left, right, rightKept, matches, sorted), engine)) return Relation("TEMP");
-  std::vector<std::uint32_t> leftRows, rightRows;
-  for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == KeyGroups::kNoGroup) continue;
-    for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i) {
-      leftRows.push_back(static_cast<std::uint32_t>(row));
-      rightRows.push_back(sorted.rows[i]);
-    }
-  }
-  Relation joined = left.withRows("TEMP", leftRows);
+  bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
+  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups)
+                                         : groupPairs(left, right, rightKept, matches, rightGroups, engine);
+  if (!pairs) return Relation("TEMP");
+  Relation joined = left.withRows("TEMP", pairs->left);
   for (std::size_t column : rightKept) {
-    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], rightRows));
+    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right));
   }
   return joined;
 }

@@ -5,12 +5,16 @@
 // of its first row; the first row of each group stands for it. Keys are equal
 // when their cells are equal byte for byte, column by column.
 //
-// A hash table of one 64-bit slot per entry (32 bits of the key's hash and
-// the group number), so that a look-up costs about one cache line. Building
-// and every look-up are expected constant time per row. The relation must
-// outlive the groups and stay unchanged while they are used.
+// A hash table of 16-byte slots (the key's hash and its group number), so
+// that a look-up costs about one cache line. A key of one cell of at most
+// eight bytes (an INTEGER column's, mostly) is kept in its slot itself and
+// compared there, without reaching into the relation. Building and every
+// look-up are expected constant time per row. The relation must outlive the
+// groups and stay unchanged while they are used.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -27,8 +31,10 @@ class KeyGroups {
  public:
   static constexpr std::uint32_t kNoGroup = UINT32_MAX;
 
-  // Groups every row of `relation` by its cells in `columns`.
-  KeyGroups(const Relation& relation, KeyColumns columns);
+  // Groups every row of `relation` by its cells in `columns`. The table
+  // starts with room for `expectedGroups` groups and grows as needed: a
+  // good guess saves growing, a small one saves memory for few groups.
+  KeyGroups(const Relation& relation, KeyColumns columns, std::size_t expectedGroups = 1024);
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The group of each row of the relation, by row.
@@ -46,9 +52,17 @@ class KeyGroups {
   void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots[hash & mask]); }
 
  private:
-  // The slot holding the group of that key, or the empty slot where it would go.
-  std::size_t slotFor(const Relation& other, const KeyColumns& otherColumns, std::uint32_t row,
-                      std::uint64_t hash) const;
+  struct Slot {
+    std::uint64_t key = 0;     // the short key's bytes, or else the key's hash
+    std::uint32_t length = 0;  // the short key's length
+    std::uint32_t group = 0;   // group + 1; 0 for an empty slot
+  };
+  // The slot holding the group of that key, or the empty slot where it would
+  // go; nullopt when a short-keyed table cannot hold the key at all.
+  std::optional<std::size_t> slotFor(const Relation& other, const KeyColumns& otherColumns,
+                                     std::uint32_t row, std::uint64_t hash) const;
+  // The slot a key would fill: its bytes when short, else its hash.
+  Slot keySlot(std::string_view shortCell, std::uint64_t hash, std::uint32_t group) const;
   bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
                std::uint32_t row) const;
   // Doubles the table, placing every group again by its hash.
@@ -56,7 +70,8 @@ class KeyGroups {
 
   const Relation& relation;
   KeyColumns columns;
-  std::vector<std::uint64_t> slots;  // 0: empty; else tag << 32 | (group + 1)
+  bool shortKeys = false;  // one key column, no cell longer than eight bytes
+  std::vector<Slot> slots;
   std::size_t mask = 0;
   std::vector<std::uint32_t> rowGroups;
   std::vector<std::uint32_t> firstRows;

@@ -41,6 +41,36 @@ void CellColumn::appendColumn(const CellColumn& other) {
   ends_.appendShifted(other.ends_, base);
 }
 
+// Two passes: the lengths first, so that the bytes are reserved once, then
+// the copies. The rows are often in no order (the right side of a join), so
+// each pass asks for the offsets a few rows ahead.
+void CellColumn::appendRows(const CellColumn& other, std::span<const std::uint32_t> rows) {
+  constexpr std::size_t kAhead = 16;
+  auto extent = [&](std::uint32_t row) -> std::pair<std::uint64_t, std::uint64_t> {
+    if (row >= other.size()) return {0, 0};
+    return {row == 0 ? 0 : other.ends_[row - 1], other.ends_[row]};
+  };
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i + kAhead < rows.size() && rows[i + kAhead] < other.size()) {
+      other.ends_.prefetch(rows[i + kAhead]);
+    }
+    auto [begin, end] = extent(rows[i]);
+    bytes += end - begin;
+  }
+  bytes_.reserve(bytes_.size() + bytes);
+  ends_.reserve(ends_.size() + rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i + kAhead < rows.size()) {
+      auto [begin, end] = extent(rows[i + kAhead]);
+      if (end > begin) __builtin_prefetch(other.bytes_.data() + begin);
+    }
+    auto [begin, end] = extent(rows[i]);
+    bytes_.append(other.bytes_.data() + begin, end - begin);
+    ends_.push_back(bytes_.size());
+  }
+}
+
 void CellColumn::erase(std::size_t index) {
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t length = ends_[index] - begin;

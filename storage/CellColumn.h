@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "storage/PodArray.h"
@@ -45,6 +46,10 @@ class CellEnds {
   void appendShifted(const CellEnds& other, std::uint64_t base);
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
   void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  // Asks the processor to fetch the end at `index`; requires index < size().
+  void prefetch(std::size_t index) const {
+    wide ? __builtin_prefetch(&wideEnds[index]) : __builtin_prefetch(&narrowEnds[index]);
+  }
   void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
   void clear();
   bool operator==(const CellEnds& other) const;
@@ -78,6 +83,10 @@ class CellColumn {
   void appendRepeated(std::string_view value, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes.
   void appendColumn(const CellColumn& other);
+  // Appends the cells of `other` at `rows`, in that order (a row may repeat);
+  // a row at or past other's end appends an empty cell. `other` must not be
+  // this column.
+  void appendRows(const CellColumn& other, std::span<const std::uint32_t> rows);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().

@@ -129,11 +129,11 @@ Relation Relation::withRows(std::string name, std::span<const std::uint32_t> row
 void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows) {
   std::size_t width = std::min(attributes.size(), other.attributes.size());
   for (std::size_t i = 0; i < width; ++i) {
-    const Attribute& source = other.attributes[i];
-    CellColumn& target = attributes[i].getCells();
-    std::size_t bytes = 0;
-    for (std::uint32_t row : rows) bytes += source.cell(static_cast<int>(row)).size();
-    target.reserve(target.size() + rows.size(), target.byteCount() + bytes);
-    for (std::uint32_t row : rows) target.append(source.cell(static_cast<int>(row)));
+    if (&other == this) {
+      CellColumn copy = other.attributes[i].getCells();
+      attributes[i].getCells().appendRows(copy, rows);
+    } else {
+      attributes[i].getCells().appendRows(other.attributes[i].getCells(), rows);
+    }
   }
 }
