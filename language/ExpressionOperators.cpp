@@ -19,9 +19,9 @@ NodeValue productOf(const ExpressionNode&, const Relation& left, const Relation&
 
 // Tested in this order; the first match wins.
 constexpr InfixOperator kInfixOperators[] = {
-    {"+", false, nullptr, unionOf},
-    {"-", false, nullptr, differenceOf},
-    {"*", false, nullptr, productOf},
+    {"+", "union", false, nullptr, unionOf},
+    {"-", "difference", false, nullptr, differenceOf},
+    {"*", "product", false, nullptr, productOf},
 };
 }  // namespace
 
