@@ -63,6 +63,7 @@ struct InterpreterState {
   std::size_t currentLine = 0;           // log position of the innermost line running
   std::vector<std::string> openFiles;    // files being replayed, outermost first
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
+  bool legacyExpressions = false;        // the one-pass evaluator, for the differential run
 };
 
 class DBEngine {
@@ -143,6 +144,8 @@ class DBEngine {
   // changing anything, until the outermost parse calls endHalt.
   void haltRun(int status);
   bool halted() const { return haltStatus.has_value(); }
+  // The status recorded by haltRun for the running line, if any.
+  std::optional<int> pendingHalt() const { return haltStatus; }
   // Called by the outermost parse after every line: clears the record and
   // returns the status it held, which lastHalt() reports until the next call.
   std::optional<int> endHalt();

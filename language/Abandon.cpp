@@ -12,6 +12,12 @@ void abandonStatement(DBEngine& engine, std::string_view message) {
   engine.haltRun(DBEngine::kAbandonStatement);
 }
 
+Outcome failStatement(DBEngine& engine, std::string_view message) {
+  std::cout << message;
+  engine.haltRun(1);
+  return Outcome::Fatal;
+}
+
 bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
   if (!tokens.empty()) return false;
   abandonStatement(engine, msg::kSyntaxError);
@@ -49,7 +55,9 @@ NestingGuard::NestingGuard(DBEngine& engine, int& depth)
   }
   ++depth;
   if (engine.halted()) return;
-  if (depth > kMaxNesting || stackUsedUp(state)) abandonStatement(engine, msg::kNestingTooDeep);
+  if (depth <= kMaxNesting && !stackUsedUp(state)) return;
+  tooDeep = true;
+  abandonStatement(engine, msg::kNestingTooDeep);
 }
 
 NestingGuard::~NestingGuard() {

@@ -7,10 +7,15 @@
 #include <string_view>
 
 #include "engine/DBEngine.h"
+#include "language/Outcome.h"
 #include "language/TokenList.h"
 
 // Writes `message` and abandons the running statement.
 void abandonStatement(DBEngine& engine, std::string_view message);
+
+// Writes `message` and halts the run with status 1 (a fatal error); under the
+// default exit policy the process ends here. Returns Outcome::Fatal.
+Outcome failStatement(DBEngine& engine, std::string_view message);
 
 // For a form that needs another token: when `tokens` is empty, writes
 // "Syntax error!" and abandons the statement. Returns whether it did.
@@ -31,9 +36,12 @@ class NestingGuard {
   ~NestingGuard();
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
+  // Abandoned when this level was one too many, else Done.
+  Outcome outcome() const { return tooDeep ? Outcome::Abandoned : Outcome::Done; }
 
  private:
   InterpreterState& state;
   int& depth;
   bool outermost = false;  // this guard set the stack base
+  bool tooDeep = false;
 };

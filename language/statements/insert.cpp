@@ -78,7 +78,7 @@ TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Rela
 TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& engine) {
   tokens.pop_front();  // "RELATION"
   Evaluated source = evaluateExpression(tokens, engine);
-  if (engine.halted()) return source.rest;
+  if (source.outcome != Outcome::Done) return source.rest;
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
     source.value.mutableCopy();
   }

@@ -11,7 +11,7 @@ TokenList query(TokenList tokens, DBEngine& engine) {
   PRelation result(take(tokens));
   tokens.pop_front();  // the arrow, which the dispatcher has tested
   Evaluated value = evaluateExpression(std::move(tokens), engine);
-  if (engine.halted()) return value.rest;
+  if (value.outcome != Outcome::Done) return value.rest;
   Relation stored = std::move(value.value).release();
   stored.setTableName(result.getName());
   engine.createTable(std::move(stored));

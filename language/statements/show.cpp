@@ -2,6 +2,7 @@
 // is not stored.
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
+#include "language/ExpressionOperators.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "storage/Grid.h"
@@ -19,9 +20,7 @@ void show(const Relation& relation, const DBEngine& engine) {
 // second token is read only when the first names a relation.
 bool namesStoredRelation(const TokenList& tokens, const DBEngine& engine) {
   if (tokens.empty() || !engine.isRelation(tokens.front())) return false;
-  if (tokens.size() < 2) return true;
-  const std::string& next = tokens[1];
-  return next != "+" && next != "-" && next != "*";
+  return tokens.size() < 2 || findInfixOperator(tokens[1], engine.settings()) == nullptr;
 }
 }  // namespace
 
@@ -37,7 +36,7 @@ TokenList showCMD(TokenList tokens, DBEngine& engine) {
   }
   std::size_t journalMark = engine.interpreter().renameJournal.size();
   Evaluated value = evaluateExpression(tokens, engine);
-  if (!engine.halted()) show(value.value.get(), engine);
+  if (value.outcome == Outcome::Done) show(value.value.get(), engine);
   undoRenamesSince(engine, journalMark);
   return tokens;
 }
