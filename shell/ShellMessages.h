@@ -26,6 +26,8 @@ inline constexpr std::string_view kShellUsage =
     "  --seed        the plain statement language, without relsh's additions\n"
     "  --table       show relations as a grid of rows\n"
     "  -q            leave out the \"Passing ...\" trace lines\n"
+    "  --threads N   let operators use up to N threads (default: one per core);\n"
+    "                results are the same for every N\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of options: every later argument is a FILE\n"
@@ -43,6 +45,8 @@ inline constexpr std::string_view kShellPrompt = "relsh> ";
 inline std::string shellUnknownOption(std::string_view option) {
   return "relsh: unknown option " + std::string(option) + " (relsh --help lists the options)\n";
 }
+inline constexpr std::string_view kShellBadThreads =
+    "relsh: option --threads needs a whole number from 1 to 1024\n";
 inline constexpr std::string_view kShellMissingStatement =
     "relsh: option -c needs a statement\n";
 inline std::string shellUnknownCommand(std::string_view name) {

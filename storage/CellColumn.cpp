@@ -4,6 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
+
+#include "storage/WorkerThreads.h"
 
 bool CellColumn::holds(std::string_view value) const {
   std::less_equal<const char*> notAfter;
@@ -30,45 +34,81 @@ void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
   ends_.appendSteps(base, copy.size(), times);
 }
 
-void CellColumn::appendColumn(const CellColumn& other) {
+namespace {
+constexpr std::size_t kRowsPerCopyTask = 1 << 16;
+
+std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
+  return row < column.size() ? column[row] : std::string_view{};
+}
+}  // namespace
+
+void CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
   if (&other == this) {
     CellColumn copy = other;
-    appendColumn(copy);
+    appendColumn(copy, threads);
     return;
   }
-  std::size_t base = bytes_.size();
-  bytes_.append(other.bytes_.data(), other.bytes_.size());
-  ends_.appendShifted(other.ends_, base);
+  if (threads <= 1) {
+    std::size_t base = bytes_.size();
+    bytes_.append(other.bytes_.data(), other.bytes_.size());
+    ends_.appendShifted(other.ends_, base);
+    return;
+  }
+  appendRunsOf(other, threads);
 }
 
-// Two passes: the lengths first, so that the bytes are reserved once, then
-// the copies. The rows are often in no order (the right side of a join), so
-// each pass asks for the offsets a few rows ahead.
-void CellColumn::appendRows(const CellColumn& other, std::span<const std::uint32_t> rows) {
-  constexpr std::size_t kAhead = 16;
-  auto extent = [&](std::uint32_t row) -> std::pair<std::uint64_t, std::uint64_t> {
-    if (row >= other.size()) return {0, 0};
-    return {row == 0 ? 0 : other.ends_[row - 1], other.ends_[row]};
-  };
-  std::uint64_t bytes = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i + kAhead < rows.size() && rows[i + kAhead] < other.size()) {
-      other.ends_.prefetch(rows[i + kAhead]);
-    }
-    auto [begin, end] = extent(rows[i]);
-    bytes += end - begin;
+// appendColumn on several threads: each task copies one run of cells, its
+// bytes and its ends moved on by the bytes already here.
+void CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
+  std::uint64_t base = bytes_.size();
+  bytes_.extend(other.bytes_.size());
+  char* bytes = bytes_.data();
+  std::size_t tasks = (other.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
+  ends_.appendWritten(other.size(), base + other.bytes_.size(), [&](auto* ends) {
+    runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
+      std::size_t begin = task * kRowsPerCopyTask;
+      std::size_t end = std::min(other.size(), begin + kRowsPerCopyTask);
+      std::uint64_t from = begin == 0 ? 0 : other.ends_[begin - 1];
+      std::uint64_t to = other.ends_[end - 1];
+      if (to > from) std::memcpy(bytes + base + from, other.bytes_.data() + from, to - from);
+      for (std::size_t i = begin; i < end; ++i) {
+        ends[i] = static_cast<std::remove_reference_t<decltype(*ends)>>(base + other.ends_[i]);
+      }
+    });
+  });
+}
+
+// Two passes over runs of rows: the bytes of each run, then (each run's first
+// byte known) every run's ends and bytes written at once.
+void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads) {
+  if (&source == this) {
+    CellColumn copy = source;
+    appendRows(copy, rows, threads);
+    return;
   }
-  bytes_.reserve(bytes_.size() + bytes);
-  ends_.reserve(ends_.size() + rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i + kAhead < rows.size()) {
-      auto [begin, end] = extent(rows[i + kAhead]);
-      if (end > begin) __builtin_prefetch(other.bytes_.data() + begin);
-    }
-    auto [begin, end] = extent(rows[i]);
-    bytes_.append(other.bytes_.data() + begin, end - begin);
-    ends_.push_back(bytes_.size());
-  }
+  std::size_t tasks = (rows.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
+  std::vector<std::uint64_t> runStarts(tasks + 1, 0);
+  runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
+    std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
+    for (std::size_t i = task * kRowsPerCopyTask; i < end; ++i) runStarts[task + 1] += cellOrEmpty(source, rows[i]).size();
+  });
+  std::uint64_t base = bytes_.size();
+  runStarts[0] = base;
+  for (std::size_t task = 0; task < tasks; ++task) runStarts[task + 1] += runStarts[task];
+  bytes_.extend(runStarts[tasks] - base);
+  char* bytes = bytes_.data();
+  ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {
+    runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
+      std::uint64_t at = runStarts[task];
+      std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
+      for (std::size_t i = task * kRowsPerCopyTask; i < end; ++i) {
+        std::string_view cell = cellOrEmpty(source, rows[i]);
+        if (!cell.empty()) std::memcpy(bytes + at, cell.data(), cell.size());
+        at += cell.size();
+        ends[i] = static_cast<std::remove_reference_t<decltype(*ends)>>(at);
+      }
+    });
+  });
 }
 
 void CellColumn::erase(std::size_t index) {
