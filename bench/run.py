@@ -8,7 +8,8 @@ in alternation, and prints one table of median wall seconds and peak RSS,
 with relsh's ratio to each peer and to the floor measured in the same run.
 
 Usage: python3 bench/run.py [--rows N ...] [--repeats R] [--no-install]
-                            [--systems relsh sqlite duckdb] [--out FILE]
+                            [--systems relsh sqlite duckdb] [--workloads W ...]
+                            [--out FILE]
 """
 
 import argparse
@@ -41,7 +42,8 @@ WORKLOADS = ("load", "ops", "show", "save", "open")
 PEERS = ("sqlite", "duckdb")
 
 sys.path.insert(0, str(BENCH))
-import gen_workload  # noqa: E402  (lives beside this file)
+import algebra  # noqa: E402  (lives beside this file)
+import gen_workload  # noqa: E402
 
 
 def note(text):
@@ -90,7 +92,9 @@ def build_relsh():
     subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
     programs = {}
     for target, path in (("relsh", "shell/relsh"), ("relsh-floor", "bench/relsh-floor"),
-                         ("relsh-operators-bench", "bench/relsh-operators-bench")):
+                         ("relsh-operators-bench", "bench/relsh-operators-bench"),
+                         ("relsh-statement-timer", "bench/relsh-statement-timer"),
+                         ("relsh-algebra-timer", "bench/relsh-algebra-timer")):
         done = subprocess.run(["cmake", "--build", str(BUILD), "-j3", "--target", target],
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if done.returncode == 0:
@@ -219,10 +223,10 @@ def workload_files(systems, folder, workload):
     return files
 
 
-def run_suite(systems, sizes, repeats):
+def run_suite(systems, sizes, repeats, workloads=WORKLOADS):
     rows = []
     for size in sizes:
-        for workload in WORKLOADS:
+        for workload in workloads:
             folder = WORK / "workloads" / str(size)
             outcomes = run_rounds(systems, workload_files(systems, folder, workload), repeats, f"{workload} {size}")
             rows += [Row(workload, size, system, runs) for system, runs in outcomes.items()]
@@ -353,9 +357,13 @@ def parse_arguments():
     parser.add_argument("--rows", type=int, nargs="+", default=[100_000, 1_000_000])
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--no-install", action="store_true", help="use only what is installed")
+    parser.add_argument("--workloads", nargs="+", choices=WORKLOADS, default=list(WORKLOADS),
+                        help="the workloads to run (open needs save before it)")
     parser.add_argument("--systems", nargs="+", choices=("relsh", "sqlite", "duckdb"),
                         default=["relsh", "sqlite", "duckdb"], help="the systems to run")
     parser.add_argument("--out", type=pathlib.Path, default=BENCH / "RESULTS.md", help="where to write the results")
+    parser.add_argument("--algebra-only", action="store_true",
+                        help="run only the join and grouping workloads (bench/algebra.py), at the largest N")
     return parser.parse_args()
 
 
@@ -376,16 +384,30 @@ def prepare(args):
     return Systems(programs, have_sqlite, have_duckdb), programs
 
 
+def run_algebra(args, systems, programs):
+    rows, repeats = max(args.rows), args.repeats
+    results = algebra.run(programs.get("relsh-algebra-timer") if "relsh" in args.systems else None, NODE_DIR,
+                          "sqlite" in systems.names, "duckdb" in systems.names, rows, repeats)
+    return algebra.report(results, rows, repeats)
+
+
 def main():
     args = parse_arguments()
     systems, programs = prepare(args)
+    if args.algebra_only:
+        text = "\n".join(["# Benchmark results: join and grouping", "", machine_lines(systems), "",
+                          run_algebra(args, systems, programs), ""])
+        print(text)
+        write_results(args.out, text)
+        return
     note(f"generating workloads for N = {args.rows}")
     subprocess.run([sys.executable, str(BENCH / "gen_workload.py"), "--out", str(WORK / "workloads"),
                     "--rows"] + [str(n) for n in args.rows], check=True)
-    rows = run_suite(systems, args.rows, args.repeats)
+    rows = run_suite(systems, args.rows, args.repeats, args.workloads)
     hostile = run_hostile(systems) if systems.relsh else []
     operators = run_operator_benchmarks(programs)
     text = report(systems, rows, args.rows, args.repeats, hostile, operators)
+    text += "\n" + run_algebra(args, systems, programs) + "\n"
     print(text)
     write_results(args.out, text)
 

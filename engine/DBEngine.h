@@ -43,6 +43,10 @@ struct EngineSettings {
   // so that the library behaves exactly as the plain language says; the relsh
   // shell turns it on unless given --seed.
   bool extensions = false;
+  // How many threads an operator may use (1: every operator runs on the
+  // calling thread alone). Results never depend on it: they are identical,
+  // row for row and in order, for every count.
+  unsigned threads = 1;
 };
 
 // A stored relation's column names as they were before a rename form changed

@@ -3,6 +3,7 @@
 // nothing, so the messages stop where a one-pass evaluation would stop.
 #include "language/ExpressionEval.h"
 
+#include "language/AlgebraForms.h"
 #include "language/ConditionEval.h"
 #include "language/RenameJournal.h"
 
@@ -32,8 +33,11 @@ NodeValue renameValue(const ExpressionNode& node, NodeValue operand, DBEngine& e
 }
 
 // A stored relation takes the new names itself; the old ones are journalled
-// so that a statement that fails later can put them back.
-NodeValue renameInPlace(const ExpressionNode& node, DBEngine& engine) {
+// so that a statement that fails later can put them back. The operand is a
+// leaf, evaluated only for its report.
+NodeValue renameInPlace(const ExpressionNode& node, DBEngine& engine, int depth,
+                        std::vector<NodeReport>* reports) {
+  if (reports != nullptr) (void)evaluateNode(node.children.front(), engine, depth + 1, reports);
   Relation& stored = *node.children.front().relation;
   recordRename(engine, stored);
   if (!engine.renameColumns(node.names, stored)) return haltedValue(Outcome::Fatal);
@@ -72,10 +76,14 @@ NodeValue nodeValue(const ExpressionNode& node, DBEngine& engine, int depth,
     case NodeKind::Project:
       return unaryValue(node, engine, depth, reports, projectValue);
     case NodeKind::Rename:
-      if (node.inPlace) return renameInPlace(node, engine);
+      if (node.inPlace) return renameInPlace(node, engine, depth, reports);
       return unaryValue(node, engine, depth, reports, renameValue);
     case NodeKind::Infix:
       return infixValue(node, engine, depth, reports);
+    case NodeKind::Group:
+    case NodeKind::Sort:
+    case NodeKind::Distinct:
+      return unaryValue(node, engine, depth, reports, prefixFormValue);
   }
   return {};
 }

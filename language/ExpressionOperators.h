@@ -20,6 +20,7 @@ struct NodeValue {
 
 struct InfixOperator {
   std::string_view token;
+  std::string_view name;  // what the operation is called ("union"), for EXPLAIN
   // Read only when the engine's `extensions` setting is on.
   bool extended = false;
   // Reads what stands between the token and the right operand into `node`

@@ -14,6 +14,7 @@ struct ShellOptions {
   bool version = false;                 // --version
   bool toSql = false;                   // --to-sql: print the program as SQL instead of running it
   std::string dialect;                  // --dialect NAME: the SQL engine it is for ("" the default)
+  unsigned threads = 0;                 // --threads N: operators' threads; 0: one per core
   std::vector<std::string> statements;  // -c STATEMENT, in order
   std::vector<std::string> files;       // in order; "-" is standard input
 };

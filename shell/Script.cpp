@@ -27,6 +27,11 @@ std::string unreadableReason(const std::string& file) {
   return "";
 }
 
+// A line of the shell's own, or a statement.
+void runLine(const std::string& line, DBEngine& engine) {
+  if (!runDotCommand(line, engine)) parse(line, engine);
+}
+
 }  // namespace
 
 std::string firstUnreadableFile(const std::vector<std::string>& files) {
@@ -36,15 +41,6 @@ std::string firstUnreadableFile(const std::vector<std::string>& files) {
     if (!reason.empty()) return msg::shellCannotRead(file, reason);
   }
   return "";
-}
-
-void runLine(const std::string& line, DBEngine& engine) {
-  if (engine.settings().extensions && isDotCommand(line)) {
-    Shell shell(engine);
-    runDotCommand(line, shell);
-    return;
-  }
-  parse(line, engine);
 }
 
 void runLines(std::istream& input, DBEngine& engine) {

@@ -13,10 +13,6 @@
 // can), or "" when all can. Opens and closes each file; reads nothing.
 std::string firstUnreadableFile(const std::vector<std::string>& files);
 
-// Runs one line: a shell command (DotCommands.h) where the engine's
-// extensions are on and the line is one, else a statement through parse.
-void runLine(const std::string& line, DBEngine& engine);
-
 // Runs every line of `input`, without its line feed, through parse.
 void runLines(std::istream& input, DBEngine& engine);
 // The same for the file open on `descriptor` (standard input is 0), read in

@@ -30,6 +30,8 @@ inline constexpr std::string_view kShellUsage =
     "                them (with relsh's meaning: row order, duplicates, comparisons)\n"
     "  --dialect D   the SQL engine of --to-sql: sqlite, duckdb, postgres or spark\n"
     "                (default: SQL that sqlite, DuckDB and PostgreSQL all run)\n"
+    "  --threads N   let operators use up to N threads (default: one per core);\n"
+    "                results are the same for every N\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of options: every later argument is a FILE\n"
@@ -48,6 +50,8 @@ inline constexpr std::string_view kShellPrompt = "relsh> ";
 inline std::string shellUnknownOption(std::string_view option) {
   return "relsh: unknown option " + std::string(option) + " (relsh --help lists the options)\n";
 }
+inline constexpr std::string_view kShellBadThreads =
+    "relsh: option --threads needs a whole number from 1 to 1024\n";
 inline constexpr std::string_view kShellMissingStatement =
     "relsh: option -c needs a statement\n";
 inline constexpr std::string_view kShellBadDialect =
@@ -58,7 +62,7 @@ inline std::string shellTranslationStopped(std::string_view reason) {
 // The shell's own commands.
 inline constexpr std::string_view kHelpSql = ".sql STATEMENT       the SQL that does what STATEMENT does";
 inline constexpr std::string_view kSqlNeedsStatement = "relsh: .sql needs a statement\n";
-inline std::string unknownCommand(std::string_view name) {
+inline std::string shellUnknownCommand(std::string_view name) {
   return "relsh: unknown command " + std::string(name) + "\n";
 }
 inline std::string shellCannotRead(std::string_view file, std::string_view reason) {

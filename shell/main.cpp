@@ -1,8 +1,10 @@
 // relsh, the shell: `relsh [options] [FILE ...]` (see msg::kShellUsage).
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <span>
+#include <thread>
 
 #include "engine/DBEngine.h"
 #include "engine/Sample.h"
@@ -19,11 +21,14 @@ namespace {
 
 constexpr std::string_view kVersion = RELSH_VERSION;
 
+unsigned coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 void applySettings(const ShellOptions& options, DBEngine& engine) {
   engine.settings().extensions = !options.seed;
   if (options.sample) addSampleRelation(engine);
   if (options.table) engine.settings().displayForm = DisplayForm::Grid;
   if (options.quiet) engine.settings().traces = false;
+  engine.settings().threads = options.threads != 0 ? options.threads : coreCount();
 }
 
 bool isInteractive(const ShellOptions& options) {

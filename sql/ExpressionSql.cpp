@@ -27,6 +27,11 @@ SqlRelation ExpressionWriter::walk(const ExpressionNode& node) {
       return renaming(node);
     case NodeKind::Infix:
       return infix(node);
+    case NodeKind::Group:
+    case NodeKind::Sort:
+    case NodeKind::Distinct:
+      refusal = msg::sqlOperatorNotTranslated(node.word);
+      return empty();
   }
   return empty();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "storage/PodArray.h"
@@ -43,6 +44,18 @@ class CellEnds {
   void appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
   // Appends every end of `other`, each moved on by `base`.
   void appendShifted(const CellEnds& other, std::uint64_t base);
+  // Appends `count` ends, the largest `lastEnd`, by calling write(first),
+  // where `first` points to the first of them (std::uint32_t* or
+  // std::uint64_t*), for the caller to fill.
+  template <typename Write>
+  void appendWritten(std::size_t count, std::uint64_t lastEnd, const Write& write) {
+    makeRoomFor(lastEnd);
+    if (wide) {
+      write(wideEnds.extend(count));
+    } else {
+      write(narrowEnds.extend(count));
+    }
+  }
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
   void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
   void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
@@ -76,8 +89,12 @@ class CellColumn {
 
   void append(std::string_view value);
   void appendRepeated(std::string_view value, std::size_t times);
-  // Appends every cell of `other`, in order, with one copy of its bytes.
-  void appendColumn(const CellColumn& other);
+  // Appends every cell of `other`, in order, with one copy of its bytes, on
+  // up to `threads` threads.
+  void appendColumn(const CellColumn& other, unsigned threads = 1);
+  // Appends the cells at `rows` of `source`, in order; a row at or past the
+  // end of `source` reads as "". Up to `threads` threads copy runs of rows.
+  void appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads = 1);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().
@@ -94,6 +111,7 @@ class CellColumn {
   bool operator==(const CellColumn&) const = default;
 
  private:
+  void appendRunsOf(const CellColumn& other, unsigned threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
 

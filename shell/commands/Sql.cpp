@@ -5,11 +5,11 @@
 #include "shell/ShellMessages.h"
 #include "sql/Translator.h"
 
-void sqlCommand(const TokenList& arguments, Shell& shell) {
+void sqlCommand(const TokenList& arguments, DBEngine& engine) {
   if (arguments.empty()) {
     std::cout.flush();
     std::cerr << msg::kSqlNeedsStatement;
-    shell.engine.countError();
+    engine.countError();
     return;
   }
   std::string statement;
@@ -17,8 +17,8 @@ void sqlCommand(const TokenList& arguments, Shell& shell) {
     if (!statement.empty()) statement += ' ';
     statement.append(token);
   }
-  SqlTranslator translator(portableDialect(), shell.engine.settings().extensions);
-  translator.adoptCatalogue(shell.engine);
+  SqlTranslator translator(portableDialect(), engine.settings().extensions);
+  translator.adoptCatalogue(engine);
   std::string sql;
   translator.translateLine(statement, sql);
   translator.finish(sql);

@@ -4,6 +4,6 @@
 // the session's relations as tables that exist). Nothing runs.
 
 #include "language/TokenList.h"
-#include "shell/Shell.h"
+#include "engine/DBEngine.h"
 
-void sqlCommand(const TokenList& arguments, Shell& shell);
+void sqlCommand(const TokenList& arguments, DBEngine& engine);

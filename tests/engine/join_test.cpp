@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/Intersect.h"
+#include "engine/Join.h"
+#include "tests/support/CaptureStdout.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Names = std::vector<std::string>;
+
+struct JoinCase {
+  const char* what;
+  Relation left;
+  Relation right;
+  Names columns;  // of the natural join
+  Rows joined;
+  Rows semi;
+  Rows anti;
+};
+
+TEST(JoinTest, NaturalSemiAndAntiJoinMatchOnSharedNames) {
+  Relation people = makeRelation("P", {"id", "name"}, {{"1", "ann"}, {"2", "bob"}, {"1", "ann"}, {"3", "cy"}});
+  Relation pets = makeRelation("Q", {"pet", "id"}, {{"rex", "1"}, {"tom", "3"}, {"kit", "1"}, {"zed", "9"}});
+  Relation empty = makeRelation("E", {"id", "pet"}, {});
+  JoinCase cases[] = {
+      {"duplicates on both sides, left order then right order", people, pets, {"id", "name", "pet"},
+       {{"1", "ann", "rex"}, {"1", "ann", "kit"}, {"1", "ann", "rex"}, {"1", "ann", "kit"}, {"3", "cy", "tom"}},
+       {{"1", "ann"}, {"1", "ann"}, {"3", "cy"}},
+       {{"2", "bob"}}},
+      {"empty right operand", people, empty, {"id", "name", "pet"}, {}, {}, rowsOf(people)},
+      {"empty left operand", empty, people, {"id", "pet", "name"}, {}, {}, {}},
+      {"two shared names must both agree",
+       makeRelation("A", {"x", "y"}, {{"1", "a"}, {"1", "b"}}),
+       makeRelation("B", {"y", "x", "z"}, {{"b", "1", "ok"}, {"a", "2", "no"}}),
+       {"x", "y", "z"}, {{"1", "b", "ok"}}, {{"1", "b"}}, {{"1", "a"}}},
+      {"cells compare as bytes", makeRelation("A", {"k"}, {{"07"}, {"7"}}),
+       makeRelation("B", {"k", "v"}, {{"7", "seven"}}), {"k", "v"}, {{"7", "seven"}}, {{"7"}}, {{"07"}}},
+      {"no shared name: cross product; semi keeps all, anti none",
+       makeRelation("A", {"a"}, {{"1"}, {"2"}}), makeRelation("B", {"b"}, {{"x"}}),
+       {"a", "b"}, {{"1", "x"}, {"2", "x"}}, {{"1"}, {"2"}}, {}},
+      {"no shared name and an empty right: semi none, anti all",
+       makeRelation("A", {"a"}, {{"1"}}), makeRelation("B", {"b"}, {}), {"a", "b"}, {}, {}, {{"1"}}},
+  };
+  DBEngine engine;
+  CaptureStdout out;
+  for (const JoinCase& c : cases) {
+    Relation joined = naturalJoin(c.left, c.right, engine);
+    EXPECT_EQ(joined.getTableName(), "TEMP") << c.what;
+    EXPECT_EQ(joined.getAttributeNames(), c.columns) << c.what;
+    EXPECT_EQ(rowsOf(joined), c.joined) << c.what;
+    Relation semi = semiJoin(c.left, c.right);
+    Relation anti = antiJoin(c.left, c.right);
+    EXPECT_EQ(semi.getAttributeNames(), c.left.getAttributeNames()) << c.what;
+    EXPECT_EQ(rowsOf(semi), c.semi) << c.what;
+    EXPECT_EQ(rowsOf(anti), c.anti) << c.what;
+  }
+  EXPECT_EQ(out.take(), "");
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(JoinTest, JoinKeepsColumnDescriptionsAndMatchesOnTheFirstColumnOfARepeatedName) {
+  Relation left("L", {Attribute("k", "INTEGER", true, 0), Attribute("k", "VARCHAR", false, 5)});
+  left.insertTuple({"1", "2"});
+  Relation right("R", {Attribute("k", "VARCHAR", false, 9), Attribute("w", "VARCHAR", false, 7)});
+  right.insertTuple({"1", "first"});
+  right.insertTuple({"2", "second"});
+  DBEngine engine;
+  Relation joined = naturalJoin(left, right, engine);
+  EXPECT_EQ(rowsOf(joined), (Rows{{"1", "2", "first"}}));
+  ASSERT_EQ(joined.getSize(), 3);
+  EXPECT_EQ(joined[0].getType(), "INTEGER");
+  EXPECT_TRUE(joined[0].isKey());
+  EXPECT_EQ(joined[2].getTypeSize(), 7);
+}
+
+TEST(IntersectTest, KeepsLeftRowsFoundOnTheRightWithTheirDuplicates) {
+  Relation left = makeRelation("L", {"a", "b"}, {{"1", "x"}, {"2", "y"}, {"1", "x"}, {"3", "z"}});
+  Relation right = makeRelation("R", {"a", "b"}, {{"1", "x"}, {"1", "x"}, {"3", "z"}, {"9", "9"}});
+  DBEngine engine;
+  Relation both = intersectRows(left, right, engine);
+  EXPECT_EQ(both.getTableName(), "TEMP");
+  EXPECT_EQ(rowsOf(both), (Rows{{"1", "x"}, {"1", "x"}, {"3", "z"}}));
+  EXPECT_EQ(rowsOf(intersectRows(left, makeRelation("E", {"a", "b"}, {}), engine)), Rows{});
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(IntersectTest, RefusesOperandsThatAreNotUnionCompatible) {
+  DBEngine engine;
+  CaptureStdout out;
+  intersectRows(makeRelation("L", {"a", "b"}, {{"1", "2"}}), makeRelation("R", {"b", "a"}, {{"1", "2"}}), engine);
+  EXPECT_EQ(out.take(), "Failure to intersect: the relations are not union-compatible.\n");
+  EXPECT_TRUE(engine.halted());
+}
+
+}  // namespace
