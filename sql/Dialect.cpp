@@ -4,6 +4,7 @@ Dialect portableDialect() { return Dialect{}; }
 
 std::optional<Dialect> dialectNamed(std::string_view word) {
   Dialect dialect;
+  dialect.byteOrder = "";
   if (word == "sqlite") {
     dialect.name = DialectName::Sqlite;
     dialect.needsUtf8 = false;
@@ -11,6 +12,7 @@ std::optional<Dialect> dialectNamed(std::string_view word) {
     dialect.name = DialectName::Duckdb;
   } else if (word == "postgres") {
     dialect.name = DialectName::Postgres;
+    dialect.byteOrder = " COLLATE \"C\"";
   } else if (word == "spark") {
     dialect.name = DialectName::Spark;
     dialect.textType = "STRING";

@@ -18,6 +18,10 @@ struct Dialect {
   // Spark changes only tables of some storage formats in place, so its
   // UPDATE and DELETE rebuild the table under its own name.
   bool rebuildOnChange = false;
+  // What makes text compare in byte order where it is sorted (relsh's order
+  // for text), written after the value; nullopt where the engines this
+  // dialect is for spell it in different ways.
+  std::optional<std::string_view> byteOrder = std::nullopt;
   // Bytes the engine refuses in text: invalid UTF-8 (every engine but sqlite
   // checks it). NUL is refused everywhere.
   bool needsUtf8 = true;

@@ -4,14 +4,9 @@
 #include "sql/ConditionSql.h"
 #include "sql/SqlMessages.h"
 
-namespace {
-// A relation's columns (names, types) without its rows.
 Relation withoutRows(const Relation& relation) {
   return relation.withRows(relation.getTableName(), {});
 }
-
-int columnCount(const SqlRelation& relation) { return relation.schema.getSize(); }
-}  // namespace
 
 SqlRelation ExpressionWriter::walk(const ExpressionNode& node) {
   switch (node.kind) {
@@ -28,10 +23,11 @@ SqlRelation ExpressionWriter::walk(const ExpressionNode& node) {
     case NodeKind::Infix:
       return infix(node);
     case NodeKind::Group:
+      return grouping(node);
     case NodeKind::Sort:
+      return sorting(node);
     case NodeKind::Distinct:
-      refusal = msg::sqlOperatorNotTranslated(node.word);
-      return empty();
+      return distinction(node);
   }
   return empty();
 }
@@ -98,6 +94,10 @@ SqlRelation ExpressionWriter::infix(const ExpressionNode& node) {
   if (node.word == "*") {
     return {std::move(schema), plan.productStep(left.step, count, right.step, columnCount(right))};
   }
-  refusal = msg::sqlOperatorNotTranslated(node.word);
-  return left;
+  return extendedInfix(node, std::move(left), std::move(right), std::move(schema));
+}
+
+SqlRelation ExpressionWriter::refused(std::string why, SqlRelation fallback) {
+  if (refusal.empty()) refusal = std::move(why);
+  return fallback;
 }

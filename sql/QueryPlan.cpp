@@ -109,18 +109,119 @@ std::string QueryPlan::unionStep(const std::string& left, const std::string& rig
 std::string QueryPlan::differenceStep(const std::string& left, const std::string& right,
                                       int columnCount) {
   if (columnCount == 0) return left;
-  return addStep("SELECT " + withOrd(columnCount) + " FROM " + left +
-                 " AS l WHERE NOT EXISTS (SELECT 1 FROM " + right + " AS r WHERE " +
-                 equalValues(columnCount, "r", "l") + ")");
+  Pairs pairs;
+  for (int i = 0; i < columnCount; ++i) pairs.emplace_back(i, i);
+  return matchStep(left, columnCount, right, pairs, false);
 }
 
 std::string QueryPlan::productStep(const std::string& left, int leftColumns,
                                    const std::string& right, int rightColumns) {
+  std::vector<int> all;
+  for (int i = 0; i < rightColumns; ++i) all.push_back(i);
+  return joinStep(left, leftColumns, right, all, {});
+}
+
+std::string QueryPlan::matchStep(const std::string& left, int leftColumns,
+                                 const std::string& right, const Pairs& pairs, bool matched) {
+  std::string agree;
+  for (const auto& [l, r] : pairs) {
+    agree += (agree.empty() ? " WHERE " : " AND ") + std::string("l.c") + position(l) + " = r.c" +
+             position(r);
+  }
+  return addStep("SELECT " + withOrd(leftColumns) + " FROM " + left + " AS l WHERE " +
+                 (matched ? "" : "NOT ") + "EXISTS (SELECT 1 FROM " + right + " AS r" + agree + ")");
+}
+
+std::string QueryPlan::joinStep(const std::string& left, int leftColumns, const std::string& right,
+                                const std::vector<int>& rightColumns, const Pairs& pairs) {
   std::string columns = shiftedColumns("a", leftColumns, 0);
-  std::string more = shiftedColumns("b", rightColumns, leftColumns);
-  if (!columns.empty() && !more.empty()) columns += ", ";
-  columns += more;
+  for (std::size_t i = 0; i < rightColumns.size(); ++i) {
+    std::string from = position(rightColumns[i]);
+    std::string to = position(leftColumns + static_cast<int>(i));
+    columns += (columns.empty() ? "" : ", ") + std::string("b.c") + from + " AS c" + to + ", b.n" +
+               from + " AS n" + to;
+  }
+  std::string join = " CROSS JOIN ";
+  std::string on;
+  for (const auto& [l, r] : pairs) {
+    join = " JOIN ";
+    on += (on.empty() ? " ON " : " AND ") + std::string("a.c") + position(l) + " = b.c" + position(r);
+  }
   return addStep("SELECT ROW_NUMBER() OVER (ORDER BY a.ord, b.ord) AS ord" +
-                 (columns.empty() ? "" : ", " + columns) + " FROM " + left + " AS a CROSS JOIN " +
-                 right + " AS b");
+                 (columns.empty() ? "" : ", " + columns) + " FROM " + left + " AS a" + join +
+                 right + " AS b" + on);
+}
+
+std::string QueryPlan::distinctStep(const std::string& step, int columnCount) {
+  if (columnCount == 0) return step;
+  return addStep("SELECT " + withOrd(columnCount) + " FROM (SELECT " + withOrd(columnCount) +
+                 ", ROW_NUMBER() OVER (PARTITION BY " + valueColumns(columnCount) +
+                 " ORDER BY ord) AS rn FROM " + step + ") AS d WHERE rn = 1");
+}
+
+std::string QueryPlan::divideStep(const std::string& left, const std::vector<int>& quotient,
+                                  const std::string& right, const Pairs& divisor) {
+  if (quotient.empty()) return emptyStep();
+  std::string keys;
+  std::string keyValues;
+  std::string sameKey;
+  for (std::size_t i = 0; i < quotient.size(); ++i) {
+    std::string from = position(quotient[i]);
+    std::string to = position(static_cast<int>(i));
+    keys += ", c" + from + " AS c" + to + ", n" + from + " AS n" + to;
+    keyValues += (i ? ", c" : "c") + from;
+    sameKey += " AND l.c" + from + " = g.c" + to;
+  }
+  std::string meets;
+  for (const auto& [r, l] : divisor) meets += " AND l.c" + position(l) + " = r.c" + position(r);
+  int count = static_cast<int>(quotient.size());
+  return addStep("SELECT " + withOrd(count) + " FROM (SELECT ord" + keys +
+                 ", ROW_NUMBER() OVER (PARTITION BY " + keyValues + " ORDER BY ord) AS rn FROM " +
+                 left + ") AS g WHERE rn = 1 AND NOT EXISTS (SELECT 1 FROM " + right +
+                 " AS r WHERE NOT EXISTS (SELECT 1 FROM " + left + " AS l WHERE 1 = 1" + sameKey +
+                 meets + "))");
+}
+
+std::string QueryPlan::sortStep(const std::string& step, int columnCount,
+                                const std::vector<std::pair<int, bool>>& keys,
+                                std::string_view byteOrder) {
+  std::string order;
+  for (const auto& [column, descending] : keys) {
+    order += "c" + position(column) + std::string(byteOrder) + (descending ? " DESC, " : ", ");
+  }
+  return addStep("SELECT ROW_NUMBER() OVER (ORDER BY " + order + "ord) AS ord" +
+                 (columnCount ? ", " + stepColumns(columnCount) : "") + " FROM " + step);
+}
+
+// The groups first (their first row's ord, keys, counts and extreme values),
+// then each extreme value's reading, looked up among the rows that hold it.
+std::string QueryPlan::groupStep(const std::string& step, const std::vector<int>& keys,
+                                 const std::vector<Extreme>& aggregates,
+                                 std::string_view byteOrder, std::string_view textType) {
+  std::string columns;
+  std::string groupBy;
+  int at = 0;
+  for (int key : keys) {
+    std::string from = position(key);
+    std::string to = position(at++);
+    columns += ", c" + from + " AS c" + to + ", n" + from + " AS n" + to;
+    groupBy += (groupBy.empty() ? " GROUP BY c" : ", c") + from + ", n" + from;
+  }
+  std::string readings;
+  for (const Extreme& aggregate : aggregates) {
+    std::string to = position(at++);
+    if (aggregate.kind == Extreme::Kind::Count) {
+      columns += ", CAST(COUNT(*) AS " + std::string(textType) + ") AS c" + to + ", COUNT(*) AS n" + to;
+      readings += ", c" + to + ", n" + to;
+      continue;
+    }
+    std::string from = position(aggregate.column);
+    std::string function = aggregate.kind == Extreme::Kind::Min ? "MIN" : "MAX";
+    columns += ", COALESCE(" + function + "(c" + from + std::string(byteOrder) + "), '') AS c" + to;
+    readings += ", c" + to + ", (SELECT MAX(r.n" + from + ") FROM " + step + " AS r WHERE r.c" + from +
+                std::string(byteOrder) + " = g.c" + to + ") AS n" + to;
+  }
+  std::string groups = addStep("SELECT COALESCE(MIN(ord), 0) AS ord" + columns + " FROM " + step + groupBy);
+  std::string keyColumns = keys.empty() ? "" : ", " + stepColumns(static_cast<int>(keys.size()));
+  return addStep("SELECT ord" + keyColumns + readings + " FROM " + groups + " AS g");
 }

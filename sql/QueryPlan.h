@@ -8,6 +8,8 @@
 // of no columns has no rows, as a relation without attributes has none.
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sql/SqlRelation.h"
@@ -36,6 +38,42 @@ class QueryPlan {
   // Each row of `left` with each row of `right`, by left row then right row.
   std::string productStep(const std::string& left, int leftColumns, const std::string& right,
                           int rightColumns);
+
+  // Column pairs (left index, right index) whose values must be equal.
+  using Pairs = std::vector<std::pair<int, int>>;
+  // The rows of `left` that agree on `pairs` with some row of `right`
+  // (`matched`) or with none, in order. No pairs: all rows or none, as
+  // `right` has rows or not.
+  std::string matchStep(const std::string& left, int leftColumns, const std::string& right,
+                        const Pairs& pairs, bool matched);
+  // Each row of `left` with each row of `right` that agrees on `pairs`, by
+  // left row then right row: left's columns, then right's at `rightColumns`.
+  std::string joinStep(const std::string& left, int leftColumns, const std::string& right,
+                       const std::vector<int>& rightColumns, const Pairs& pairs);
+  // The first row of each run of equal values, in order.
+  std::string distinctStep(const std::string& step, int columnCount);
+  // The distinct values of `left` over `quotient` (in order of first
+  // appearance) that, with each row of `right`, make a row of `left`:
+  // `divisor` pairs right's columns (first) with left's (second).
+  std::string divideStep(const std::string& left, const std::vector<int>& quotient,
+                         const std::string& right, const Pairs& divisor);
+  // The rows ordered by the keys (column index, descending), the values
+  // compared in byte order through `byteOrder`; equal rows keep their order.
+  std::string sortStep(const std::string& step, int columnCount,
+                       const std::vector<std::pair<int, bool>>& keys, std::string_view byteOrder);
+  // One aggregate of groupStep: the rows' count, or the least or greatest
+  // value (in byte order) of a column.
+  struct Extreme {
+    enum class Kind { Count, Min, Max } kind;
+    int column = -1;
+  };
+  // One row per distinct value of the `keys` columns (every row in one group
+  // without keys, also when there are none), in order of first appearance:
+  // the keys' columns, then one column per aggregate. A count is written as
+  // text of `textType`.
+  std::string groupStep(const std::string& step, const std::vector<int>& keys,
+                        const std::vector<Extreme>& aggregates, std::string_view byteOrder,
+                        std::string_view textType);
 
  private:
   std::vector<std::string> steps;

@@ -1,9 +1,8 @@
 // The statements that change rows: INSERT INTO (literal values, or the rows
 // of an expression), UPDATE and DELETE FROM. Each row gets its place in
 // relsh's order from the INSERT that adds it: the next number for a literal
-// row; for the rows of an expression, a range of 2^32 numbers (more than a
-// relation's rows), one per row in order. The rows of a later INSERT always
-// follow.
+// row; for the rows of an expression, the next range of numbers (see
+// reserveOrds). The rows of a later INSERT always follow.
 #include <charconv>
 #include <iostream>
 #include <sstream>
@@ -18,7 +17,6 @@
 namespace {
 constexpr int kRowsPerInsert = 500;
 
-constexpr std::int64_t kRowsOfAnExpression = std::int64_t{1} << 32;
 
 void appendNumber(std::string& out, std::int64_t number) {
   char digits[24];
@@ -114,7 +112,7 @@ void SqlTranslator::translateInsert(const TokenList& tokens, std::string& out) {
       tokens[3] == "VALUES" && tokens[4] == "FROM" && tokens[5] == "RELATION") {
     return translateInsertRows(tokens, out);
   }
-  if (runOnCatalogue(tokens, out) != Ran::Done) return;
+  if (runOnCatalogue(tokens, out, true, true) != Ran::Done) return;
   // relsh has put the row into every relation it inserts it into: the row is
   // written as SQL from the first of them, then taken out of all of them
   // again, so that the catalogue stays without rows.
@@ -173,10 +171,8 @@ void SqlTranslator::translateInsertRows(const TokenList& tokens, std::string& ou
   if (!written->refusal.empty()) return refuse(out, written->refusal);
   int width = written->value.schema.getSize();
   if (width == 0) return;  // no columns, no rows
-  std::string select = "SELECT " + std::to_string(lastOrd) +
-                       " + ROW_NUMBER() OVER (ORDER BY ord) AS ord, " + stepColumns(width) +
-                       " FROM " + written->value.step;
-  lastOrd += kRowsOfAnExpression;
+  std::string select = "SELECT " + reserveOrds() + " AS ord, " + stepColumns(width) + " FROM " +
+                       written->value.step;
   std::string sql = plan.render(select);
   for (std::size_t index = shadow.catalogue().size(); index-- > 0;) {
     const Relation& target = shadow.catalogue()[index];

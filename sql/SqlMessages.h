@@ -62,6 +62,15 @@ inline constexpr std::string_view kSqlValueNotHeld =
 inline std::string sqlOperatorNotTranslated(std::string_view word) {
   return "the operator " + std::string(word) + " has no translation yet.";
 }
+inline std::string sqlReadsIntegers(std::string_view form) {
+  return std::string(form) +
+         " reads the cells of an INTEGER column as numbers, and relsh gives the statement up "
+         "when one cannot be read (or a sum overflows): that depends on the rows, which the "
+         "script cannot follow.";
+}
+inline constexpr std::string_view kSqlByteOrder =
+    "sorting text in relsh's byte order is spelled differently by sqlite, DuckDB and "
+    "PostgreSQL: name the engine with --dialect.";
 inline constexpr std::string_view kSqlShellCommand =
     "a shell command (a line beginning with \".\") is not a statement of the program.";
 inline constexpr std::string_view kSqlOpenOfSavedFile =

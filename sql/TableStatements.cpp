@@ -89,7 +89,7 @@ void SqlTranslator::translateQuery(const TokenList& tokens, std::string& out) {
   if (!written) return;  // cannot be: relsh stores nothing when reading halts
   if (!written->refusal.empty()) return refuse(out, written->refusal);
   SqlTable table = newTable(shadow.catalogue().back());
-  std::string select = "SELECT ord";
+  std::string select = "SELECT " + reserveOrds() + " AS ord";
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     std::string at = std::to_string(i + 1);
     select += ", c" + at + " AS " + table.columns[i].text + ", n" + at + " AS " +

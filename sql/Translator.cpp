@@ -123,7 +123,7 @@ bool SqlTranslator::translateLine(const std::string& line, std::string& out) {
 }
 
 SqlTranslator::Ran SqlTranslator::runOnCatalogue(const TokenList& tokens, std::string& out,
-                                                 bool keepMessages) {
+                                                 bool keepMessages, bool keepRows) {
   captured.text.clear();
   std::size_t journalMark = shadow.interpreter().renameJournal.size();
   {
@@ -133,6 +133,12 @@ SqlTranslator::Ran SqlTranslator::runOnCatalogue(const TokenList& tokens, std::s
   if (shadow.halted()) undoRenamesSince(shadow, journalMark);
   dropRenamesSince(shadow, journalMark);
   std::optional<int> status = shadow.endHalt();
+  if (!keepRows) {
+    for (const Relation& relation : shadow.catalogue()) {
+      if (relation.getRowCount() == 0) continue;
+      for (Attribute& column : const_cast<Relation&>(relation).mutableAttributes()) column.clearAllValues();
+    }
+  }
   if (keepMessages && !captured.text.empty()) {
     flushInserts(out);
     appendMessages(captured.text, out);
@@ -201,6 +207,12 @@ void SqlTranslator::flushInserts(std::string& out) {
   pendingTargets.clear();
   pendingRows.clear();
   pendingCount = 0;
+}
+
+std::string SqlTranslator::reserveOrds() {
+  std::string ords = std::to_string(lastOrd) + " + ROW_NUMBER() OVER (ORDER BY ord)";
+  lastOrd += std::int64_t{1} << 32;
+  return ords;
 }
 
 std::string SqlTranslator::listing(std::size_t index) const {

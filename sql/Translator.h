@@ -67,7 +67,11 @@ class SqlTranslator {
   };
   std::optional<Written> writeExpression(const TokenList& tokens, QueryPlan& plan);
 
-  Ran runOnCatalogue(const TokenList& tokens, std::string& out, bool keepMessages = true);
+  // Runs the line on the catalogue. The catalogue is left without rows
+  // (a grouping of no rows has one, and INSERT may copy it) unless
+  // `keepRows`, for the literal INSERT that reads its row from there.
+  Ran runOnCatalogue(const TokenList& tokens, std::string& out, bool keepMessages = true,
+                     bool keepRows = false);
   void emit(std::string& out, const std::string& sql);
   void refuse(std::string& out, std::string_view reason);
   void end(std::string& out, std::string_view reason);
@@ -87,13 +91,17 @@ class SqlTranslator {
   void dropTable(std::size_t index, std::string& out);
   void rebuildTable(const SqlTable& table, const std::string& select, std::string& out);
   void flushInserts(std::string& out);
+  // "N + ROW_NUMBER() OVER (ORDER BY ord)": the ords of an expression's rows,
+  // in their order, above every ord given so far; 2^32 numbers (more than a
+  // relation's rows) are set aside for them.
+  std::string reserveOrds();
   bool writeRow(const Relation& relation, std::string& rows);
 
   Dialect dialect;
   DBEngine shadow;
   std::vector<SqlTable> tables;  // one per relation of `shadow`, in catalogue order
   SqlNameSet tableNames;
-  std::int64_t lastOrd = 0;  // the greatest ord an INSERT has given so far
+  std::int64_t lastOrd = 0;  // the greatest ord any table holds, or may hold
   // Literal rows held back for one INSERT per target: written into `out`
   // behind the INSERT's head for one target, kept in pendingRows for several.
   std::vector<std::size_t> pendingTargets;

@@ -108,10 +108,13 @@ Run runBoth(const std::vector<std::string>& program, const Dialect& dialect) {
     if (ends) break;
   }
   translator.finish(run.script);
-  if (translator.refused()) run.refusal = translator.endReason();
+  if (translator.refused()) {
+    run.refusal = translator.endReason();
+    return run;
+  }
   for (std::size_t index = 0; index < engine.catalogue().size(); ++index) {
     run.results.push_back(rowsOf(engine.catalogue()[index]));
-    if (index < translator.catalogue().catalogue().size()) run.script += translator.listing(index);
+    run.script += translator.listing(index);
     run.script += "SELECT '" + std::string(kEndOfResult) + "';\n";
   }
   return run;
@@ -154,37 +157,41 @@ std::string listed(const Rows& rows) {
 }
 }  // namespace
 
-std::optional<std::string> checkProgram(const std::vector<std::string>& program,
-                                        const EngineCommand& engine, const std::string& folder) {
+namespace {
+Verdict mismatch(std::string text) { return {Verdict::Kind::Mismatch, std::move(text)}; }
+}  // namespace
+
+Verdict checkProgram(const std::vector<std::string>& program, const EngineCommand& engine,
+                     const std::string& folder) {
   Run run = runBoth(program, engine.dialect);
-  if (!run.refusal.empty()) return report(program, run.script, "refused: " + run.refusal);
+  if (!run.refusal.empty()) return {Verdict::Kind::Refused, run.refusal};
   std::string scriptPath = folder + "/program.sql";
   std::string outputPath = folder + "/output.txt";
   std::string errorPath = folder + "/error.txt";
   std::ofstream(scriptPath) << run.script;
   std::string command = engine.command + " < " + scriptPath + " > " + outputPath + " 2> " + errorPath;
   if (std::system(command.c_str()) != 0) {
-    return report(program, run.script, "the engine failed: " + readFile(errorPath));
+    return mismatch(report(program, run.script, "the engine failed: " + readFile(errorPath)));
   }
   std::vector<Rows> results = resultsOf(readFile(outputPath));
   if (results.size() != run.results.size()) {
-    return report(program, run.script, "the engine listed " + std::to_string(results.size()) +
-                                           " results, relsh " + std::to_string(run.results.size()));
+    return mismatch(report(program, run.script, "the engine listed " + std::to_string(results.size()) +
+                                                    " results, relsh " + std::to_string(run.results.size())));
   }
   for (std::size_t i = 0; i < results.size(); ++i) {
     if (results[i] == run.results[i]) continue;
-    return report(program, run.script,
-                  "result " + std::to_string(i + 1) + " differs\n  relsh:\n" +
-                      listed(run.results[i]) + "  engine:\n" + listed(results[i]));
+    return mismatch(report(program, run.script,
+                           "result " + std::to_string(i + 1) + " differs\n  relsh:\n" +
+                               listed(run.results[i]) + "  engine:\n" + listed(results[i])));
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> checkRandomPrograms(int count, unsigned seed, int length,
-                                               const EngineCommand& engine, bool plainQuotes,
-                                               const std::string& folder) {
+Summary checkRandomPrograms(int count, unsigned seed, int length, const EngineCommand& engine,
+                            bool plainQuotes, bool extended, const std::string& folder) {
+  Summary summary;
   for (int index = 0; index < count; ++index) {
-    ProgramGenerator generator(seed + static_cast<unsigned>(index), plainQuotes);
+    ProgramGenerator generator(seed + static_cast<unsigned>(index), plainQuotes, extended);
     DBEngine shape;  // the program's relations so far, for the generator's choices
     shape.settings().exitPolicy = ExitPolicy::EndStatement;
     shape.settings().traces = false;
@@ -198,11 +205,15 @@ std::optional<std::string> checkRandomPrograms(int count, unsigned seed, int len
       ignored.str("");
     }
     std::cout.rdbuf(saved);
-    if (std::optional<std::string> mismatch = checkProgram(program, engine, folder)) {
-      return "seed " + std::to_string(seed + static_cast<unsigned>(index)) + ": " + *mismatch;
+    Verdict verdict = checkProgram(program, engine, folder);
+    if (verdict.kind == Verdict::Kind::Refused) ++summary.refused;
+    if (verdict.kind == Verdict::Kind::Agree) ++summary.agreed;
+    if (verdict.kind == Verdict::Kind::Mismatch) {
+      summary.mismatch = "seed " + std::to_string(seed + static_cast<unsigned>(index)) + ": " + verdict.text;
+      return summary;
     }
   }
-  return std::nullopt;
+  return summary;
 }
 
 std::optional<EngineCommand> sqliteCommand() {

@@ -18,16 +18,27 @@ struct EngineCommand {
   Dialect dialect;
 };
 
-// The mismatch, with the program and its translation, or nullopt when relsh
-// and the engine agree. `folder` is a scratch folder for the script.
-std::optional<std::string> checkProgram(const std::vector<std::string>& program,
-                                        const EngineCommand& engine, const std::string& folder);
+struct Verdict {
+  enum class Kind { Agree, Refused, Mismatch } kind = Kind::Agree;
+  std::string text;  // a mismatch: what differs, the program and its translation
+};
 
-// Checks `count` random programs from `seed` on; the first mismatch, or
-// nullopt. `plainQuotes` as for ProgramGenerator.
-std::optional<std::string> checkRandomPrograms(int count, unsigned seed, int length,
-                                               const EngineCommand& engine, bool plainQuotes,
-                                               const std::string& folder);
+// Runs `program` both ways. A program whose translation refuses a statement
+// is not run (the translation says why; that is not a mismatch). `folder` is a
+// scratch folder for the script.
+Verdict checkProgram(const std::vector<std::string>& program, const EngineCommand& engine,
+                     const std::string& folder);
+
+struct Summary {
+  int agreed = 0;
+  int refused = 0;
+  std::optional<std::string> mismatch;  // the first, with its seed; checking stops there
+};
+
+// Checks `count` random programs of `length` lines from `seed` on;
+// `plainQuotes` and `extended` as for ProgramGenerator.
+Summary checkRandomPrograms(int count, unsigned seed, int length, const EngineCommand& engine,
+                            bool plainQuotes, bool extended, const std::string& folder);
 
 // The command that runs sqlite3 so, or nullopt when sqlite3 is not installed.
 std::optional<EngineCommand> sqliteCommand();

@@ -14,8 +14,8 @@ const std::vector<std::string> kOperators = {"==", "==", "!=", "<", ">", "<=", "
 bool isIntegerName(const std::string& column) { return column == "a" || column == "b"; }
 }  // namespace
 
-ProgramGenerator::ProgramGenerator(unsigned seed, bool plainQuotes)
-    : random(seed), plainQuotes(plainQuotes) {}
+ProgramGenerator::ProgramGenerator(unsigned seed, bool plainQuotes, bool extended)
+    : random(seed), plainQuotes(plainQuotes), extended(extended) {}
 
 std::string ProgramGenerator::create() {
   std::string line = "CREATE TABLE " + among(kTableNames) + " (";
@@ -86,7 +86,33 @@ std::string ProgramGenerator::renameOperand(const DBEngine& engine, int depth) {
   return "( " + expression(engine, depth - 1) + " )";
 }
 
+// The forms of the extended language: infix operators, join with a
+// condition, and the prefix forms (sort by text columns, group counting and
+// taking text extremes: what translates).
+std::string ProgramGenerator::extendedForm(const DBEngine& engine, int depth) {
+  switch (pick(4)) {
+    case 0:
+      return relationName(engine) + " " +
+             among<std::string>({"intersect", "join", "semijoin", "antijoin", "divide"}) + " " +
+             operand(engine, depth - 1);
+    case 1:
+      return relationName(engine) + " join ( " + condition(1 + pick(2)) + " ) " +
+             operand(engine, depth - 1);
+    case 2:
+      if (chance(50)) return "distinct " + operand(engine, depth - 1);
+      return "sort ( " + among<std::string>({"c", "d", "c desc", "d , c desc", "e"}) + " ) " +
+             operand(engine, depth - 1);
+    default: {
+      std::string keys = among<std::string>({"", "c", "c , d", "a", "d , a"});
+      std::string aggregates = among<std::string>(
+          {"count * as k", "count a as k , min c as m", "max d as m", "min c as m , max c as x"});
+      return "group ( " + keys + " ) ( " + aggregates + " ) " + operand(engine, depth - 1);
+    }
+  }
+}
+
 std::string ProgramGenerator::expression(const DBEngine& engine, int depth) {
+  if (extended && depth > 0 && chance(30)) return extendedForm(engine, depth);
   switch (pick(depth > 0 ? 6 : 1)) {
     case 1:
       return relationName(engine) + " " + among<std::string>({"+", "-", "*"}) + " " +

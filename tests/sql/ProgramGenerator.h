@@ -16,8 +16,9 @@
 class ProgramGenerator {
  public:
   // `plainQuotes`: values hold no ' and no \ (for a dialect that escapes them
-  // in its own way, run on an engine that does not).
-  ProgramGenerator(unsigned seed, bool plainQuotes);
+  // in its own way, run on an engine that does not). `extended`: the forms
+  // of the extended language too.
+  ProgramGenerator(unsigned seed, bool plainQuotes, bool extended);
 
   // The next line for a program whose relations are now those of `engine`.
   std::string nextLine(const DBEngine& engine);
@@ -26,6 +27,7 @@ class ProgramGenerator {
   std::string create();
   std::string insertRow(const Relation& target);
   std::string expression(const DBEngine& engine, int depth);
+  std::string extendedForm(const DBEngine& engine, int depth);
   std::string operand(const DBEngine& engine, int depth);
   std::string renameOperand(const DBEngine& engine, int depth);
   std::string condition(int comparisons);
@@ -42,5 +44,6 @@ class ProgramGenerator {
 
   std::mt19937 random;
   bool plainQuotes;
+  bool extended;
   int lineNumber = 0;
 };

@@ -2,7 +2,8 @@
 // check of the SQL translation on any engine. COMMAND runs an SQL script
 // from standard input and prints each row as a line of values separated by
 // the byte 0x1f (see Differential.h); "plain" keeps ' and \ out of values.
-// Prints the number of programs that agreed, or the first mismatch (status 1).
+// Prints how many programs agreed and how many the translation refused, or
+// the first mismatch (status 1).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,13 +28,14 @@ int main(int argc, char** argv) {
   bool plain = argc > 5 && std::string(argv[5]) == "plain";
   std::string pattern = (std::filesystem::temp_directory_path() / "relsh-sql-XXXXXX").string();
   std::string folder = mkdtemp(pattern.data());
-  std::optional<std::string> mismatch =
-      checkRandomPrograms(count, seed, 30, EngineCommand{argv[4], *dialect}, plain, folder);
+  Summary summary =
+      checkRandomPrograms(count, seed, 30, EngineCommand{argv[4], *dialect}, plain, true, folder);
   std::filesystem::remove_all(folder);
-  if (mismatch) {
-    std::cout << *mismatch;
+  if (summary.mismatch) {
+    std::cout << *summary.mismatch;
     return 1;
   }
-  std::cout << count << " programs agree\n";
+  std::cout << summary.agreed << " programs agree, " << summary.refused
+            << " refused (a statement the translation does not take)\n";
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "tests/sql/Differential.h"
@@ -21,7 +22,8 @@ TEST(SqlDifferential, RandomProgramsAgreeWithSqlite) {
   std::optional<EngineCommand> sqlite = sqliteCommand();
   if (!sqlite) GTEST_SKIP() << "sqlite3 is not installed: the SQL translation is not checked";
   TempDir folder;
-  std::optional<std::string> mismatch =
-      checkRandomPrograms(programCount(150), 1, 30, *sqlite, false, folder.where().string());
-  EXPECT_FALSE(mismatch) << *mismatch;
+  Summary summary =
+      checkRandomPrograms(programCount(150), 1, 30, *sqlite, false, true, folder.where().string());
+  EXPECT_FALSE(summary.mismatch) << *summary.mismatch;
+  std::cout << summary.agreed << " programs agree, " << summary.refused << " refused\n";
 }
