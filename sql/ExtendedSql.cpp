@@ -49,6 +49,8 @@ SqlRelation ExpressionWriter::extendedInfix(const ExpressionNode& node, SqlRelat
   } else if (node.word == "semijoin" || node.word == "antijoin") {
     step = plan.matchStep(left.step, l.getSize(), right.step, pairsOf(sharedColumns(l, r)),
                           node.word == "semijoin");
+  } else if (node.word == "divide" && dialect.name == DialectName::Spark) {
+    return refused(std::string(msg::kSqlSparkDivide), std::move(left));
   } else if (node.word == "divide") {
     step = plan.divideStep(left.step, indicesOf(columnsNotIn(l, r)), right.step,
                            pairsOf(sharedColumns(r, l)));

@@ -71,6 +71,9 @@ inline std::string sqlReadsIntegers(std::string_view form) {
 inline constexpr std::string_view kSqlByteOrder =
     "sorting text in relsh's byte order is spelled differently by sqlite, DuckDB and "
     "PostgreSQL: name the engine with --dialect.";
+inline constexpr std::string_view kSqlSparkDivide =
+    "divide is written with a subquery that refers two levels out, which Spark SQL may "
+    "not take, and no Spark engine here proves it.";
 inline constexpr std::string_view kSqlShellCommand =
     "a shell command (a line beginning with \".\") is not a statement of the program.";
 inline constexpr std::string_view kSqlOpenOfSavedFile =
