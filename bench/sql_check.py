@@ -31,10 +31,11 @@ import subprocess
 import sys
 import tempfile
 
+import run  # bench/run.py: DuckDB's package is installed as the benchmarks install it
+
 BENCH = pathlib.Path(__file__).resolve().parent
 ROOT = BENCH.parent
-NODE_DIR = BENCH / "node"
-DUCKDB_PACKAGE = "@duckdb/node-api@1.5.6-r.1"
+NODE_DIR = run.NODE_DIR
 
 
 def note(text):
@@ -50,15 +51,9 @@ def build_checker(build):
 
 
 def install_duckdb():
-    if not shutil.which("npm") or not shutil.which("node"):
-        note("npm or node is missing: DuckDB is left out")
+    """DuckDB's Node.js package in bench/node/, as run.py installs it."""
+    if not run.install_duckdb():
         return False
-    NODE_DIR.mkdir(exist_ok=True)
-    if not (NODE_DIR / "node_modules" / "@duckdb" / "node-api").is_dir():
-        done = subprocess.run(["npm", "install", "--no-audit", "--no-fund", DUCKDB_PACKAGE], cwd=NODE_DIR)
-        if done.returncode != 0:
-            note("npm install failed: DuckDB is left out")
-            return False
     shutil.copy(BENCH / "sql_rows_duckdb.mjs", NODE_DIR / "sql_rows_duckdb.mjs")
     return True
 

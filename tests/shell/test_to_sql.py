@@ -47,12 +47,15 @@ class ToSqlTest(shellcase.ShellCase):
              "cannot store"),
             ('SAVE p ;\nOPEN p ;\nSHOW T ;\n', "sqlite", "OPEN replays a file that this program writes"),
             ('.tables\nSHOW T ;\n', "duckdb", "a shell command"),
+            (TABLE + "SHOW sort ( a ) T ;\n", "sqlite", "reads the cells of an INTEGER column"),
+            (TABLE + "SHOW sort ( b ) T ;\n", None, "name the engine with --dialect"),
         ]
         for text, dialect, reason in cases:
             with self.subTest(reason=reason):
                 with open(self.path("p.txt"), "wb") as file:
                     file.write(text.encode("latin-1"))
-                out, err, status = self.run_relsh("--to-sql", "--dialect", dialect, "p.txt")
+                dialect_args = ["--dialect", dialect] if dialect else []
+                out, err, status = self.run_relsh("--to-sql", *dialect_args, "p.txt")
                 self.assertEqual(status, 1)
                 self.assertIn(reason, err)
                 self.assertIn("-- Not translated: ", out)
