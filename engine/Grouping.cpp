@@ -10,7 +10,7 @@
 #include "engine/Refusal.h"
 #include "engine/Gather.h"
 #include "engine/IntegerCell.h"
-#include "engine/KeyGroups.h"
+#include "engine/RowGroups.h"
 
 namespace {
 struct Groups {
@@ -19,12 +19,12 @@ struct Groups {
   std::size_t count = 0;
 };
 
-Groups groupsOf(const Relation& relation, const std::vector<std::string>& names) {
+Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, unsigned threads) {
   if (names.empty()) return {std::vector<std::uint32_t>(static_cast<std::size_t>(relation.getRowCount()), 0), {}, 1};
   KeyColumns columns;
   for (const std::string& name : names) columns.push_back(static_cast<std::size_t>(relation.attributeIndex(name)));
-  KeyGroups groups(relation, columns);
-  return {groups.groupOfRows(), groups.firstRowOfGroups(), groups.groupCount()};
+  RowGroups grouped(relation, columns, 1024, threads);
+  return {grouped.ofRows(), grouped.firstRowOfGroups(), grouped.groupCount()};
 }
 
 // The first reason to refuse the request, or "".
@@ -201,7 +201,7 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
                    const std::vector<Aggregate>& aggregates, DBEngine& engine) {
   std::string problem = requestProblem(relation, names, aggregates);
   if (!problem.empty()) return refuseOperands(problem, engine);
-  Groups groups = groupsOf(relation, names);
+  Groups groups = groupsOf(relation, names, engine.settings().threads);
   Relation grouped("TEMP");
   for (const std::string& name : names) {
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];
