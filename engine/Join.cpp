@@ -160,7 +160,7 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     }
     return left.withRows("TEMP", kept);
   }
-  RowGroups rightGroups(right, shared.inOther, 1024, threads);
+  RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   for (std::uint32_t row = 0; row < rowCount; ++row) {
     if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
@@ -173,7 +173,8 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   SharedColumns shared = sharedColumns(left, right);
   if (shared.inFrom.empty()) return engine.crossProduct(left, right);
   unsigned threads = engine.settings().threads;
-  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads);
+  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
+                        RowGroups::Numbering::Any);
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());

@@ -32,21 +32,42 @@ unsigned partitionBits(std::size_t rowCount, unsigned threads) {
   while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads})) ++bits;
   return bits;
 }
+
+// Whether the first run of rows falls into few enough groups that grouping
+// runs apart and merging their groups costs less than partitioning.
+bool fewGroups(const Relation& relation, const KeyColumns& columns, const std::vector<std::uint64_t>& hashes,
+               bool shortKeys) {
+  KeyGroups sample(relation, columns, 64, shortKeys);
+  for (std::uint32_t row = 0; row < kRowsPerRun; ++row) {
+    if (sample.add(row, hashes[row]) == kRowsPerRun / 64) return false;
+  }
+  return true;
+}
 }  // namespace
 
 RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                     unsigned threads) {
+                     unsigned threads, Numbering numbering) {
   std::vector<std::uint64_t> hashes = allHashes(relation, columns, threads);
   shift = 64 - partitionBits(hashes.size(), threads);
+  bool shortKeys = shortKeyColumn(relation, columns);
+  if (shift < 64 && fewGroups(relation, columns, hashes, shortKeys)) {
+    shift = 64;
+    groupRunsApart(relation, columns, hashes, shortKeys, threads);
+    return;
+  }
   groupPartitions(relation, columns, expectedGroups, hashes, threads);
-  numberGroups(hashes, threads);
+  if (numbering == Numbering::Any && tables.size() > 1) {
+    numberByPartition(hashes, threads);
+  } else {
+    numberGroups(hashes, threads);
+  }
 }
 
 // The rows of each partition, in row order: counted by run, then scattered.
 void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
                                 const std::vector<std::uint64_t>& hashes, unsigned threads) {
   std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size(), runs = runCount(rowCount);
-  bool shortKeys = shortKeyColumn(relation, columns);
+  bool shortKeys = shortKeyColumn(relation, columns);  // (also known to the caller; cheap)
   tables.reserve(partitions);
   for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, expectedGroups / partitions, shortKeys);
   rowGroups.resize(rowCount);
@@ -88,6 +109,33 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
   });
 }
 
+// Each run grouped by a table of its own, then the runs' groups added, in
+// run order, to one table, which so numbers them by first appearance.
+void RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns,
+                               const std::vector<std::uint64_t>& hashes, bool shortKeys, unsigned threads) {
+  std::size_t rowCount = hashes.size(), runs = runCount(rowCount);
+  std::vector<KeyGroups> local;
+  local.reserve(runs);
+  for (std::size_t run = 0; run < runs; ++run) local.emplace_back(relation, columns, 64, shortKeys);
+  rowGroups.resize(rowCount);
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = local[run].add(static_cast<std::uint32_t>(row), hashes[row]);
+  });
+  tables.emplace_back(relation, columns, 64, shortKeys);
+  std::vector<std::vector<std::uint32_t>> toMerged(runs);
+  for (std::size_t run = 0; run < runs; ++run) {
+    for (std::uint32_t group = 0; group < local[run].groupCount(); ++group) {
+      toMerged[run].push_back(tables[0].add(local[run].firstRowOfGroups()[group], local[run].hashOfGroups()[group]));
+    }
+  }
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
+  });
+  firstRows = tables[0].firstRowOfGroups();
+}
+
 // Each partition numbers its groups by their first rows; one pass over the
 // rows in order gives every group its number of first appearance.
 void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, unsigned threads) {
@@ -105,6 +153,22 @@ void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, unsigned 
     numbers[p][rowGroups[row]] = static_cast<std::uint32_t>(firstRows.size());
     firstRows.push_back(row);
   }
+  renumberRows(hashes, threads);
+}
+
+void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+  numbers.resize(tables.size());
+  for (std::size_t p = 0; p < tables.size(); ++p) {
+    firstNumbers.push_back(static_cast<std::uint32_t>(firstRows.size()));
+    const std::vector<std::uint32_t>& firsts = tables[p].firstRowOfGroups();
+    numbers[p].resize(firsts.size());
+    for (std::uint32_t group = 0; group < firsts.size(); ++group) numbers[p][group] = firstNumbers[p] + group;
+    firstRows.insert(firstRows.end(), firsts.begin(), firsts.end());
+  }
+  renumberRows(hashes, threads);
+}
+
+void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, unsigned threads) {
   runTasks(threads, runCount(rowGroups.size()), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runBounds(run, rowGroups.size());
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];
@@ -115,5 +179,7 @@ std::uint32_t RowGroups::find(const Relation& other, const KeyColumns& otherColu
                               std::uint64_t hash) const {
   std::size_t p = partitionOf(hash);
   std::uint32_t local = tables[p].find(other, otherColumns, row, hash);
-  return local == kNoGroup ? kNoGroup : numbers[p][local];
+  // One partition numbers its groups itself; by partition, its first number on.
+  if (local == kNoGroup || tables.size() == 1) return local;
+  return firstNumbers.empty() ? numbers[p][local] : firstNumbers[p] + local;
 }

@@ -117,13 +117,16 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   Relation left = numbered("L", {"k", "a"}, 300000, 50000, 7919);
   Relation right = numbered("R", {"k", "b"}, 200000, 70000, 104729);
   Relation keys = numbered("K", {"k", "c"}, 1000, 60000, 13);
+  Relation few = numbered("F", {"k", "d"}, 150000, 100, 7);  // few groups: runs grouped apart
   DBEngine one, many;
   many.settings().threads = 7;
   EXPECT_EQ(naturalJoin(left, right, one), naturalJoin(left, right, many));
   EXPECT_EQ(semiJoin(left, keys, 1), semiJoin(left, keys, 7));
   EXPECT_EQ(antiJoin(left, keys, 1), antiJoin(left, keys, 7));
-  std::vector<Aggregate> counts = {{AggregateFunction::CountRows, "", "n"}, {AggregateFunction::Min, "a", "m"}};
+  std::vector<Aggregate> counts = {{AggregateFunction::CountRows, "", "n"}, {AggregateFunction::Max, "k", "m"}};
   EXPECT_EQ(groupRows(left, {"k"}, counts, one), groupRows(left, {"k"}, counts, many));
+  EXPECT_EQ(groupRows(few, {"k"}, counts, one), groupRows(few, {"k"}, counts, many));
+  EXPECT_EQ(naturalJoin(keys, few, one), naturalJoin(keys, few, many));
   Relation divisor = makeRelation("D", {"k"}, {{"0"}});
   EXPECT_EQ(divideRows(left, divisor, one).getRowCount(), 6);
   EXPECT_EQ(divideRows(left, divisor, one), divideRows(left, divisor, many));
