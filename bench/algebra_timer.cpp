@@ -12,6 +12,7 @@
 // its result closed after each run; prints one JSON object of seconds per run.
 //
 // Usage: relsh-algebra-timer ROWS REPEATS
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/DBEngine.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
   DBEngine engine;
   engine.settings().traces = false;
   engine.settings().extensions = true;
+  engine.settings().threads = std::max(1u, std::thread::hardware_concurrency());  // as relsh does
   engine.createTable(makeRows("L", {"k", "a"}, rows, 7919, rows, rows));
   engine.createTable(makeRows("R", {"k", "b"}, rows, 104729, rows, rows));
   engine.createTable(makeRows("G", {"g", "v"}, rows, 7919, 1000, 10007));

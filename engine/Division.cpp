@@ -9,6 +9,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
+#include "engine/RowGroups.h"
 #include "engine/Refusal.h"
 
 namespace {
@@ -38,15 +39,15 @@ class PairSet {
 };
 
 // For each left group, how many distinct right groups its rows meet.
-std::vector<std::uint32_t> groupsMet(const Relation& left, const KeyGroups& leftGroups,
-                                     const SharedColumns& divisor, const KeyGroups& rightGroups) {
+std::vector<std::uint32_t> groupsMet(const Relation& left, const RowGroups& leftGroups,
+                                     const SharedColumns& divisor, const RowGroups& rightGroups) {
   std::vector<std::uint32_t> met(leftGroups.groupCount(), 0);
   std::vector<std::uint64_t> hashes = hashKeys(left, divisor.inOther);
   PairSet seen(hashes.size());
   for (std::uint32_t row = 0; row < hashes.size(); ++row) {
     std::uint32_t rightGroup = rightGroups.find(left, divisor.inOther, row, hashes[row]);
-    std::uint32_t leftGroup = leftGroups.groupOfRows()[row];
-    if (rightGroup != KeyGroups::kNoGroup && seen.insert(leftGroup, rightGroup)) ++met[leftGroup];
+    std::uint32_t leftGroup = leftGroups.ofRows()[row];
+    if (rightGroup != RowGroups::kNoGroup && seen.insert(leftGroup, rightGroup)) ++met[leftGroup];
   }
   return met;
 }
@@ -59,8 +60,9 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
   std::vector<std::size_t> quotient = columnsNotIn(left, right);
   if (quotient.empty()) return Relation("TEMP");
   SharedColumns divisor = sharedColumns(right, left);  // inFrom: in right, inOther: in left
-  KeyGroups rightGroups(right, divisor.inFrom);
-  KeyGroups leftGroups(left, quotient);
+  unsigned threads = engine.settings().threads;
+  RowGroups rightGroups(right, divisor.inFrom, 1024, threads);
+  RowGroups leftGroups(left, quotient, 1024, threads);
   std::vector<std::uint32_t> met = groupsMet(left, leftGroups, divisor, rightGroups);
   std::vector<std::uint32_t> rows;
   for (std::uint32_t group = 0; group < met.size(); ++group) {

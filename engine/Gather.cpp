@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows) {
+Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, unsigned threads) {
   Attribute target = source.emptyCopy();
-  target.getCells().appendRows(source.getCells(), rows);
+  target.getCells().appendRows(source.getCells(), rows, threads);
   return target;
 }
 

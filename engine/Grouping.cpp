@@ -3,28 +3,32 @@
 // by column, so that a pass touches one column and the accumulators only.
 #include "engine/Grouping.h"
 
-#include <charconv>
+#include <algorithm>
 #include <optional>
 
 #include "engine/EngineMessages.h"
 #include "engine/Refusal.h"
+#include "engine/FoldByGroup.h"
 #include "engine/Gather.h"
 #include "engine/IntegerCell.h"
-#include "engine/KeyGroups.h"
+#include "engine/RowGroups.h"
 
 namespace {
 struct Groups {
   std::vector<std::uint32_t> ofRows;     // the group of each row
   std::vector<std::uint32_t> firstRows;  // the first row of each group, with names
   std::size_t count = 0;
+  unsigned threads = 1;
 };
 
-Groups groupsOf(const Relation& relation, const std::vector<std::string>& names) {
-  if (names.empty()) return {std::vector<std::uint32_t>(static_cast<std::size_t>(relation.getRowCount()), 0), {}, 1};
+Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, unsigned threads) {
+  if (names.empty()) {
+    return {std::vector<std::uint32_t>(static_cast<std::size_t>(relation.getRowCount()), 0), {}, 1, threads};
+  }
   KeyColumns columns;
   for (const std::string& name : names) columns.push_back(static_cast<std::size_t>(relation.attributeIndex(name)));
-  KeyGroups groups(relation, columns);
-  return {groups.groupOfRows(), groups.firstRowOfGroups(), groups.groupCount()};
+  RowGroups grouped(relation, columns, 1024, threads);
+  return {grouped.ofRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads};
 }
 
 // The first reason to refuse the request, or "".
@@ -71,9 +75,9 @@ void appendInteger(CellColumn& cells, __int128 value) {
 }
 
 std::vector<std::int64_t> rowCounts(const Groups& groups) {
-  std::vector<std::int64_t> counts(groups.count, 0);
-  for (std::uint32_t group : groups.ofRows) ++counts[group];
-  return counts;
+  return foldByGroup<std::int64_t>(
+      groups.ofRows, groups.count, groups.threads, 0, [](std::int64_t& count, std::size_t) { ++count; },
+      [](std::int64_t& into, std::int64_t from) { into += from; });
 }
 
 Attribute countColumn(const std::string& name, const Groups& groups) {
@@ -82,50 +86,79 @@ Attribute countColumn(const std::string& name, const Groups& groups) {
   return column;
 }
 
-// Every cell of an INTEGER column as a number; nullopt after setting `problem`.
-std::optional<std::vector<std::int64_t>> readColumn(const Attribute& source, std::string& problem) {
-  std::vector<std::int64_t> values(source.getCells().size());
-  for (std::size_t row = 0; row < values.size(); ++row) {
-    std::optional<std::int64_t> value = readIntegerCell(source.getCells()[row]);
-    if (!value) {
-      problem = msg::cellNotInteger("group", source.getName(), source.getCells()[row]);
-      return std::nullopt;
+// Every cell of an INTEGER column as a number, runs of cells read on
+// several threads; nullopt after setting `problem` for the first cell that
+// cannot be read.
+std::optional<std::vector<std::int64_t>> readColumn(const Attribute& source, const Groups& groups,
+                                                    std::string& problem) {
+  const CellColumn& cells = source.getCells();
+  std::vector<std::int64_t> values(cells.size());
+  std::size_t runs = (cells.size() + kRowsPerFold - 1) / kRowsPerFold;
+  std::vector<std::size_t> firstBad(runs, SIZE_MAX);
+  runTasks(groups.threads, runs, [&](std::size_t run, std::size_t) {
+    for (std::size_t row = run * kRowsPerFold; row < std::min(cells.size(), (run + 1) * kRowsPerFold); ++row) {
+      std::optional<std::int64_t> value = readIntegerCell(cells[row]);
+      if (!value) {
+        firstBad[run] = row;
+        return;
+      }
+      values[row] = *value;
     }
-    values[row] = *value;
+  });
+  for (std::size_t bad : firstBad) {
+    if (bad == SIZE_MAX) continue;
+    problem = msg::cellNotInteger("group", source.getName(), cells[bad]);
+    return std::nullopt;
   }
   return values;
 }
 
+// Sums and counts in 128 bits: no sum of fewer than 2^64 values of 64 bits
+// overflows them, so a sum is refused only when its total does not fit, in
+// whatever order its values come.
+struct Total {
+  __int128 sum = 0;
+  std::int64_t count = 0;
+};
+
+std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Groups& groups, std::string& problem) {
+  std::optional<std::vector<std::int64_t>> values = readColumn(source, groups, problem);
+  if (!values) return std::nullopt;
+  return foldByGroup<Total>(
+      groups.ofRows, groups.count, groups.threads, Total{},
+      [&](Total& total, std::size_t row) {
+        total.sum += (*values)[row];
+        ++total.count;
+      },
+      [](Total& into, const Total& from) {
+        into.sum += from.sum;
+        into.count += from.count;
+      });
+}
+
 Attribute sumColumn(const std::string& name, const Attribute& source, const Groups& groups, std::string& problem) {
   Attribute column = integerColumn(name);
-  std::optional<std::vector<std::int64_t>> values = readColumn(source, problem);
-  if (!values) return column;
-  std::vector<std::int64_t> sums(groups.count, 0);
-  for (std::size_t row = 0; row < values->size(); ++row) {
-    std::int64_t& sum = sums[groups.ofRows[row]];
-    if (__builtin_add_overflow(sum, (*values)[row], &sum)) {
+  std::optional<std::vector<Total>> totals = groupTotals(source, groups, problem);
+  if (!totals) return column;
+  for (const Total& total : *totals) {
+    if (total.sum > INT64_MAX || total.sum < INT64_MIN) {
       problem = msg::sumOverflow(source.getName());
       return column;
     }
+    appendInteger(column.getCells(), total.sum);
   }
-  for (std::int64_t sum : sums) appendInteger(column.getCells(), sum);
   return column;
 }
 
-// The mean's sum is kept in 128 bits: the mean of 64-bit values always fits
-// even where their sum does not.
 Attribute avgColumn(const std::string& name, const Attribute& source, const Groups& groups, std::string& problem) {
   Attribute column = integerColumn(name);
-  std::optional<std::vector<std::int64_t>> values = readColumn(source, problem);
-  if (!values) return column;
-  std::vector<__int128> sums(groups.count, 0);
-  for (std::size_t row = 0; row < values->size(); ++row) sums[groups.ofRows[row]] += (*values)[row];
-  std::vector<std::int64_t> counts = rowCounts(groups);
-  for (std::size_t group = 0; group < groups.count; ++group) {
-    if (counts[group] == 0) {
+  std::optional<std::vector<Total>> totals = groupTotals(source, groups, problem);
+  if (!totals) return column;
+  for (const Total& total : *totals) {
+    if (total.count == 0) {
       column.getCells().append("");
     } else {
-      appendInteger(column.getCells(), sums[group] / counts[group]);
+      appendInteger(column.getCells(), total.sum / total.count);
     }
   }
   return column;
@@ -134,13 +167,18 @@ Attribute avgColumn(const std::string& name, const Attribute& source, const Grou
 // The row of each group's least (or greatest) cell, the first of equals;
 // `before(a, b)` says whether row a's cell comes before row b's.
 template <typename Before>
-std::vector<std::int64_t> extremeRows(const Groups& groups, Before before) {
-  std::vector<std::int64_t> best(groups.count, -1);
-  for (std::size_t row = 0; row < groups.ofRows.size(); ++row) {
-    std::int64_t& current = best[groups.ofRows[row]];
-    if (current < 0 || before(row, static_cast<std::size_t>(current))) current = static_cast<std::int64_t>(row);
-  }
-  return best;
+std::vector<std::int64_t> extremeRows(const Groups& groups, const Before& before) {
+  auto better = [&](std::int64_t candidate, std::int64_t current) {
+    return candidate >= 0 && (current < 0 || before(static_cast<std::size_t>(candidate), static_cast<std::size_t>(current)));
+  };
+  return foldByGroup<std::int64_t>(
+      groups.ofRows, groups.count, groups.threads, -1,
+      [&](std::int64_t& best, std::size_t row) {
+        if (better(static_cast<std::int64_t>(row), best)) best = static_cast<std::int64_t>(row);
+      },
+      [&](std::int64_t& into, std::int64_t from) {
+        if (better(from, into)) into = from;
+      });
 }
 
 Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, const Groups& groups,
@@ -149,7 +187,7 @@ Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, con
   bool least = aggregate.function == AggregateFunction::Min;
   std::vector<std::int64_t> best;
   if (isIntegerColumn(source)) {
-    std::optional<std::vector<std::int64_t>> values = readColumn(source, problem);
+    std::optional<std::vector<std::int64_t>> values = readColumn(source, groups, problem);
     if (!values) return column;
     const std::vector<std::int64_t>& v = *values;
     best = extremeRows(groups, [&](std::size_t a, std::size_t b) { return least ? v[a] < v[b] : v[a] > v[b]; });
@@ -201,7 +239,7 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
                    const std::vector<Aggregate>& aggregates, DBEngine& engine) {
   std::string problem = requestProblem(relation, names, aggregates);
   if (!problem.empty()) return refuseOperands(problem, engine);
-  Groups groups = groupsOf(relation, names);
+  Groups groups = groupsOf(relation, names, engine.settings().threads);
   Relation grouped("TEMP");
   for (const std::string& name : names) {
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];

@@ -11,20 +11,30 @@
 #include "engine/CellAt.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
+#include "engine/RowGroups.h"
 #include "engine/MemoryLimit.h"
+#include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::size_t kPrefetchAhead = 16;
 
-// The group of `right` that each row of `left` agrees with, or kNoGroup.
+constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
+
+// The group of `right` that each row of `left` agrees with, or kNoGroup;
+// runs of left rows are looked up on up to `threads` threads.
 std::vector<std::uint32_t> matchRows(const Relation& left, const SharedColumns& shared,
-                                     const KeyGroups& rightGroups) {
-  std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom);
-  std::vector<std::uint32_t> matches(hashes.size());
-  for (std::size_t row = 0; row < hashes.size(); ++row) {
-    if (row + kPrefetchAhead < hashes.size()) rightGroups.prefetch(hashes[row + kPrefetchAhead]);
-    matches[row] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(row), hashes[row]);
-  }
+                                     const RowGroups& rightGroups, unsigned threads) {
+  auto rowCount = static_cast<std::size_t>(left.getRowCount());
+  std::vector<std::uint32_t> matches(rowCount);
+  std::size_t runs = (rowCount + kRowsPerRun - 1) / kRowsPerRun;
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    std::size_t begin = run * kRowsPerRun, end = std::min(rowCount, begin + kRowsPerRun);
+    std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom, begin, end);
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+      if (i + kPrefetchAhead < hashes.size()) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
+      matches[begin + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(begin + i), hashes[i]);
+    }
+  });
   return matches;
 }
 
@@ -35,10 +45,10 @@ struct RowsByGroup {
   std::vector<std::uint32_t> rows;
 };
 
-RowsByGroup rowsByGroup(const KeyGroups& groups) {
-  const std::vector<std::uint32_t>& rowGroups = groups.groupOfRows();
+RowsByGroup rowsByGroup(const RowGroups& grouped) {
+  const std::vector<std::uint32_t>& rowGroups = grouped.ofRows();
   RowsByGroup sorted;
-  sorted.start.assign(groups.groupCount() + 1, 0);
+  sorted.start.assign(grouped.groupCount() + 1, 0);
   for (std::uint32_t group : rowGroups) ++sorted.start[group + 1];
   for (std::size_t g = 1; g < sorted.start.size(); ++g) sorted.start[g] += sorted.start[g - 1];
   std::vector<std::uint32_t> next(sorted.start.begin(), sorted.start.end() - 1);
@@ -74,17 +84,17 @@ struct JoinSize {
 };
 
 JoinSize joinSize(const Relation& left, const Relation& right, const std::vector<std::size_t>& rightKept,
-                  const std::vector<std::uint32_t>& matches, const KeyGroups& rightGroups,
+                  const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups,
                   const RowsByGroup& sorted) {
   std::vector<std::size_t> leftBytes(matches.size(), 0);
   addRowBytes(left, allColumns(left), leftBytes, [](std::size_t row) { return row; });
   std::vector<std::size_t> groupBytes(rightGroups.groupCount(), 0);
-  const std::vector<std::uint32_t>& rowGroups = rightGroups.groupOfRows();
+  const std::vector<std::uint32_t>& rowGroups = rightGroups.ofRows();
   addRowBytes(right, rightKept, groupBytes, [&](std::size_t row) { return rowGroups[row]; });
   JoinSize size;
   bool overflow = false;
   for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == KeyGroups::kNoGroup) continue;
+    if (matches[row] == RowGroups::kNoGroup) continue;
     std::size_t count = sorted.start[matches[row] + 1] - sorted.start[matches[row]];
     std::size_t leftPart = 0;
     overflow |= __builtin_mul_overflow(leftBytes[row], count, &leftPart);
@@ -105,12 +115,12 @@ struct RowPairs {
 
 // When no two right rows agree, each left row meets at most one: the joined
 // rows are no more than the operands hold, and need no measuring.
-RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const KeyGroups& rightGroups) {
+RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups) {
   RowPairs pairs;
   pairs.left.reserve(matches.size());
   pairs.right.reserve(matches.size());
   for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == KeyGroups::kNoGroup) continue;
+    if (matches[row] == RowGroups::kNoGroup) continue;
     pairs.left.push_back(static_cast<std::uint32_t>(row));
     pairs.right.push_back(rightGroups.firstRowOfGroups()[matches[row]]);
   }
@@ -121,7 +131,7 @@ RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const KeyGroups&
 // when the result would not fit in memory (the statement is then abandoned).
 std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
                                    const std::vector<std::size_t>& rightKept,
-                                   const std::vector<std::uint32_t>& matches, const KeyGroups& rightGroups,
+                                   const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups,
                                    DBEngine& engine) {
   RowsByGroup sorted = rowsByGroup(rightGroups);
   JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted);
@@ -130,7 +140,7 @@ std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
   pairs.left.reserve(size.rows);
   pairs.right.reserve(size.rows);
   for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == KeyGroups::kNoGroup) continue;
+    if (matches[row] == RowGroups::kNoGroup) continue;
     for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i) {
       pairs.left.push_back(static_cast<std::uint32_t>(row));
       pairs.right.push_back(sorted.rows[i]);
@@ -140,7 +150,7 @@ std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
 }
 
 // Rows kept by a semi or anti join: those whose match is (or is not) found.
-Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched) {
+Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, unsigned threads) {
   SharedColumns shared = sharedColumns(left, right);
   std::vector<std::uint32_t> kept;
   auto rowCount = static_cast<std::uint32_t>(left.getRowCount());
@@ -150,32 +160,38 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     }
     return left.withRows("TEMP", kept);
   }
-  KeyGroups rightGroups(right, shared.inOther);
-  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups);
+  RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
+  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   for (std::uint32_t row = 0; row < rowCount; ++row) {
-    if ((matches[row] != KeyGroups::kNoGroup) == keepMatched) kept.push_back(row);
+    if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
   }
-  return left.withRows("TEMP", kept);
+  return left.withRows("TEMP", kept, threads);
 }
 }  // namespace
 
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
   SharedColumns shared = sharedColumns(left, right);
   if (shared.inFrom.empty()) return engine.crossProduct(left, right);
-  KeyGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()));
-  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups);
+  unsigned threads = engine.settings().threads;
+  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
+                        RowGroups::Numbering::Any);
+  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
   std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups)
                                          : groupPairs(left, right, rightKept, matches, rightGroups, engine);
   if (!pairs) return Relation("TEMP");
-  Relation joined = left.withRows("TEMP", pairs->left);
+  Relation joined = left.withRows("TEMP", pairs->left, threads);
   for (std::size_t column : rightKept) {
-    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right));
+    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right, threads));
   }
   return joined;
 }
 
-Relation semiJoin(const Relation& left, const Relation& right) { return filterByMatch(left, right, true); }
+Relation semiJoin(const Relation& left, const Relation& right, unsigned threads) {
+  return filterByMatch(left, right, true, threads);
+}
 
-Relation antiJoin(const Relation& left, const Relation& right) { return filterByMatch(left, right, false); }
+Relation antiJoin(const Relation& left, const Relation& right, unsigned threads) {
+  return filterByMatch(left, right, false, threads);
+}

@@ -12,12 +12,14 @@
 // with it: left's columns, then right's columns whose names left lacks.
 // Without a shared name, the cross product. A result beyond the machine's
 // memory is refused (the statement is abandoned, see refuseBeyondMemory).
+// Runs on up to the engine's `threads` setting.
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine);
 
 // The rows of `left` that agree with some row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has a row.
-Relation semiJoin(const Relation& left, const Relation& right);
+// `threads` as EngineSettings::threads.
+Relation semiJoin(const Relation& left, const Relation& right, unsigned threads = 1);
 
 // The rows of `left` that agree with no row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has none.
-Relation antiJoin(const Relation& left, const Relation& right);
+Relation antiJoin(const Relation& left, const Relation& right, unsigned threads = 1);

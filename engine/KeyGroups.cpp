@@ -2,13 +2,12 @@
 
 #include "engine/CellAt.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace {
 constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;
-// How many rows ahead the loops prefetch their slots.
-constexpr std::size_t kPrefetchAhead = 16;
 
 // Spreads every bit of `value` over all 64 (the finaliser of MurmurHash3).
 std::uint64_t scramble(std::uint64_t value) {
@@ -19,13 +18,33 @@ std::uint64_t scramble(std::uint64_t value) {
   return value ^ (value >> 33);
 }
 
+template <typename Word>
+Word load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The up to eight bytes at `bytes` as one word, without reading past them.
+// Not their plain value: for lengths of 4 to 8 two overlapping four-byte
+// loads, for 1 to 3 three single bytes. Given the length the word still tells
+// the bytes apart, so that (word, length) is the bytes.
+std::uint64_t shortWord(const char* bytes, std::size_t length) {
+  if (length >= 4) return load<std::uint32_t>(bytes) | std::uint64_t{load<std::uint32_t>(bytes + length - 4)} << 32;
+  if (length == 0) return 0;
+  auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])}; };
+  return byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
+}
+
 // Eight bytes at a time: a short cell, the usual case, costs one multiplication.
 std::uint64_t hashCell(std::string_view cell) {
   std::uint64_t hash = (cell.size() + 1) * kMultiplier;
-  for (std::size_t offset = 0; offset < cell.size(); offset += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, cell.data() + offset, std::min<std::size_t>(8, cell.size() - offset));
-    hash = ((hash ^ word) * kMultiplier) ^ (hash >> 29);
+  std::size_t offset = 0;
+  for (; offset + 8 <= cell.size(); offset += 8) {
+    hash = ((hash ^ load<std::uint64_t>(cell.data() + offset)) * kMultiplier) ^ (hash >> 29);
+  }
+  if (offset < cell.size()) {
+    hash = ((hash ^ shortWord(cell.data() + offset, cell.size() - offset)) * kMultiplier) ^ (hash >> 29);
   }
   return hash;
 }
@@ -33,68 +52,67 @@ std::uint64_t hashCell(std::string_view cell) {
 
 }  // namespace
 
-std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns) {
-  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  std::vector<std::uint64_t> hashes(rowCount, 0);
+void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end,
+                  std::uint64_t* out) {
+  std::fill(out, out + (end - begin), 0);
   for (std::size_t column : columns) {
     const CellColumn& cells = relation.getAttributes()[column].getCells();
-    for (std::size_t row = 0; row < rowCount; ++row) {
+    for (std::size_t row = begin; row < end; ++row) {
       // Order matters: keys ("a", "b") and ("b", "a") must hash apart.
-      hashes[row] = hashes[row] * kMultiplier + hashCell(cellAt(cells, row));
+      out[row - begin] = out[row - begin] * kMultiplier + hashCell(cellAt(cells, row));
     }
   }
-  for (std::uint64_t& hash : hashes) hash = scramble(hash);
+  for (std::size_t i = 0; i < end - begin; ++i) out[i] = scramble(out[i]);
+}
+
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns, std::size_t begin,
+                                    std::size_t end) {
+  std::vector<std::uint64_t> hashes(end - begin);
+  hashKeysInto(relation, columns, begin, end, hashes.data());
   return hashes;
+}
+
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns) {
+  return hashKeys(relation, columns, 0, static_cast<std::size_t>(relation.getRowCount()));
 }
 
 namespace {
 constexpr std::size_t kShortKey = 8;
 
-bool allShort(const CellColumn& cells) {
+std::uint64_t wordOf(std::string_view cell) { return shortWord(cell.data(), cell.size()); }
+}  // namespace
+
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns) {
+  if (columns.size() != 1) return false;
+  const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
   for (std::size_t row = 0; row < cells.size(); ++row) {
     if (cells[row].size() > kShortKey) return false;
   }
   return true;
 }
 
-std::uint64_t wordOf(std::string_view cell) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, cell.data(), cell.size());
-  return word;
-}
-}  // namespace
-
-KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_t expectedGroups)
-    : relation(relation), columns(std::move(keyColumns)) {
-  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  shortKeys = columns.size() == 1 && allShort(relation.getAttributes()[columns[0]].getCells());
+KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_t expectedGroups, bool shortKeys)
+    : relation(relation), columns(std::move(keyColumns)), shortKeys(shortKeys) {
   std::size_t size = 16;
-  while (size < std::min(expectedGroups, rowCount) * 2) size *= 2;
+  while (size < expectedGroups * 2) size *= 2;
   slots.assign(size, Slot{});
   mask = slots.size() - 1;
-  rowGroups.resize(rowCount);
-  std::vector<std::uint64_t> hashes = hashKeys(relation, columns);
-  for (std::size_t row = 0; row < rowCount; ++row) {
-    if (row + kPrefetchAhead < rowCount) prefetch(hashes[row + kPrefetchAhead]);
-    auto thisRow = static_cast<std::uint32_t>(row);
-    std::size_t position = *slotFor(relation, columns, thisRow, hashes[row]);
-    if (slots[position].group != 0) {
-      rowGroups[row] = slots[position].group - 1;
-      continue;
-    }
-    auto group = static_cast<std::uint32_t>(firstRows.size());
-    std::string_view firstCell = shortKeys ? cellAt(relation.getAttributes()[columns[0]].getCells(), row) : "";
-    slots[position] = keySlot(firstCell, hashes[row], group);
-    rowGroups[row] = group;
-    firstRows.push_back(thisRow);
-    groupHashes.push_back(hashes[row]);
-    if (firstRows.size() * 2 > slots.size()) grow();
-  }
 }
 
-KeyGroups::Slot KeyGroups::keySlot(std::string_view shortCell, std::uint64_t hash, std::uint32_t group) const {
-  if (!shortKeys) return Slot{hash, 0, group + 1};
-  return Slot{wordOf(shortCell), static_cast<std::uint32_t>(shortCell.size()), group + 1};
+std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
+  std::size_t position = *slotFor(relation, columns, row, hash);
+  if (slots[position].group != 0) return slots[position].group - 1;
+  auto group = static_cast<std::uint32_t>(firstRows.size());
+  if (shortKeys) {
+    std::string_view cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
+    slots[position] = Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), group + 1};
+  } else {
+    slots[position] = Slot{hash, 0, group + 1};
+  }
+  firstRows.push_back(row);
+  groupHashes.push_back(hash);
+  if (firstRows.size() * 2 > slots.size()) grow();
+  return group;
 }
 
 void KeyGroups::grow() {

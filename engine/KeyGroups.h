@@ -2,20 +2,19 @@
 // Rows of a relation grouped by their cells in some of its columns (the key),
 // for the operators that match rows on chosen columns: joins, division and
 // grouping. Every distinct key gets a group number, 0, 1, ..., in the order
-// of its first row; the first row of each group stands for it. Keys are equal
+// its first row was added; that row stands for the group. Keys are equal
 // when their cells are equal byte for byte, column by column.
 //
 // A hash table of 16-byte slots (the key's hash and its group number), so
 // that a look-up costs about one cache line. A key of one cell of at most
 // eight bytes (an INTEGER column's, mostly) is kept in its slot itself and
-// compared there, without reaching into the relation. Building and every
-// look-up are expected constant time per row. The relation must outlive the
-// groups and stay unchanged while they are used.
+// compared there, without reaching into the relation. Adding and looking up
+// are expected constant time. The relation must outlive the groups and stay
+// unchanged while they are used.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <span>
 #include <vector>
 
 #include "storage/Relation.h"
@@ -23,24 +22,38 @@
 // Positions of key columns in a relation.
 using KeyColumns = std::vector<std::size_t>;
 
-// One hash per row of `relation` over its cells in `columns`, in that order.
-// Two rows of any relations whose key cells are equal get equal hashes.
+// One hash per row of `relation` in [begin, end) over its cells in
+// `columns`, in that order. Rows of any relations whose key cells are equal
+// get equal hashes.
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns, std::size_t begin,
+                                    std::size_t end);
+// The same hashes written to `out`, which holds end - begin of them.
+void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end,
+                  std::uint64_t* out);
 std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns);
+
+// Whether every row of `relation` may be added to a KeyGroups over
+// `columns` with shortKeys: one column, no cell longer than eight bytes.
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns);
 
 class KeyGroups {
  public:
   static constexpr std::uint32_t kNoGroup = UINT32_MAX;
 
-  // Groups every row of `relation` by its cells in `columns`. The table
-  // starts with room for `expectedGroups` groups and grows as needed: a
-  // good guess saves growing, a small one saves memory for few groups.
-  KeyGroups(const Relation& relation, KeyColumns columns, std::size_t expectedGroups = 1024);
+  // No groups yet. The table starts with room for `expectedGroups` and
+  // grows as needed: a good guess saves growing, a small one saves memory
+  // for few groups. `shortKeys`: the key is one column and no cell of it that
+  // will be added is longer than eight bytes (see shortKeyColumn).
+  KeyGroups(const Relation& relation, KeyColumns columns, std::size_t expectedGroups, bool shortKeys);
+
+  // The group of row `row` (whose hashKeys value is `hash`), a new one when
+  // no group has its key.
+  std::uint32_t add(std::uint32_t row, std::uint64_t hash);
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
-  // The group of each row of the relation, by row.
-  const std::vector<std::uint32_t>& groupOfRows() const { return rowGroups; }
-  // The first row of each group, by group: in order of first appearance.
+  // The first row added to each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
+  const std::vector<std::uint64_t>& hashOfGroups() const { return groupHashes; }
 
   // The group whose key equals the cells of row `row` of `other` in
   // `otherColumns` (as many as the key has, in the same order), or kNoGroup.
@@ -61,8 +74,6 @@ class KeyGroups {
   // go; nullopt when a short-keyed table cannot hold the key at all.
   std::optional<std::size_t> slotFor(const Relation& other, const KeyColumns& otherColumns,
                                      std::uint32_t row, std::uint64_t hash) const;
-  // The slot a key would fill: its bytes when short, else its hash.
-  Slot keySlot(std::string_view shortCell, std::uint64_t hash, std::uint32_t group) const;
   bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
                std::uint32_t row) const;
   // Doubles the table, placing every group again by its hash.
@@ -70,10 +81,9 @@ class KeyGroups {
 
   const Relation& relation;
   KeyColumns columns;
-  bool shortKeys = false;  // one key column, no cell longer than eight bytes
+  bool shortKeys = false;
   std::vector<Slot> slots;
   std::size_t mask = 0;
-  std::vector<std::uint32_t> rowGroups;
   std::vector<std::uint32_t> firstRows;
   std::vector<std::uint64_t> groupHashes;  // by group, for growing
 };

@@ -42,12 +42,12 @@ NodeValue joinOf(const ExpressionNode& node, const Relation& left, const Relatio
   return owned(naturalJoin(left, right, engine));
 }
 
-NodeValue semijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine&) {
-  return owned(semiJoin(left, right));
+NodeValue semijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {
+  return owned(semiJoin(left, right, engine.settings().threads));
 }
 
-NodeValue antijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine&) {
-  return owned(antiJoin(left, right));
+NodeValue antijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {
+  return owned(antiJoin(left, right, engine.settings().threads));
 }
 
 NodeValue divideOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {

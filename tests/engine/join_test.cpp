@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Division.h"
+#include "engine/Grouping.h"
 #include "engine/Intersect.h"
 #include "engine/Join.h"
 #include "tests/support/CaptureStdout.h"
@@ -92,6 +94,42 @@ TEST(IntersectTest, RefusesOperandsThatAreNotUnionCompatible) {
   intersectRows(makeRelation("L", {"a", "b"}, {{"1", "2"}}), makeRelation("R", {"b", "a"}, {{"1", "2"}}), engine);
   EXPECT_EQ(out.take(), "Failure to intersect: the relations are not union-compatible.\n");
   EXPECT_TRUE(engine.halted());
+}
+
+}  // namespace
+
+namespace {
+
+// Relations large enough that the operators split their rows among threads.
+Relation numbered(const std::string& name, const std::vector<std::string>& columns, int rowCount, int keys,
+                  int multiplier) {
+  Relation relation = makeRelation(name, columns, {});
+  for (int row = 0; row < rowCount; ++row) {
+    std::string key = std::to_string(static_cast<long long>(row) * multiplier % keys);
+    std::string cell = "v";  // appended: g++ 12 warns falsely on "v" + to_string()
+    cell += std::to_string(row);
+    relation.insertTuple({key, cell});
+  }
+  return relation;
+}
+
+TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
+  Relation left = numbered("L", {"k", "a"}, 300000, 50000, 7919);
+  Relation right = numbered("R", {"k", "b"}, 200000, 70000, 104729);
+  Relation keys = numbered("K", {"k", "c"}, 1000, 60000, 13);
+  Relation few = numbered("F", {"k", "d"}, 150000, 100, 7);  // few groups: runs grouped apart
+  DBEngine one, many;
+  many.settings().threads = 7;
+  EXPECT_EQ(naturalJoin(left, right, one), naturalJoin(left, right, many));
+  EXPECT_EQ(semiJoin(left, keys, 1), semiJoin(left, keys, 7));
+  EXPECT_EQ(antiJoin(left, keys, 1), antiJoin(left, keys, 7));
+  std::vector<Aggregate> counts = {{AggregateFunction::CountRows, "", "n"}, {AggregateFunction::Max, "k", "m"}};
+  EXPECT_EQ(groupRows(left, {"k"}, counts, one), groupRows(left, {"k"}, counts, many));
+  EXPECT_EQ(groupRows(few, {"k"}, counts, one), groupRows(few, {"k"}, counts, many));
+  EXPECT_EQ(naturalJoin(keys, few, one), naturalJoin(keys, few, many));
+  Relation divisor = makeRelation("D", {"k"}, {{"0"}});
+  EXPECT_EQ(divideRows(left, divisor, one).getRowCount(), 6);
+  EXPECT_EQ(divideRows(left, divisor, one), divideRows(left, divisor, many));
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "engine/RowGroups.h"
+
+#include <algorithm>
+
+#include "storage/WorkerThreads.h"
+
+namespace {
+constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
+constexpr std::size_t kPrefetchAhead = 16;
+constexpr std::size_t kMostPartitions = 256;
+
+std::size_t runCount(std::size_t rowCount) { return std::max<std::size_t>(1, (rowCount + kRowsPerRun - 1) / kRowsPerRun); }
+
+std::pair<std::size_t, std::size_t> runBounds(std::size_t run, std::size_t rowCount) {
+  return {run * kRowsPerRun, std::min(rowCount, (run + 1) * kRowsPerRun)};
+}
+
+std::vector<std::uint64_t> allHashes(const Relation& relation, const KeyColumns& columns, unsigned threads) {
+  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
+  std::vector<std::uint64_t> hashes(rowCount);
+  runTasks(threads, runCount(rowCount), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    hashKeysInto(relation, columns, begin, end, hashes.data() + begin);
+  });
+  return hashes;
+}
+
+// Two partitions a thread, a power of two; one for a small relation.
+unsigned partitionBits(std::size_t rowCount, unsigned threads) {
+  if (threads <= 1 || rowCount < 2 * kRowsPerRun) return 0;
+  unsigned bits = 1;
+  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads})) ++bits;
+  return bits;
+}
+
+// Whether the first run of rows falls into few enough groups that grouping
+// runs apart and merging their groups costs less than partitioning.
+bool fewGroups(const Relation& relation, const KeyColumns& columns, const std::vector<std::uint64_t>& hashes,
+               bool shortKeys) {
+  KeyGroups sample(relation, columns, 64, shortKeys);
+  for (std::uint32_t row = 0; row < kRowsPerRun; ++row) {
+    if (sample.add(row, hashes[row]) == kRowsPerRun / 64) return false;
+  }
+  return true;
+}
+}  // namespace
+
+RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
+                     unsigned threads, Numbering numbering) {
+  std::vector<std::uint64_t> hashes = allHashes(relation, columns, threads);
+  shift = 64 - partitionBits(hashes.size(), threads);
+  bool shortKeys = shortKeyColumn(relation, columns);
+  if (shift < 64 && fewGroups(relation, columns, hashes, shortKeys)) {
+    shift = 64;
+    groupRunsApart(relation, columns, hashes, shortKeys, threads);
+    return;
+  }
+  groupPartitions(relation, columns, expectedGroups, hashes, threads);
+  if (numbering == Numbering::Any && tables.size() > 1) {
+    numberByPartition(hashes, threads);
+  } else {
+    numberGroups(hashes, threads);
+  }
+}
+
+// The rows of each partition, in row order: counted by run, then scattered.
+void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
+                                const std::vector<std::uint64_t>& hashes, unsigned threads) {
+  std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size(), runs = runCount(rowCount);
+  bool shortKeys = shortKeyColumn(relation, columns);  // (also known to the caller; cheap)
+  tables.reserve(partitions);
+  for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, expectedGroups / partitions, shortKeys);
+  rowGroups.resize(rowCount);
+  if (partitions == 1) {
+    for (std::size_t row = 0; row < rowCount; ++row) {
+      if (row + kPrefetchAhead < rowCount) tables[0].prefetch(hashes[row + kPrefetchAhead]);
+      rowGroups[row] = tables[0].add(static_cast<std::uint32_t>(row), hashes[row]);
+    }
+    return;
+  }
+  std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(hashes[row])];
+  });
+  std::vector<std::size_t> start(partitions + 1, 0);
+  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
+    start[p] = at;
+    for (std::size_t run = 0; run < runs; ++run) {
+      std::size_t count = next[run * partitions + p];
+      next[run * partitions + p] = at;
+      at += count;
+    }
+  }
+  start[partitions] = rowCount;
+  std::vector<std::uint32_t> byPartition(rowCount);
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) {
+      byPartition[next[run * partitions + partitionOf(hashes[row])]++] = static_cast<std::uint32_t>(row);
+    }
+  });
+  runTasks(threads, partitions, [&](std::size_t p, std::size_t) {
+    for (std::size_t i = start[p]; i < start[p + 1]; ++i) {
+      if (i + kPrefetchAhead < start[p + 1]) tables[p].prefetch(hashes[byPartition[i + kPrefetchAhead]]);
+      std::uint32_t row = byPartition[i];
+      rowGroups[row] = tables[p].add(row, hashes[row]);
+    }
+  });
+}
+
+// Each run grouped by a table of its own, then the runs' groups added, in
+// run order, to one table, which so numbers them by first appearance.
+void RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns,
+                               const std::vector<std::uint64_t>& hashes, bool shortKeys, unsigned threads) {
+  std::size_t rowCount = hashes.size(), runs = runCount(rowCount);
+  std::vector<KeyGroups> local;
+  local.reserve(runs);
+  for (std::size_t run = 0; run < runs; ++run) local.emplace_back(relation, columns, 64, shortKeys);
+  rowGroups.resize(rowCount);
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = local[run].add(static_cast<std::uint32_t>(row), hashes[row]);
+  });
+  tables.emplace_back(relation, columns, 64, shortKeys);
+  std::vector<std::vector<std::uint32_t>> toMerged(runs);
+  for (std::size_t run = 0; run < runs; ++run) {
+    for (std::uint32_t group = 0; group < local[run].groupCount(); ++group) {
+      toMerged[run].push_back(tables[0].add(local[run].firstRowOfGroups()[group], local[run].hashOfGroups()[group]));
+    }
+  }
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
+  });
+  firstRows = tables[0].firstRowOfGroups();
+}
+
+// Each partition numbers its groups by their first rows; one pass over the
+// rows in order gives every group its number of first appearance.
+void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+  numbers.resize(tables.size());
+  if (tables.size() == 1) {
+    firstRows = tables[0].firstRowOfGroups();
+    numbers[0].resize(firstRows.size());
+    for (std::uint32_t group = 0; group < firstRows.size(); ++group) numbers[0][group] = group;
+    return;
+  }
+  for (std::size_t p = 0; p < tables.size(); ++p) numbers[p].resize(tables[p].groupCount());
+  for (std::uint32_t row = 0; row < rowGroups.size(); ++row) {
+    std::size_t p = partitionOf(hashes[row]);
+    if (tables[p].firstRowOfGroups()[rowGroups[row]] != row) continue;
+    numbers[p][rowGroups[row]] = static_cast<std::uint32_t>(firstRows.size());
+    firstRows.push_back(row);
+  }
+  renumberRows(hashes, threads);
+}
+
+void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+  numbers.resize(tables.size());
+  for (std::size_t p = 0; p < tables.size(); ++p) {
+    firstNumbers.push_back(static_cast<std::uint32_t>(firstRows.size()));
+    const std::vector<std::uint32_t>& firsts = tables[p].firstRowOfGroups();
+    numbers[p].resize(firsts.size());
+    for (std::uint32_t group = 0; group < firsts.size(); ++group) numbers[p][group] = firstNumbers[p] + group;
+    firstRows.insert(firstRows.end(), firsts.begin(), firsts.end());
+  }
+  renumberRows(hashes, threads);
+}
+
+void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+  runTasks(threads, runCount(rowGroups.size()), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowGroups.size());
+    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];
+  });
+}
+
+std::uint32_t RowGroups::find(const Relation& other, const KeyColumns& otherColumns, std::uint32_t row,
+                              std::uint64_t hash) const {
+  std::size_t p = partitionOf(hash);
+  std::uint32_t local = tables[p].find(other, otherColumns, row, hash);
+  // One partition numbers its groups itself; by partition, its first number on.
+  if (local == kNoGroup || tables.size() == 1) return local;
+  return firstNumbers.empty() ? numbers[p][local] : firstNumbers[p] + local;
+}
