@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/LineReader.h"
+#include "engine/Sample.h"
 #include "shell/ShellMessages.h"
 #include "sql/SqlMessages.h"
 #include "sql/Translator.h"
@@ -56,6 +57,11 @@ int translateScript(const ShellOptions& options) {
   Dialect dialect = options.dialect.empty() ? portableDialect() : *dialectNamed(options.dialect);
   SqlTranslator translator(dialect, !options.seed);
   std::string out = translator.header();
+  if (options.sample) {
+    DBEngine sample;
+    addSampleRelation(sample);
+    translator.recreateCatalogue(sample, out);
+  }
   // With neither statements nor FILEs the program is standard input.
   std::vector<std::string> files = options.files;
   if (files.empty() && options.statements.empty()) files.emplace_back("-");

@@ -132,7 +132,7 @@ void SqlTranslator::translateInsert(const TokenList& tokens, std::string& out) {
     out.append("INSERT INTO ").append(tables[pendingTargets.front()].name).append(" VALUES ");
   }
   if (pendingCount > 0) rows += ",\n  ";
-  bool held = writeRow(shadow.catalogue()[pendingTargets.front()], rows);
+  bool held = writeRow(shadow.catalogue()[pendingTargets.front()], 0, rows);
   for (std::size_t index : pendingTargets) {
     auto& relation = const_cast<Relation&>(shadow.catalogue()[index]);
     for (Attribute& column : relation.mutableAttributes()) column.clearAllValues();
@@ -146,12 +146,12 @@ void SqlTranslator::translateInsert(const TokenList& tokens, std::string& out) {
   refuse(out, msg::kSqlValueNotHeld);
 }
 
-// Appends "(ord, 'value', reading, ...)" for the one row of `relation`.
-bool SqlTranslator::writeRow(const Relation& relation, std::string& rows) {
+// Appends "(ord, 'value', reading, ...)" for `row` of `relation`.
+bool SqlTranslator::writeRow(const Relation& relation, int row, std::string& rows) {
   rows += '(';
   appendNumber(rows, ++lastOrd);
   for (const Attribute& column : relation.getAttributes()) {
-    std::string_view value = column.cell(0);
+    std::string_view value = column.cell(row);
     rows += ", ";
     if (!appendStringLiteral(rows, value, dialect)) return false;
     rows += ", ";

@@ -68,6 +68,20 @@ void SqlTranslator::translateCreate(const TokenList& tokens, std::string& out) {
   tables.push_back(std::move(table));
 }
 
+void SqlTranslator::recreateCatalogue(const DBEngine& session, std::string& out) {
+  for (const Relation& relation : session.catalogue()) {
+    shadow.createTable(withoutRows(relation));
+    SqlTable table = newTable(relation);
+    emit(out, "CREATE TABLE " + table.name + " (" + columnDefinitions(table, dialect) + ");\n");
+    for (int row = 0; row < relation.getRowCount(); ++row) {
+      std::string values;
+      if (!writeRow(relation, row, values)) return refuse(out, msg::kSqlValueNotHeld);
+      emit(out, "INSERT INTO " + table.name + " VALUES " + values + ";\n");
+    }
+    tables.push_back(std::move(table));
+  }
+}
+
 // CLOSE: every relation of the name goes, the older ones too.
 void SqlTranslator::translateClose(const TokenList& tokens, std::string& out) {
   std::vector<std::size_t> closed;

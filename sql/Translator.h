@@ -38,6 +38,9 @@ class SqlTranslator {
   // tables of those names that exist already: the translation of a statement
   // typed in a session that holds them.
   void adoptCatalogue(const DBEngine& session);
+  // Starts from the relations of `session` as tables the script creates and
+  // fills with their rows (relsh --to-sql --sample: the relation Food).
+  void recreateCatalogue(const DBEngine& session, std::string& out);
 
   // The comment that opens a script.
   std::string header() const;
@@ -95,7 +98,7 @@ class SqlTranslator {
   // in their order, above every ord given so far; 2^32 numbers (more than a
   // relation's rows) are set aside for them.
   std::string reserveOrds();
-  bool writeRow(const Relation& relation, std::string& rows);
+  bool writeRow(const Relation& relation, int row, std::string& rows);
 
   Dialect dialect;
   DBEngine shadow;

@@ -40,6 +40,10 @@ class ToSqlTest(shellcase.ShellCase):
         rows = subprocess.run(["sqlite3", "-bail", ":memory:"], input=sql.encode(),
                               capture_output=True, check=True).stdout.decode()
         self.assertEqual(rows, "2|y\n2|y\n12abc|x\n")
+        sql, _, status = self.run_relsh("--to-sql", "--sample", "-c", "SHOW project ( Lunch ) Food ;")
+        rows = subprocess.run(["sqlite3", "-bail", ":memory:"], input=sql.encode(),
+                              capture_output=True, check=True).stdout.decode()
+        self.assertEqual(rows, "Turkey Sandwich\nCaesar Salad\nPizza\n", "--sample's Food comes first")
 
     def test_a_statement_that_cannot_be_kept_is_refused_and_the_script_stops(self):
         cases = [
