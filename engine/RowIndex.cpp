@@ -222,7 +222,9 @@ class Partitioned {
     tagMask = (std::uint64_t{1} << layout.tagBits) - 1;
     while (partitionBits < 16 && (items.size() >> partitionBits) > layout.rowsPerPartition) ++partitionBits;
     taskCount = std::max<std::size_t>(1, (items.size() + layout.rowsPerTask - 1) / layout.rowsPerTask);
+    hashes.reserve(items.size());
     hashes.extend(items.size());
+    entries.reserve(items.size());
     entries.extend(items.size());
     firstSlots.assign(taskCount * partitionCount(), 0);
     hashAndCount();

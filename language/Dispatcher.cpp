@@ -6,6 +6,7 @@
 
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
+#include "language/statements/InsertFastPath.h"
 #include "language/LanguageMessages.h"
 
 namespace {
@@ -39,7 +40,7 @@ void parse(const std::string& line, DBEngine& engine) {
   std::size_t journalMark = state.renameJournal.size();
   state.currentLine = engine.commandLog().size() - 1;
   ++state.parseDepth;
-  par_line(tokenize(line), engine);
+  if (!runPlainInsert(line, engine)) par_line(tokenize(line), engine);
   --state.parseDepth;
   if (engine.halted()) undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);

@@ -61,6 +61,7 @@ void CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
 // bytes and its ends moved on by the bytes already here.
 void CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
   std::uint64_t base = bytes_.size();
+  bytes_.reserve(base + other.bytes_.size());
   bytes_.extend(other.bytes_.size());
   char* bytes = bytes_.data();
   std::size_t tasks = (other.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
@@ -95,6 +96,7 @@ void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   std::uint64_t base = bytes_.size();
   runStarts[0] = base;
   for (std::size_t task = 0; task < tasks; ++task) runStarts[task + 1] += runStarts[task];
+  bytes_.reserve(runStarts[tasks]);
   bytes_.extend(runStarts[tasks] - base);
   char* bytes = bytes_.data();
   ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {

@@ -50,6 +50,7 @@ class CellEnds {
   template <typename Write>
   void appendWritten(std::size_t count, std::uint64_t lastEnd, const Write& write) {
     makeRoomFor(lastEnd);
+    reserve(size() + count);
     if (wide) {
       write(wideEnds.extend(count));
     } else {

@@ -20,7 +20,10 @@ class PodArray {
 
  public:
   PodArray() = default;
-  PodArray(const PodArray& other) { append(other.items, other.count); }
+  PodArray(const PodArray& other) {
+    reserve(other.count);
+    append(other.items, other.count);
+  }
   PodArray(PodArray&& other) noexcept { swap(other); }
   PodArray& operator=(PodArray other) noexcept {
     swap(other);
@@ -38,24 +41,22 @@ class PodArray {
   const T* begin() const { return items; }
   const T* end() const { return items + count; }
 
+  // Room for `wanted` values. An array reserved at its full size at once is
+  // given large pages when it is large (see adviseHugePages); one that grows
+  // by doubling is not, as moving such pages on every growth costs more.
   void reserve(std::size_t wanted) {
     if (wanted <= room) return;
-    void* grown = std::realloc(items, wanted * sizeof(T));
-    // Out of memory ends the process as it does for every standard container,
-    // whose uncaught bad_alloc reaches std::terminate.
-    if (grown == nullptr) std::terminate();
-    items = static_cast<T*>(grown);
-    room = wanted;
+    grow(wanted);
     adviseHugePages();
   }
   void push_back(T value) {
-    if (count == room) reserve(room < 8 ? 8 : room * 2);
+    if (count == room) grow(room < 8 ? 8 : room * 2);
     items[count++] = value;
   }
   // `values` must not point into this array.
   void append(const T* values, std::size_t n) {
     if (n == 0) return;
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) grow(std::max(count + n, room * 2));
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
   }
@@ -64,7 +65,7 @@ class PodArray {
   void prefault() { prefaultValues(count, room); }
   // Appends n values left for the caller to write; returns the first of them.
   T* extend(std::size_t n) {
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) grow(std::max(count + n, room * 2));
     T* added = items + count;
     count += n;
     return added;
@@ -76,7 +77,7 @@ class PodArray {
   }
   // Opens a gap of n uninitialised values at `position`.
   void insertGap(std::size_t position, std::size_t n) {
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) grow(std::max(count + n, room * 2));
     std::memmove(items + position + n, items + position, (count - position) * sizeof(T));
     count += n;
   }
@@ -86,6 +87,14 @@ class PodArray {
   }
 
  private:
+  void grow(std::size_t wanted) {
+    void* grown = std::realloc(items, wanted * sizeof(T));
+    // Out of memory ends the process as it does for every standard container,
+    // whose uncaught bad_alloc reaches std::terminate.
+    if (grown == nullptr) std::terminate();
+    items = static_cast<T*>(grown);
+    room = wanted;
+  }
   // Asks for pages of 2 MiB for a large array: filling it then takes one fault
   // per 2 MiB instead of one per 4 KiB, which is most of the cost of writing
   // fresh memory. A kernel that does not give them keeps the small pages.
