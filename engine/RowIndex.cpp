@@ -342,12 +342,21 @@ void probePartition(std::span<const std::uint64_t> part, const BatchItems& items
 // run afterwards on the calling thread, so that each worker's table stays small.
 constexpr std::size_t kLargePartition = 4;
 
-std::vector<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItems& items, bool secondJoins,
-                                    unsigned threads, BatchLayout layout) {
-  std::vector<std::uint32_t> claims(items.size() - items.firstCount(), 0);
+// Every item of the second sequence is in one partition, so every claim is
+// written and the array starts uninitialised.
+PodArray<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItems& items, bool secondJoins,
+                                 unsigned threads, BatchLayout layout) {
+  PodArray<std::uint32_t> claims;
+  claims.reserve(items.size() - items.firstCount());
+  claims.extend(items.size() - items.firstCount());
   std::size_t largest = kLargePartition * layout.rowsPerPartition;
   std::size_t workers = workerCount(threads, partitioned.partitionCount());
-  std::vector<std::vector<std::uint64_t>> tables(workers, std::vector<std::uint64_t>(tableSizeFor(largest), 0));
+  std::size_t tableSize = 16;
+  for (std::size_t part = 0; part < partitioned.partitionCount(); ++part) {
+    std::size_t size = partitioned.partition(part).size();
+    if (size <= largest) tableSize = std::max(tableSize, tableSizeFor(size));
+  }
+  std::vector<std::vector<std::uint64_t>> tables(workers, std::vector<std::uint64_t>(tableSize, 0));
   runTasks(threads, partitioned.partitionCount(), [&](std::size_t part, std::size_t worker) {
     std::span<const std::uint64_t> entries = partitioned.partition(part);
     if (entries.size() > largest) return;
@@ -365,7 +374,7 @@ std::vector<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchI
 // Checks every claim by comparing cells, in runs of positions. A claim that
 // fails (two rows of one tag) sends its whole partition through
 // probePartition, so that the answer is exact whatever the hashes.
-std::vector<std::uint8_t> checkClaims(const std::vector<std::uint32_t>& claims, const Partitioned& partitioned,
+std::vector<std::uint8_t> checkClaims(const PodArray<std::uint32_t>& claims, const Partitioned& partitioned,
                                       const BatchItems& items, bool secondJoins, unsigned threads,
                                       BatchLayout layout) {
   std::vector<std::uint8_t> found(claims.size(), 0);
@@ -394,8 +403,9 @@ std::vector<std::uint8_t> probeAll(const RowSequence& first, const RowSequence& 
                                    unsigned threads, BatchLayout layout) {
   if (second.size() == 0) return {};
   BatchItems items(first, second);
+  if (items.size() < layout.rowsForThreads) threads = 1;
   Partitioned partitioned(items, threads, layout);
-  std::vector<std::uint32_t> claims = claimAll(partitioned, items, secondJoins, threads, layout);
+  PodArray<std::uint32_t> claims = claimAll(partitioned, items, secondJoins, threads, layout);
   return checkClaims(claims, partitioned, items, secondJoins, threads, layout);
 }
 
@@ -405,6 +415,7 @@ std::vector<std::uint32_t> positionsOfNewRows(const RowSequence& base, const Row
                                               unsigned threads, BatchLayout layout) {
   std::vector<std::uint8_t> found = probeAll(base, added, true, threads, layout);
   std::vector<std::uint32_t> positions;
+  positions.reserve(found.size());
   for (std::size_t position = 0; position < found.size(); ++position) {
     if (found[position] == 0) positions.push_back(static_cast<std::uint32_t>(position));
   }

@@ -75,14 +75,16 @@ class RowSequence {
 };
 
 // How a batch is cut up: rows hashed per task, rows per partition that the
-// partition count aims at, and the bits of each row's hash that its slot
-// keeps (1 to 32; rows whose kept bits agree have their cells compared). The
-// defaults suit large relations; tests pass small ones to exercise many tasks,
-// partitions and equal hashes on small inputs.
+// partition count aims at, the bits of each row's hash that its slot keeps
+// (1 to 32; rows whose kept bits agree have their cells compared), and the
+// fewest rows (both sequences) worth starting threads for. The defaults suit
+// large relations; tests pass small ones to exercise many tasks, partitions,
+// threads and equal hashes on small inputs.
 struct BatchLayout {
   std::size_t rowsPerTask = 1 << 17;
   std::size_t rowsPerPartition = 1 << 13;
   unsigned tagBits = 32;
+  std::size_t rowsForThreads = 1 << 18;
 };
 
 // The positions in `added`, ascending, of its rows that equal no row of

@@ -55,6 +55,7 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   }
   std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), config.threads);
   std::vector<std::uint32_t> keptRows;
+  keptRows.reserve(removed.size());
   for (std::size_t row = 0; row < removed.size(); ++row) {
     if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
   }
