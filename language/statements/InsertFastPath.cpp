@@ -95,7 +95,7 @@ class LineTokens {
         std::size_t end = offset + static_cast<unsigned>(std::countr_zero(ends));
         ends &= ends - 1;
         open = false;
-        std::string_view token = line.substr(start, end - start);
+        std::string_view token(line.data() + start, end - start);
         if (!plainQuoting(token) || !add(token)) return false;
       }
       while (starts != 0) {
@@ -108,7 +108,8 @@ class LineTokens {
         }
         auto last = static_cast<unsigned>(std::countr_zero(ends));
         ends &= ends - 1;
-        if (!plainInBlock(masks.quotes, first, last) || !add(line.substr(offset + first, last - first))) return false;
+        if (!plainInBlock(masks.quotes, first, last)) return false;
+        if (!add(std::string_view(line.data() + offset + first, last - first))) return false;
       }
     }
     return true;
