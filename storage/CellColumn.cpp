@@ -36,6 +36,9 @@ void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
 
 namespace {
 constexpr std::size_t kRowsPerCopyTask = 1 << 16;
+// Fewer rows than this are copied on the calling thread: starting threads
+// would cost more than they save.
+constexpr std::size_t kRowsForThreads = 1 << 18;
 
 std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
   return row < column.size() ? column[row] : std::string_view{};
@@ -48,7 +51,7 @@ void CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
     appendColumn(copy, threads);
     return;
   }
-  if (threads <= 1) {
+  if (threads <= 1 || other.size() < kRowsForThreads) {
     std::size_t base = bytes_.size();
     bytes_.append(other.bytes_.data(), other.bytes_.size());
     ends_.appendShifted(other.ends_, base);
@@ -87,6 +90,7 @@ void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     appendRows(copy, rows, threads);
     return;
   }
+  if (rows.size() < kRowsForThreads) threads = 1;
   std::size_t tasks = (rows.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
   std::vector<std::uint64_t> runStarts(tasks + 1, 0);
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
