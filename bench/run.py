@@ -387,6 +387,7 @@ def prepare(args):
     if "relsh" not in args.systems:
         programs.pop("relsh", None)
     before = getattr(args, "before", None)
+    before = before.resolve() if before else None
     return Systems(programs, have_sqlite, have_duckdb, before), programs
 
 

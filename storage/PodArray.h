@@ -52,6 +52,7 @@ class PodArray {
   void push_back(T value) {
     if (count == room) grow(room < 8 ? 8 : room * 2);
     items[count++] = value;
+    if (count > residentEnd) populateAhead();
   }
   // `values` must not point into this array.
   void append(const T* values, std::size_t n) {
@@ -59,6 +60,7 @@ class PodArray {
     if (count + n > room) grow(std::max(count + n, room * 2));
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
+    if (count > residentEnd) populateAhead();
   }
   // Asks the kernel for every page of the reserved room at once: an array that
   // will be filled whole then takes one call instead of a fault per page.
@@ -123,13 +125,25 @@ class PodArray {
 #endif
   }
 
+  // An array that grows value by value makes the next 2 MiB of its room
+  // resident in one call whenever it passes the last such mark, instead of
+  // taking a fault per page; it holds at most that much more than it uses.
+  void populateAhead() {
+    constexpr std::size_t kAhead = std::size_t{1} << 21;
+    std::size_t ahead = std::min(room, count + kAhead / sizeof(T));
+    if (room * sizeof(T) >= kAhead) prefaultValues(count, ahead);
+    residentEnd = ahead;
+  }
+
   void swap(PodArray& other) noexcept {
     std::swap(items, other.items);
     std::swap(count, other.count);
     std::swap(room, other.room);
+    std::swap(residentEnd, other.residentEnd);
   }
 
   T* items = nullptr;
   std::size_t count = 0;
   std::size_t room = 0;
+  std::size_t residentEnd = 0;  // values below this are resident, as far as populateAhead knows
 };
