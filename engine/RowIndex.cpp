@@ -220,7 +220,10 @@ class Partitioned {
       : items(items), threads(threads), layout(layout) {
     tagMask = (std::uint64_t{1} << layout.tagBits) - 1;
     while (partitionBits < 16 && (items.size() >> partitionBits) > layout.rowsPerPartition) ++partitionBits;
-    taskCount = std::max<std::size_t>(1, (items.size() + layout.rowsPerTask - 1) / layout.rowsPerTask);
+    // Each task keeps a count per partition: at most kMaxTasks of them, so
+    // that the counts stay small beside the rows however many rows there are.
+    rowsPerTask = std::max(layout.rowsPerTask, (items.size() + kMaxTasks - 1) / kMaxTasks);
+    taskCount = std::max<std::size_t>(1, (items.size() + rowsPerTask - 1) / rowsPerTask);
     hashes.reserve(items.size());
     hashes.extend(items.size());
     entries.reserve(items.size());
@@ -241,7 +244,7 @@ class Partitioned {
     return partitionBits == 0 ? 0 : static_cast<std::size_t>(hash >> (64 - partitionBits));
   }
   std::pair<std::size_t, std::size_t> taskItems(std::size_t task) const {
-    return {task * layout.rowsPerTask, std::min(items.size(), (task + 1) * layout.rowsPerTask)};
+    return {task * rowsPerTask, std::min(items.size(), (task + 1) * rowsPerTask)};
   }
   void hashAndCount() {
     runTasks(threads, taskCount, [this](std::size_t task, std::size_t) {
@@ -281,8 +284,10 @@ class Partitioned {
   const BatchItems& items;
   unsigned threads;
   BatchLayout layout;
+  static constexpr std::size_t kMaxTasks = 256;
   unsigned partitionBits = 0;
   std::uint64_t tagMask = 0;
+  std::size_t rowsPerTask = 1;
   std::size_t taskCount = 1;
   // Written whole before they are read, so they start uninitialised.
   PodArray<std::uint64_t> hashes;

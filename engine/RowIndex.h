@@ -1,7 +1,12 @@
 #pragma once
-// A hash set of rows of at most two relations that share one column layout,
-// for the set operators: each row is hashed once over all its cells, and rows
-// are compared cell by cell only when their hashes agree. The set refers to
+// Rows found by their values, two ways. The batch questions below (new rows,
+// rows in a set) answer for whole sequences of rows at once, on several
+// threads; union, difference and conditions use them. RowIndex answers one
+// row at a time, for operators that must decide row by row.
+//
+// RowIndex is a hash set of rows of at most two relations that share one
+// column layout: each row is hashed once over all its cells, and rows are
+// compared cell by cell only when their hashes agree. The set refers to
 // rows by (relation, row index) and copies no cells; the relations must
 // outlive it and stay unchanged while it is used.
 //
