@@ -3,9 +3,10 @@
 
     make_man_page.py RELSH TEMPLATE OUTPUT
 
-@OPTIONS@ in TEMPLATE becomes the options that `RELSH --help` lists, and
-@VERSION@ the version that `RELSH --version` prints, so that the manual can
-never list other options than the program does. In the help text an option
+@OPTIONS@ in TEMPLATE becomes the options that `RELSH --help` lists,
+@EXIT_STATUS@ its paragraph that begins "Exit status:", and @VERSION@ the
+version that `RELSH --version` prints, so that the manual can never tell
+another story than the program does. In the help text an option
 is a line indented by one or two blanks that begins with "-": the option and
 its arguments ("-c STATEMENT", "-h, --help"), two or more blanks, and what it
 does, which may go on over lines indented further.
@@ -62,6 +63,14 @@ def option_item(option, description):
     return ".TP\n" + tag + "\n" + (text[:1].upper() + text[1:] + "\n" if text else "")
 
 
+def exit_status(help_text):
+    """The paragraph of the help text that begins "Exit status:", without
+    those words, as roff text."""
+    paragraph = help_text.split("\nExit status:", 1)[1].split("\n\n", 1)[0]
+    text = " ".join(roff_text(word) for word in paragraph.split())
+    return text[:1].upper() + text[1:] + "\n"
+
+
 def run(relsh, argument):
     return subprocess.run([relsh, argument], check=True, capture_output=True,
                           text=True).stdout
@@ -69,13 +78,15 @@ def run(relsh, argument):
 
 def main():
     relsh, template, output = sys.argv[1:4]
-    listed = options(run(relsh, "--help"))
-    if not listed:
-        sys.exit(f"make_man_page.py: `{relsh} --help` lists no options")
+    help_text = run(relsh, "--help")
+    listed = options(help_text)
+    if not listed or "\nExit status:" not in help_text:
+        sys.exit(f"make_man_page.py: `{relsh} --help` lists no options or no exit status")
     version = run(relsh, "--version").split()[-1]
     with open(template, encoding="utf-8") as source:
         page = source.read()
     page = page.replace("@OPTIONS@\n", "".join(option_item(*pair) for pair in listed))
+    page = page.replace("@EXIT_STATUS@\n", exit_status(help_text))
     page = page.replace("@VERSION@", version)
     with open(output, "w", encoding="utf-8") as target:
         target.write(page)
