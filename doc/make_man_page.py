@@ -84,7 +84,8 @@ def exit_status(help_text):
 
 def run(relsh, *arguments):
     """The standard output of relsh; a failing run gives what it printed."""
-    return subprocess.run([relsh, *arguments], capture_output=True, text=True).stdout
+    return subprocess.run([relsh, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True).stdout
 
 
 def filled(page, relsh):
