@@ -20,9 +20,10 @@ The manual tells what the program says of itself, so the two cannot drift:
 import re
 import subprocess
 import sys
+from collections import Counter
 
-ENTRY = {"-": re.compile(r"^ {1,2}(-\S.*?)(?: {2,}(\S.*))?$"),
-         ".": re.compile(r"^ {0,2}(\.[a-z]\S*(?: \S+)*?)(?: {2,}(\S.*))?$")}
+ENTRY = {"-": re.compile(r"^ {1,2}-\S"), ".": re.compile(r"^ {0,2}\.[a-z]")}
+GAP = re.compile(r"(?<=\S) {2,}(?=\S)")
 CONTINUATION = re.compile(r"^ {3,}(\S.*)$")
 ARGUMENT = re.compile(r"^[A-Z][A-Z0-9_]*$")
 FLAG = re.compile(r"^--?[A-Za-z][\w-]*$|^--$")
@@ -37,17 +38,36 @@ def roff_text(text):
 def entries(help_text, lead):
     """The [usage, description] pairs of the help text whose usage begins
     with `lead` ("-" or "."), in its order."""
-    found = []
+    groups = []
     in_entry = False
     for line in help_text.splitlines():
-        entry = ENTRY[lead].match(line)
-        continuation = CONTINUATION.match(line)
-        if entry:
-            found.append([entry.group(1), entry.group(2) or ""])
-        elif in_entry and continuation:
-            found[-1][1] = (found[-1][1] + " " + continuation.group(1)).strip()
-        in_entry = bool(entry) or (in_entry and bool(continuation))
-    return found
+        if ENTRY[lead].match(line):
+            groups.append([line, []])
+        elif in_entry and CONTINUATION.match(line):
+            groups[-1][1].append(line.strip())
+        in_entry = bool(ENTRY[lead].match(line)) or (in_entry and bool(CONTINUATION.match(line)))
+    column = description_column(first for first, _ in groups)
+    return [split_entry(first, column, more) for first, more in groups]
+
+
+def description_column(lines):
+    """Where most descriptions begin: after the first run of two blanks."""
+    starts = Counter(gap.end() for gap in map(GAP.search, lines) if gap)
+    return starts.most_common(1)[0][0] if starts else None
+
+
+def split_entry(line, column, more):
+    """[usage, description] of an entry's first line and its continuations.
+    A usage that reaches the description's column, one blank before it,
+    still ends there."""
+    gap = GAP.search(line)
+    if gap:
+        usage, description = line[:gap.start()], line[gap.end():]
+    elif column and len(line) > column and line[column - 1] == " ":
+        usage, description = line[:column], line[column:]
+    else:
+        usage, description = line, ""
+    return [usage.strip(), " ".join([description.strip(), *more]).strip()]
 
 
 def styled_word(word, arguments):
@@ -83,9 +103,11 @@ def exit_status(help_text):
 
 
 def run(relsh, *arguments):
-    """The standard output of relsh; a failing run gives what it printed."""
-    return subprocess.run([relsh, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True).stdout
+    """What relsh prints, on standard output and error; a failing run gives
+    what it printed."""
+    done = subprocess.run([relsh, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True)
+    return done.stdout + done.stderr
 
 
 def filled(page, relsh):

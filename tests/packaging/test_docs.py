@@ -23,7 +23,8 @@ def flags_of(option_text):
 
 
 def help_flags():
-    text = subprocess.run([RELSH, "--help"], check=True, capture_output=True, text=True).stdout
+    done = subprocess.run([RELSH, "--help"], check=True, capture_output=True, text=True)
+    text = done.stdout + done.stderr
     flags = set()
     for line in text.splitlines():
         entry = HELP_ENTRY.match(line)
