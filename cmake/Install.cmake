@@ -9,7 +9,27 @@
 include(CMakePackageConfigHelpers)
 
 install(TARGETS relsh relsh-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set_target_properties(relsh_lib PROPERTIES EXPORT_NAME relsh)
+add_library(relsh::relsh ALIAS relsh_lib)
 install(TARGETS relsh_lib EXPORT relshTargets)
+
+# The packages whose imported targets the layers link (Threads for
+# Threads::Threads): the package's users must find them again.
+set(RELSH_PACKAGE_DEPENDENCIES "")
+get_property(relsh_layers GLOBAL PROPERTY RELSH_LAYERS)
+foreach(layer ${relsh_layers})
+  get_target_property(linked ${layer} INTERFACE_LINK_LIBRARIES)
+  foreach(library IN LISTS linked)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+    if(TARGET "${library}")
+      get_target_property(imported ${library} IMPORTED)
+      if(imported AND library MATCHES "^([A-Za-z0-9_]+)::")
+        list(APPEND RELSH_PACKAGE_DEPENDENCIES ${CMAKE_MATCH_1})
+      endif()
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES RELSH_PACKAGE_DEPENDENCIES)
 
 set(RELSH_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/relsh)
 install(EXPORT relshTargets NAMESPACE relsh:: DESTINATION ${RELSH_PACKAGE_DIR})

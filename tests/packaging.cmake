@@ -16,8 +16,7 @@ add_test(NAME packaging.deb
           ${RELSH_LINE_EDITOR_KIND})
 set_tests_properties(packaging.deb PROPERTIES SKIP_RETURN_CODE 77)
 
-if(RELSH_MAN_PAGE)
-  add_test(NAME packaging.documentation
-    COMMAND ${Python3_EXECUTABLE} ${RELSH_PACKAGING_TESTS}/test_docs.py $<TARGET_FILE:relsh>
-            ${RELSH_MAN_PAGE} ${PROJECT_SOURCE_DIR}/README.md)
-endif()
+# doc/ writes the manual page whenever Python is found, as the tests need it.
+add_test(NAME packaging.documentation
+  COMMAND ${Python3_EXECUTABLE} ${RELSH_PACKAGING_TESTS}/test_docs.py $<TARGET_FILE:relsh>
+          ${PROJECT_BINARY_DIR}/doc/relsh.1 ${PROJECT_SOURCE_DIR}/README.md)
