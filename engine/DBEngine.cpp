@@ -73,7 +73,7 @@ void DBEngine::haltRun(int status) {
     std::exit(status);
   }
   haltStatus = status;
-  if (status != kAbandonStatement && state.parseDepth > 0) commands.markFatal(state.currentLine);
+  if (status != kAbandonStatement && running) commands.markFatal(*running);
 }
 
 std::optional<int> DBEngine::endHalt() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
@@ -48,7 +49,7 @@ bool stackUsedUp(const InterpreterState& state) {
 }  // namespace
 
 NestingGuard::NestingGuard(DBEngine& engine, int& depth)
-    : state(engine.interpreter()), depth(depth), outermost(state.stackBase == 0) {
+    : state(interpreterState(engine)), depth(depth), outermost(state.stackBase == 0) {
   if (outermost) {
     state.stackBase = stackAddress();
     state.stackBudget = stackBudget(stackLimit());

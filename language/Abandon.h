@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "language/InterpreterState.h"
 #include "engine/DBEngine.h"
 #include "language/Outcome.h"
 #include "language/TokenList.h"

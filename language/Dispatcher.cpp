@@ -1,9 +1,10 @@
 // The statement dispatcher: parse logs and runs one line; par_line routes it
 // by its first token. parse is re-entered by OPEN, so everything it keeps
-// lives on the engine (DBEngine::interpreter()).
+// lives on the engine (language/InterpreterState.h).
 #include <iostream>
 #include <string_view>
 
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "language/LanguageMessages.h"
@@ -33,18 +34,18 @@ void keepOnlyRunHalts(DBEngine& engine) {
 }  // namespace
 
 void parse(const std::string& line, DBEngine& engine) {
-  InterpreterState& state = engine.interpreter();
+  InterpreterState& state = interpreterState(engine);
   engine.storeCommands(line);
-  std::size_t outerLine = state.currentLine;
+  std::optional<std::size_t> outerLine = engine.runningLine();
   std::size_t journalMark = state.renameJournal.size();
-  state.currentLine = engine.commandLog().size() - 1;
+  engine.setRunningLine(engine.commandLog().size() - 1);
   ++state.parseDepth;
   par_line(tokenize(line), engine);
   --state.parseDepth;
   if (engine.halted()) undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);
   if (state.parseDepth > 0 && engine.halted()) keepOnlyRunHalts(engine);
-  state.currentLine = outerLine;
+  engine.setRunningLine(outerLine);
   if (state.parseDepth == 0) engine.endHalt();
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "language/InterpreterState.h"
 #include "language/ExpressionOperators.h"
 #include "language/ExpressionReader.h"
 #include "language/LanguageMessages.h"
@@ -102,7 +103,7 @@ void explainExpression(const TokenList& tokens, DBEngine& engine) {
     std::cout << msg::kMissingSemicolon;
     return;
   }
-  std::vector<RenameUndo>& journal = engine.interpreter().renameJournal;
+  std::vector<RenameUndo>& journal = interpreterState(engine).renameJournal;
   std::size_t journalMark = journal.size();
   ReadExpression read = readExpression(tokens, engine);
   if (read.outcome == Outcome::Done) {
@@ -112,5 +113,5 @@ void explainExpression(const TokenList& tokens, DBEngine& engine) {
   }
   undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);
-  if (engine.interpreter().parseDepth == 0) (void)engine.endHalt();
+  if (interpreterState(engine).parseDepth == 0) (void)engine.endHalt();
 }

@@ -8,6 +8,7 @@
 // an infix form leaves its right operand in the list, a select form only its
 // operand's "(", a project form what its operand left, a rename form its
 // operand less one token. No caller reads them, but the interface gives them.
+#include "language/InterpreterState.h"
 #include "language/ExpressionReader.h"
 
 #include "language/Abandon.h"
@@ -227,7 +228,7 @@ const PrefixForm* findPrefixForm(std::string_view word, const EngineSettings& se
 // expression -> prefix-form | relation | parenthesised
 // Anything else is the empty relation, with nothing written.
 ReadExpression readExpression(TokenList tokens, DBEngine& engine) {
-  NestingGuard level(engine, engine.interpreter().expressionDepth);
+  NestingGuard level(engine, interpreterState(engine).expressionDepth);
   if (level.outcome() != Outcome::Done) return haltedRead(level.outcome(), std::move(tokens));
   if (tokens.empty()) return emptyRead(std::move(tokens));
   if (const PrefixForm* form = findPrefixForm(tokens.front(), engine.settings())) {

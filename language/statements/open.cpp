@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "language/InterpreterState.h"
 #include "engine/FileName.h"
 #include "engine/LineReader.h"
 #include "language/Abandon.h"
@@ -16,25 +17,25 @@
 
 namespace {
 bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {
-  const std::vector<std::string>& open = engine.interpreter().openFiles;
+  const std::vector<std::string>& open = interpreterState(engine).openFiles;
   return std::find(open.begin(), open.end(), fileName) != open.end();
 }
 
 // A file that cannot be opened is passed over without a message. A line that
 // halts the run (a fatal error, EXIT) ends the replay.
 void replay(const std::string& fileName, DBEngine& engine) {
-  NestingGuard level(engine, engine.interpreter().replayDepth);
+  NestingGuard level(engine, interpreterState(engine).replayDepth);
   if (engine.halted()) return;
   int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return;
-  engine.interpreter().openFiles.push_back(fileName);
+  interpreterState(engine).openFiles.push_back(fileName);
   LineReader file(descriptor);
   std::string line;
   while (file.next(line)) {
     parse(line, engine);
     if (engine.halted()) break;
   }
-  engine.interpreter().openFiles.pop_back();
+  interpreterState(engine).openFiles.pop_back();
   close(descriptor);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // SHOW: a stored relation by its name, or the value of an expression, which
 // is not stored.
+#include "language/InterpreterState.h"
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
 #include "language/ExpressionOperators.h"
@@ -34,7 +35,7 @@ TokenList showCMD(TokenList tokens, DBEngine& engine) {
     tokens.pop_front();
     return tokens;
   }
-  std::size_t journalMark = engine.interpreter().renameJournal.size();
+  std::size_t journalMark = interpreterState(engine).renameJournal.size();
   Evaluated value = evaluateExpression(tokens, engine);
   if (value.outcome == Outcome::Done) show(value.value.get(), engine);
   undoRenamesSince(engine, journalMark);

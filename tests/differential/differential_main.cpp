@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "language/InterpreterState.h"
 #include "RandomInput.h"
 #include "engine/Sample.h"
 #include "language/Parser.h"
@@ -131,7 +132,7 @@ void dumpState(const DBEngine& engine) {
   DBEngine engine;
   engine.settings().exitPolicy = policy;
   engine.settings().extensions = input.extended;
-  engine.interpreter().legacyExpressions = legacy;
+  interpreterState(engine).legacyExpressions = legacy;
   if (input.sample) addSampleRelation(engine);
   for (const std::string& line : input.lines) {
     parse(line, engine);

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "language/InterpreterState.h"
 #include "ReplayOracle.h"
 #include "ScratchFolder.h"
 #include "WorkBudget.h"
@@ -54,7 +55,7 @@ class DiscardStdout {
 }
 
 void checkAtRest(DBEngine& engine) {
-  InterpreterState& state = engine.interpreter();
+  InterpreterState& state = interpreterState(engine);
   if (engine.halted()) broken("a halt is still recorded after parse returned");
   if (state.parseDepth != 0 || state.expressionDepth != 0 || state.replayDepth != 0) broken("nesting not unwound");
   if (!state.openFiles.empty()) broken("a replayed file is still marked open");
