@@ -80,6 +80,8 @@ class DBEngine {
   // catalogue is empty, an empty relation "TEMP" that the engine keeps for this
   // purpose and empties again on every such call.
   Relation& getTableFromName(std::string_view name);
+  // Prints getTableFromName's message for a name the catalogue does not hold.
+  void reportRelationMissing() const;
   // The first relation named `name`, or nullptr; prints nothing.
   Relation* findRelation(std::string_view name);
   const Relation* findRelation(std::string_view name) const;

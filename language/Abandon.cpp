@@ -13,6 +13,11 @@ void abandonStatement(DBEngine& engine, std::string_view message) {
   engine.haltRun(DBEngine::kAbandonStatement);
 }
 
+Outcome refuse(std::string_view message) {
+  std::cout << message;
+  return Outcome::Refused;
+}
+
 Outcome failStatement(DBEngine& engine, std::string_view message) {
   std::cout << message;
   engine.haltRun(1);

@@ -37,6 +37,9 @@
 #include "language/Parser.h"
 
 namespace {
+// The status of a child whose par_line outcome and halt record disagreed.
+constexpr int kDisagreement = 97;
+
 struct Input {
   std::string label;
   std::vector<std::string> lines;
@@ -139,6 +142,10 @@ void dumpState(const DBEngine& engine) {
     if (policy == ExitPolicy::EndStatement) {
       std::optional<int> halt = engine.lastHalt();
       std::cout << "\x01halt " << (halt ? std::to_string(*halt) : "-") << '\n';
+      if (halts(interpreterState(engine).lastOutcome) != halt.has_value()) {
+        std::cout << "\x01outcome and halt disagree\n";
+        _exit(kDisagreement);
+      }
     }
   }
   if (policy == ExitPolicy::EndStatement) dumpState(engine);
@@ -195,6 +202,13 @@ bool compare(const Input& input, bool show) {
     Record legacy = runOnce(input, true, policy);
     Record tree = runOnce(input, false, policy);
     const char* policyName = policy == ExitPolicy::EndStatement ? "session" : "default";
+    for (const Record* record : {&legacy, &tree}) {
+      if (WIFEXITED(record->status) && WEXITSTATUS(record->status) == kDisagreement) {
+        std::cout << "DIFF " << input.label << " (" << policyName
+                  << "): a line's outcome and its halt disagree\n";
+        same = false;
+      }
+    }
     if (legacy.status != tree.status) {
       std::cout << "DIFF " << input.label << " (" << policyName << "): " << describe(legacy.status)
                 << " vs " << describe(tree.status) << '\n';
