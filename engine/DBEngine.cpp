@@ -59,7 +59,7 @@ Relation& DBEngine::getTableFromName(std::string_view name) {
   if (Relation* found = findRelation(name)) return *found;
   reportRelationMissing();
   if (!relations.empty()) return relations.front();
-  emptyFallback = Relation("TEMP");
+  emptyFallback = Relation(kTempName);
   return emptyFallback;
 }
 

@@ -146,7 +146,7 @@ class DBEngine {
   CommandLog commands;
   int tablesCreated = 0;
   std::size_t errorsReported = 0;
-  Relation emptyFallback{"TEMP"};
+  Relation emptyFallback{kTempName};
   EngineSettings config;
   std::any interpreterState;
   std::optional<std::size_t> running;

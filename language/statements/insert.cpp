@@ -21,8 +21,6 @@
 
 namespace {
 
-bool isIntegerColumn(const Attribute& column) { return column.getType() == "INTEGER"; }
-
 // A fatal value error: its message, the types the values should have, a halt.
 Outcome refuseValues(std::string_view message, const Relation& target, DBEngine& engine) {
   std::cout << message << msg::kValuesShouldBe;
@@ -49,7 +47,7 @@ Outcome insertLiteralRow(TokenList& tokens, const std::string& name, const Relat
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (tokens.empty()) return refuse(msg::kSyntaxError);
     std::string_view token = tokens.front();  // the token array outlives this call
-    bool integerColumn = isIntegerColumn(columns[index]);
+    bool integerColumn = columns[index].isInteger();
     if (std::string_view refusal = wrongKind(integerColumn, token); !refusal.empty()) {
       return refuseValues(refusal, target, engine);
     }

@@ -63,8 +63,6 @@ bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments) {
   return true;
 }
 
-bool isIntegerColumn(const Attribute& column) { return column.getType() == "INTEGER"; }
-
 // The line that refuses `assignment` for `target`, or "" when it fits: the
 // column must exist, an INTEGER column takes an unquoted value and every
 // other column a quoted one.
@@ -72,7 +70,7 @@ std::string refusal(const Relation& target, const Assignment& assignment) {
   std::string name = assignment.column.getPAttribute();
   int index = target.attributeIndex(name);
   if (index < 0) return msg::updateNoColumn(name);
-  bool integer = isIntegerColumn(target.getAttributes()[static_cast<std::size_t>(index)]);
+  bool integer = target.getAttributes()[static_cast<std::size_t>(index)].isInteger();
   if (integer && isQuoted(assignment.value)) return msg::updateNeedsUnquoted(name);
   if (!integer && !isQuoted(assignment.value)) return msg::updateNeedsQuoted(name);
   return {};
@@ -86,7 +84,7 @@ void assign(Relation& target, const std::vector<Assignment>& assignments,
   std::vector<std::optional<std::string_view>> finalValues(target.getAttributes().size());
   for (const Assignment& assignment : assignments) {
     auto index = static_cast<std::size_t>(target.attributeIndex(assignment.column.getPAttribute()));
-    bool integer = isIntegerColumn(target.getAttributes()[index]);
+    bool integer = target.getAttributes()[index].isInteger();
     finalValues[index] =
         integer ? std::string_view(assignment.value) : literalValue(assignment.value);
   }
