@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "language/InterpreterState.h"
 #include "engine/DBEngine.h"
+#include "language/InterpreterState.h"
 #include "language/Outcome.h"
 #include "language/TokenList.h"
 

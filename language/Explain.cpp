@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string>
 
-#include "language/InterpreterState.h"
 #include "language/ExpressionOperators.h"
 #include "language/ExpressionReader.h"
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 #include "language/RenameJournal.h"
 

@@ -8,11 +8,11 @@
 // an infix form leaves its right operand in the list, a select form only its
 // operand's "(", a project form what its operand left, a rename form its
 // operand less one token. No caller reads them, but the interface gives them.
-#include "language/InterpreterState.h"
 #include "language/ExpressionReader.h"
 
 #include "language/Abandon.h"
 #include "language/ExpressionOperators.h"
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 #include "language/Tokens.h"
 

@@ -1,4 +1,5 @@
 #include "language/RenameJournal.h"
+
 #include "language/InterpreterState.h"
 
 namespace {

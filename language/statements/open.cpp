@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <iostream>
 
-#include "language/InterpreterState.h"
 #include "engine/FileName.h"
 #include "engine/LineReader.h"
 #include "language/Abandon.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
 #include "language/LanguageMessages.h"

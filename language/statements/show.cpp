@@ -1,9 +1,9 @@
 // SHOW: a stored relation by its name, or the value of an expression, which
 // is not stored.
-#include "language/InterpreterState.h"
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
 #include "language/ExpressionOperators.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "language/statements/Handlers.h"

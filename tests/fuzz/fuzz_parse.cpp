@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
-#include "language/InterpreterState.h"
 #include "ReplayOracle.h"
 #include "ScratchFolder.h"
 #include "WorkBudget.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "language/InterpreterState.h"
 #include "engine/Sample.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "storage/Grid.h"
 #include "engine/EngineMessages.h"

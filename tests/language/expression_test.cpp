@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "language/InterpreterState.h"
 #include "engine/Sample.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "engine/EngineMessages.h"
 #include "language/LanguageMessages.h"
