@@ -23,7 +23,7 @@ bool isOrdering(Operator op) { return op != Operator::Equal && op != Operator::N
 
 bool isIntegerColumn(const Relation& relation, int index) {
   return index >= 0 &&
-         relation.getAttributes()[static_cast<std::size_t>(index)].getType() == "INTEGER";
+         relation.getAttributes()[static_cast<std::size_t>(index)].isInteger();
 }
 
 // Values that are not integers satisfy no ordering comparison.
@@ -67,8 +67,10 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
 }
 }  // namespace
 
-std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relation& relation,
-                                      std::span<const std::uint32_t> rows, DBEngine& engine) {
+std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& comparison,
+                                                     const Relation& relation,
+                                                     std::span<const std::uint32_t> rows,
+                                                     DBEngine& engine) {
   int leftIndex = relation.attributeIndex(comparison.left);
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
   auto all = [rows] { return std::vector<std::uint32_t>(rows.begin(), rows.end()); };
@@ -79,7 +81,7 @@ std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relati
                          (rightIsColumn && !isIntegerColumn(relation, comparison.rightIndex)))) {
     std::cout << msg::kNotInteger;
     engine.haltRun(1);
-    return {};
+    return std::nullopt;
   }
   if (leftIndex < 0) return all();
   const Attribute& left = relation.getAttributes()[static_cast<std::size_t>(leftIndex)];

@@ -13,6 +13,7 @@
 
 #include "engine/LineReader.h"
 #include "language/Parser.h"
+#include "shell/DotCommands.h"
 #include "shell/ShellMessages.h"
 
 namespace {
@@ -24,6 +25,11 @@ std::string unreadableReason(const std::string& file) {
   std::ifstream stream(file);
   if (!stream) return std::strerror(errno);
   return "";
+}
+
+// A line of the shell's own, or a statement.
+void runLine(const std::string& line, DBEngine& engine) {
+  if (!runDotCommand(line, engine)) parse(line, engine);
 }
 
 }  // namespace
@@ -39,13 +45,13 @@ std::string firstUnreadableFile(const std::vector<std::string>& files) {
 
 void runLines(std::istream& input, DBEngine& engine) {
   std::string line;
-  while (std::getline(input, line)) parse(line, engine);
+  while (std::getline(input, line)) runLine(line, engine);
 }
 
 void runLines(int descriptor, DBEngine& engine) {
   LineReader input(descriptor);
   std::string line;
-  while (input.next(line)) parse(line, engine);
+  while (input.next(line)) runLine(line, engine);
 }
 
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,

@@ -49,6 +49,9 @@ inline constexpr std::string_view kShellBadThreads =
     "relsh: option --threads needs a whole number from 1 to 1024\n";
 inline constexpr std::string_view kShellMissingStatement =
     "relsh: option -c needs a statement\n";
+inline std::string shellUnknownCommand(std::string_view name) {
+  return "relsh: unknown command " + std::string(name) + "\n";
+}
 inline std::string shellCannotRead(std::string_view file, std::string_view reason) {
   return "relsh: cannot read " + std::string(file) + ": " + std::string(reason) + "\n";
 }

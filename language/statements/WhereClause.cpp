@@ -21,10 +21,9 @@ WhereClause readWhereClause(TokenList& tokens) {
   tokens.pop_front();
   if (!nextIs(tokens, "(")) return {WhereClause::Form::Invalid, {}};
   tokens.pop_front();
-  std::size_t closing = 0;
-  while (closing < tokens.size() && tokens[closing] != ")") ++closing;
-  if (closing == tokens.size()) return ranOut();
-  WhereClause clause{WhereClause::Form::Condition, tokens.slice(0, closing)};
-  for (std::size_t taken = 0; taken < closing; ++taken) tokens.pop_front();
+  std::optional<std::size_t> closing = findClosingParenthesis(tokens);
+  if (!closing) return ranOut();
+  WhereClause clause{WhereClause::Form::Condition, tokens.slice(0, *closing)};
+  tokens = tokens.slice(*closing, tokens.size());
   return clause;
 }
