@@ -180,7 +180,7 @@ bool readRow(const LineTokens& tokens, std::size_t position, const Relation& tar
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (position == tokens.size()) return false;
     std::string_view token = tokens[position];
-    bool integerColumn = is(columns[index].getType(), "INTEGER");
+    bool integerColumn = columns[index].isInteger();
     if (integerColumn == isQuoted(token)) return false;
     row.set(index, integerColumn ? token : literalValue(token));
     ++position;
