@@ -4,6 +4,7 @@
 
 #include "language/Explain.h"
 #include "language/Parser.h"
+#include "language/WhiteSpace.h"
 #include "shell/ShellMessages.h"
 
 namespace {
@@ -13,8 +14,18 @@ constexpr DotCommand kDotCommands[] = {
 };
 }  // namespace
 
+namespace {
+// Whether the line's first token begins with ".", read without tokenizing
+// the line: every line of a script is asked, and most are statements.
+bool startsWithDot(const std::string& line) {
+  std::size_t first = 0;
+  while (first < line.size() && isWhiteSpace(line[first])) ++first;
+  return first < line.size() && line[first] == '.';
+}
+}  // namespace
+
 bool runDotCommand(const std::string& line, DBEngine& engine) {
-  if (!engine.settings().extensions) return false;
+  if (!engine.settings().extensions || !startsWithDot(line)) return false;
   TokenList tokens = tokenize(line);
   if (tokens.empty() || !tokens.front().starts_with(".")) return false;
   std::string name = tokens.front();
