@@ -1,5 +1,7 @@
 #include "language/Diagnose.h"
 
+#include "language/LanguageMessages.h"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -27,10 +29,27 @@ std::size_t columnOf(const DBEngine& engine, std::string_view token) {
   return static_cast<std::size_t>(token.data() - line.data()) + 1;
 }
 
-void reportError(DBEngine& engine, std::string_view token, std::string text) {
-  engine.diagnose(Severity::Error, columnOf(engine, token), std::move(text));
+void reportError(DBEngine& engine, std::string_view token, std::string_view text) {
+  engine.diagnose(Severity::Error, columnOf(engine, token), std::string(text));
 }
 
-void reportWarning(DBEngine& engine, std::string_view token, std::string text) {
-  engine.diagnose(Severity::Warning, columnOf(engine, token), std::move(text));
+void reportWarning(DBEngine& engine, std::string_view token, std::string_view text) {
+  engine.diagnose(Severity::Warning, columnOf(engine, token), std::string(text));
+}
+
+void diagnoseAtEnd(DBEngine& engine, const TokenList& tokens, std::string_view text) {
+  if (!engine.diagnosing()) return engine.countError();
+  std::string_view line = engine.interpreter().lineText;
+  std::string_view at = tokens.empty() ? line.substr(line.size()) : std::string_view(tokens.back());
+  reportError(engine, at, text);
+}
+
+void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngine& engine) {
+  if (tokens.empty()) return diagnoseAtEnd(engine, tokens, msg::expectedWord(word, ""));
+  reportError(engine, tokens.front(), msg::expectedWord(word, tokens.front()));
+}
+
+void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine) {
+  if (rest.size() < 2 || !engine.diagnosing()) return;
+  reportWarning(engine, rest.front(), msg::tokensIgnored(rest.front()));
 }

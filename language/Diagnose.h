@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/DBEngine.h"
+#include "language/TokenList.h"
 
 // The names of the catalogue's relations in order, each once: "P, Q".
 std::string relationNames(const DBEngine& engine);
@@ -17,5 +18,14 @@ std::size_t columnOf(const DBEngine& engine, std::string_view token);
 
 // Reports `text` at `token` (a token of the running line, or "" for the line
 // as a whole). An error is counted also when no sink is set.
-void reportError(DBEngine& engine, std::string_view token, std::string text);
-void reportWarning(DBEngine& engine, std::string_view token, std::string text);
+void reportError(DBEngine& engine, std::string_view token, std::string_view text);
+void reportWarning(DBEngine& engine, std::string_view token, std::string_view text);
+
+// Reports the error `text` at the last token of `tokens`, or at the end of
+// the line when there is none: for a statement that needed more.
+void diagnoseAtEnd(DBEngine& engine, const TokenList& tokens, std::string_view text);
+// The statement needed `word` where the first of `tokens` stands.
+void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngine& engine);
+// A warning at the first of `rest` when more than the final ";" is left of a
+// statement that ran: those tokens were not read.
+void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "language/DispatcherDiagnostics.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "language/LanguageMessages.h"
@@ -56,8 +57,10 @@ void par_line(TokenList tokens, DBEngine& engine) {
   if (tokens.empty()) return;  // an empty line is passed over in silence
   if (tokens.back() != ";") {
     std::cout << msg::kMissingSemicolon;
+    if (engine.diagnosing()) diagnoseMissingSemicolon(tokens, engine);
     return;
   }
+  if (engine.diagnosing()) warnOfSecondStatement(tokens, engine);
   bool traces = engine.settings().traces;
   for (const Keyword& keyword : kKeywords) {
     if (tokens.front() != keyword.word) continue;
@@ -72,5 +75,6 @@ void par_line(TokenList tokens, DBEngine& engine) {
     return;
   }
   std::cout << msg::kNotACommand;
+  if (engine.diagnosing()) diagnoseNoStatement(tokens, engine);
   engine.haltRun(1);
 }

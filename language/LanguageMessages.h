@@ -76,6 +76,63 @@ inline std::string noRelationNamed(std::string_view name, std::string_view relat
   return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
 }
 
+// The dispatcher.
+inline std::string blankBeforeSemicolon(std::string_view before) {
+  return "put a blank before ;: write " + std::string(before) + " ;";
+}
+inline constexpr std::string_view kNoFinalSemicolon =
+    "a statement ends with a blank and ;: nothing ran";
+inline std::string notAStatementDidYouMean(std::string_view token, std::string_view word) {
+  return std::string(token) + " is not a statement; did you mean " + std::string(word) + "?";
+}
+inline constexpr std::string_view kBlanksAroundArrow =
+    "put blanks around <-: write NAME <- EXPRESSION ;";
+inline std::string beginsNoStatement(std::string_view token) {
+  return std::string(token) +
+         " begins no statement: a statement begins with CREATE, INSERT, UPDATE, DELETE, SHOW, OPEN, "
+         "SAVE, CLOSE or EXIT, or is a query NAME <- EXPRESSION ;";
+}
+inline constexpr std::string_view kOneStatementPerLine =
+    "one statement per line: what follows this ; is not run";
+
+// Statements.
+inline std::string expectedWord(std::string_view word, std::string_view found) {
+  if (found.empty()) return "expected " + std::string(word) + " here";
+  return "expected " + std::string(word) + ", found " + std::string(found);
+}
+inline std::string needsName(std::string_view keyword) {
+  return "a relation name must follow " + std::string(keyword);
+}
+inline std::string tokensIgnored(std::string_view from) {
+  return "the tokens from " + std::string(from) + " on are ignored";
+}
+inline std::string expectedAfter(std::string_view what, std::string_view after, std::string_view found) {
+  return "expected " + std::string(what) + " after " + std::string(after) + ", found " + std::string(found);
+}
+inline constexpr std::string_view kCreateNeedsColumns =
+    "CREATE TABLE needs a column list: CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) ;";
+inline constexpr std::string_view kColumnListNotClosed =
+    "the column list is not closed by ): each column is a name and a type, then ) ;";
+inline std::string notAType(std::string_view column, std::string_view token) {
+  return std::string(token) + " is not a type for column " + std::string(column) +
+         ": write INTEGER or VARCHAR(N)";
+}
+inline constexpr std::string_view kKeyListNotClosed = "the PRIMARY KEY list is not closed by )";
+inline constexpr std::string_view kKeyWithoutList =
+    "PRIMARY KEY without ( marks no key: write PRIMARY KEY ( NAME )";
+inline std::string keyIsNoColumn(std::string_view key, std::string_view columns) {
+  return "PRIMARY KEY names " + std::string(key) + ", which is no column; columns are: " +
+         std::string(columns);
+}
+inline std::string relationExists(std::string_view name) {
+  return "relation " + std::string(name) + " exists already; a second " + std::string(name) +
+         " is made, INSERT INTO " + std::string(name) + " adds to both, and lookups find the first";
+}
+inline std::string columnTwice(std::string_view column, std::string_view relation) {
+  return "column " + std::string(column) + " appears twice in " + std::string(relation) +
+         "; lookups find the first";
+}
+
 inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
   return "showed " + std::to_string(shown) + " of " + std::to_string(rows) +
          " rows: .maxrows 0 shows them all";

@@ -34,7 +34,7 @@ void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engin
 // An unknown name gets the lookup's message; the statement is still read but
 // removes nothing.
 TokenList deleteCMD(TokenList tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError);
+  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError, engine);
   if (!named) return tokens;
   const std::string& name = *named;
   Relation* target = engine.findRelation(name);

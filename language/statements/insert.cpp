@@ -100,7 +100,7 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
 // A name not in the catalogue gets the lookup's message and nothing more is
 // read: no value is tested and no row is added anywhere.
 TokenList insertCMD(TokenList tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1);
+  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1, engine);
   if (!named) return tokens;
   const std::string& name = *named;
   const Relation* target = engine.findRelation(name);
