@@ -21,6 +21,7 @@
 
 #include "engine/CommandLog.h"
 #include "engine/Diagnostics.h"
+#include "engine/KeyWatch.h"
 #include "storage/DisplayForm.h"
 #include "storage/Relation.h"
 
@@ -63,6 +64,8 @@ struct InterpreterState {
   std::size_t currentLine = 0;           // log position of the innermost line running
   std::vector<std::string> openFiles;    // files being replayed, outermost first
   std::string_view lineText;             // the bytes of the outermost line's tokens (TokenList::text)
+  std::size_t edits = 0;                 // statements run that may change rows other than by appending
+  KeyWatch keyWatch;                     // key values seen, for diagnostics only
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
 };
 

@@ -6,6 +6,11 @@
 #include <functional>
 #include <vector>
 
+void appendListed(std::string& list, std::string_view item, std::string_view separator) {
+  if (!list.empty()) list.append(separator);
+  list.append(item);
+}
+
 std::string relationNames(const DBEngine& engine) {
   std::vector<std::string_view> names;
   for (const Relation& relation : engine.catalogue()) {
@@ -13,10 +18,7 @@ std::string relationNames(const DBEngine& engine) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   std::string joined;
-  for (std::string_view name : names) {
-    if (!joined.empty()) joined += ", ";
-    joined += name;
-  }
+  for (std::string_view name : names) appendListed(joined, name);
   return joined;
 }
 
@@ -52,4 +54,29 @@ void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngin
 void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine) {
   if (rest.size() < 2 || !engine.diagnosing()) return;
   reportWarning(engine, rest.front(), msg::tokensIgnored(rest.front()));
+}
+
+namespace {
+std::string joined(const TokenList& tokens) {
+  std::string text;
+  for (Token token : tokens) appendListed(text, token, " ");
+  return text;
+}
+
+bool isInfixOperator(std::string_view token) { return token == "+" || token == "-" || token == "*"; }
+}  // namespace
+
+void warnOfUnreadTokens(const TokenList& expression, const TokenList& rest, DBEngine& engine) {
+  if (rest.size() < 2 || !engine.diagnosing() || rest.size() > expression.size()) return;
+  std::string read = joined(expression.slice(0, expression.size() - rest.size()));
+  std::string unread = joined(rest.slice(0, rest.size() - 1));
+  if (isInfixOperator(rest.front())) {
+    reportWarning(engine, rest.front(), msg::operatorsDoNotChain(read, unread));
+  } else {
+    reportWarning(engine, rest.front(), msg::tokensAfterIgnored(read));
+  }
+}
+
+void diagnoseNoRelation(DBEngine& engine, std::string_view name) {
+  reportError(engine, name, msg::noRelationNamed(name, relationNames(engine)));
 }

@@ -9,6 +9,9 @@
 #include "engine/DBEngine.h"
 #include "language/TokenList.h"
 
+// Appends `item` to the list `list`, after `separator` unless it is the first.
+void appendListed(std::string& list, std::string_view item, std::string_view separator = ", ");
+
 // The names of the catalogue's relations in order, each once: "P, Q".
 std::string relationNames(const DBEngine& engine);
 
@@ -29,3 +32,9 @@ void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngin
 // A warning at the first of `rest` when more than the final ";" is left of a
 // statement that ran: those tokens were not read.
 void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine);
+// After an expression that began with `expression` and left `rest` unread:
+// a warning when more than the final ";" is left. Operators do not chain, so
+// an operator there gets what to write instead.
+void warnOfUnreadTokens(const TokenList& expression, const TokenList& rest, DBEngine& engine);
+// `name` (a token of the line) names no relation of the catalogue.
+void diagnoseNoRelation(DBEngine& engine, std::string_view name);

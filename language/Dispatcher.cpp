@@ -65,12 +65,14 @@ void par_line(TokenList tokens, DBEngine& engine) {
   for (const Keyword& keyword : kKeywords) {
     if (tokens.front() != keyword.word) continue;
     if (traces) std::cout << msg::kTraceBeforeKeyword << keyword.word << '\n';
+    if (keyword.word != "INSERT" && keyword.word != "SHOW") ++engine.interpreter().edits;
     tokens.pop_front();
     keyword.handler(std::move(tokens), engine);
     return;
   }
   if (isQuery(tokens)) {
     if (traces) std::cout << msg::kQueryTrace;
+    ++engine.interpreter().edits;
     query(std::move(tokens), engine);
     return;
   }

@@ -96,6 +96,13 @@ inline constexpr std::string_view kOneStatementPerLine =
     "one statement per line: what follows this ; is not run";
 
 // Statements.
+inline std::string operatorsDoNotChain(std::string_view read, std::string_view unread) {
+  return "tokens after `" + std::string(read) + "` are ignored: operators do not chain, write ( " +
+         std::string(read) + " ) " + std::string(unread);
+}
+inline std::string tokensAfterIgnored(std::string_view read) {
+  return "tokens after `" + std::string(read) + "` are ignored";
+}
 inline std::string expectedWord(std::string_view word, std::string_view found) {
   if (found.empty()) return "expected " + std::string(word) + " here";
   return "expected " + std::string(word) + ", found " + std::string(found);
@@ -132,6 +139,42 @@ inline std::string columnTwice(std::string_view column, std::string_view relatio
   return "column " + std::string(column) + " appears twice in " + std::string(relation) +
          "; lookups find the first";
 }
+
+// INSERT INTO.
+inline std::string wrongKindOfValue(std::string_view column, std::string_view relation, std::string_view type,
+                                    std::string_view value, bool integerColumn) {
+  std::string head = "column " + std::string(column) + " of " + std::string(relation) + " is " + std::string(type);
+  if (integerColumn) {
+    std::string bare(value.substr(1, value.size() >= 2 && value.back() == '"' ? value.size() - 2 : value.size() - 1));
+    return head + ": write " + bare + " without quotes";
+  }
+  return head + ": quote the value: write \"" + std::string(value) + "\"";
+}
+inline std::string rowRanOut(std::string_view relation, std::size_t columns, std::size_t values) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns; the row ends after " +
+         std::to_string(values) + (values == 1 ? " value" : " values") + ": no row was added";
+}
+inline std::string rowTooLong(std::string_view relation, std::size_t columns, std::string_view at) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns; the values from " +
+         std::string(at) + " on are too many: no row was added";
+}
+inline std::string valueTooLong(std::string_view type, std::size_t length, std::string_view column,
+                                std::string_view relation) {
+  return std::string(type) + " value of " + std::to_string(length) + " characters for column " +
+         std::string(column) + " of " + std::string(relation) + " (sizes are not enforced)";
+}
+inline std::string duplicateKey(std::string_view key, std::string_view columns, std::string_view relation) {
+  bool several = columns.find(',') != std::string_view::npos;
+  return "duplicate " + std::string(several ? "values " : "value ") + std::string(key) + " for key " +
+         std::string(several ? "columns " : "column ") + std::string(columns) + " of " + std::string(relation) +
+         " (keys are not enforced)";
+}
+inline std::string sourceWidth(std::string_view relation, std::size_t columns, std::size_t sourceColumns) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns, the rows given have " +
+         std::to_string(sourceColumns) + ": no row was added";
+}
+inline constexpr std::string_view kValuesFromNeedsRow =
+    "VALUES FROM needs ( VALUE , ... ) or RELATION EXPRESSION";
 
 inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
   return "showed " + std::to_string(shown) + " of " + std::to_string(rows) +

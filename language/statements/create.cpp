@@ -53,7 +53,7 @@ bool readColumnList(TokenList& tokens, std::vector<PAttribute>& columns, DBEngin
 
 std::string columnNames(const std::vector<PAttribute>& columns) {
   std::string names;
-  for (const PAttribute& column : columns) names += (names.empty() ? "" : ", ") + column.getPAttribute();
+  for (const PAttribute& column : columns) appendListed(names, column.getPAttribute());
   return names;
 }
 
