@@ -99,9 +99,10 @@ class DBEngine {
   const std::vector<Relation>& catalogue() const { return relations; }
   bool isRelation(std::string_view name) const { return findRelation(name) != nullptr; }
   // The first relation named `name`. When there is none, prints the lookup
-  // message and returns the first relation of the catalogue, or, when the
-  // catalogue is empty, an empty relation "TEMP" that the engine keeps for this
-  // purpose and empties again on every such call.
+  // message (and an error diagnostic naming the relations there are) and
+  // returns the first relation of the catalogue, or, when the catalogue is
+  // empty, an empty relation "TEMP" that the engine keeps for this purpose and
+  // empties again on every such call.
   Relation& getTableFromName(std::string_view name);
   // The first relation named `name`, or nullptr; prints nothing.
   Relation* findRelation(std::string_view name);
@@ -141,6 +142,11 @@ class DBEngine {
   // also without one. A diagnostic raised while OPEN replays a file names the
   // file first and has no column (its column would be in another line).
   void diagnose(Severity severity, std::size_t column, std::string text);
+  // The 1-based column of `token` in the outermost running line, when it is a
+  // view into that line (InterpreterState::lineText); 0 otherwise.
+  std::size_t columnOf(std::string_view token) const;
+  // The names of the catalogue's relations in order, each once: "P, Q".
+  std::string relationNames() const;
 
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }

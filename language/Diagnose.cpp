@@ -1,35 +1,19 @@
 #include "language/Diagnose.h"
 
+#include <iostream>
+
+#include "engine/EngineMessages.h"
 #include "language/LanguageMessages.h"
 
-#include <algorithm>
-#include <functional>
-#include <vector>
 
 void appendListed(std::string& list, std::string_view item, std::string_view separator) {
   if (!list.empty()) list.append(separator);
   list.append(item);
 }
 
-std::string relationNames(const DBEngine& engine) {
-  std::vector<std::string_view> names;
-  for (const Relation& relation : engine.catalogue()) {
-    std::string_view name = relation.getTableName();
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  std::string joined;
-  for (std::string_view name : names) appendListed(joined, name);
-  return joined;
-}
+std::string relationNames(const DBEngine& engine) { return engine.relationNames(); }
 
-std::size_t columnOf(const DBEngine& engine, std::string_view token) {
-  std::string_view line = engine.interpreter().lineText;
-  if (token.data() == nullptr || line.data() == nullptr) return 0;
-  // Views into other text are told apart without comparing unrelated pointers.
-  std::less<const char*> before;
-  if (before(token.data(), line.data()) || before(line.data() + line.size(), token.data())) return 0;
-  return static_cast<std::size_t>(token.data() - line.data()) + 1;
-}
+std::size_t columnOf(const DBEngine& engine, std::string_view token) { return engine.columnOf(token); }
 
 void reportError(DBEngine& engine, std::string_view token, std::string_view text) {
   engine.diagnose(Severity::Error, columnOf(engine, token), std::string(text));
@@ -37,6 +21,13 @@ void reportError(DBEngine& engine, std::string_view token, std::string_view text
 
 void reportWarning(DBEngine& engine, std::string_view token, std::string_view text) {
   engine.diagnose(Severity::Warning, columnOf(engine, token), std::string(text));
+}
+
+void sayAndReport(DBEngine& engine, std::string_view message, std::string_view at) {
+  std::cout << message;
+  if (!engine.diagnosing()) return;
+  while (message.ends_with('\n')) message.remove_suffix(1);
+  reportError(engine, at, message);
 }
 
 void diagnoseAtEnd(DBEngine& engine, const TokenList& tokens, std::string_view text) {

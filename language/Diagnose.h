@@ -24,6 +24,10 @@ std::size_t columnOf(const DBEngine& engine, std::string_view token);
 void reportError(DBEngine& engine, std::string_view token, std::string_view text);
 void reportWarning(DBEngine& engine, std::string_view token, std::string_view text);
 
+// Writes `message` (a plain message, which says what failed clearly) on
+// standard output, and reports it, without its line feed, as an error at `at`.
+void sayAndReport(DBEngine& engine, std::string_view message, std::string_view at);
+
 // Reports the error `text` at the last token of `tokens`, or at the end of
 // the line when there is none: for a statement that needed more.
 void diagnoseAtEnd(DBEngine& engine, const TokenList& tokens, std::string_view text);

@@ -70,11 +70,7 @@ inline constexpr std::string_view kOpenInvalidName = "Failure to open: invalid f
 inline constexpr std::string_view kOpenAlreadyOpen = "Failure to open: the file is already open.\n";
 
 // Diagnostics (standard error, through the engine's sink): one line each,
-// without its line feed. `relations` lists the catalogue ("P, Q").
-inline std::string noRelationNamed(std::string_view name, std::string_view relations) {
-  if (relations.empty()) return "no relation named " + std::string(name) + "; there are no relations";
-  return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
-}
+// without its line feed.
 
 // The dispatcher.
 inline std::string blankBeforeSemicolon(std::string_view before) {
@@ -111,7 +107,7 @@ inline std::string needsName(std::string_view keyword) {
   return "a relation name must follow " + std::string(keyword);
 }
 inline std::string tokensIgnored(std::string_view from) {
-  return "the tokens from " + std::string(from) + " on are ignored";
+  return "the tokens from `" + std::string(from) + "` on are ignored";
 }
 inline std::string expectedAfter(std::string_view what, std::string_view after, std::string_view found) {
   return "expected " + std::string(what) + " after " + std::string(after) + ", found " + std::string(found);
@@ -138,6 +134,29 @@ inline std::string relationExists(std::string_view name) {
 inline std::string columnTwice(std::string_view column, std::string_view relation) {
   return "column " + std::string(column) + " appears twice in " + std::string(relation) +
          "; lookups find the first";
+}
+
+// UPDATE and DELETE.
+inline constexpr std::string_view kSetListNotClosed =
+    "the SET list is not closed by ): write SET ( column = value , ... )";
+inline constexpr std::string_view kWhereNotClosed = "the WHERE condition is not closed by )";
+
+// OPEN, SAVE, CLOSE.
+inline std::string takesOneName(std::string_view statement) {
+  return std::string(statement) + " takes one name: the tokens from here on are ignored";
+}
+inline std::string notInWorkingDirectory(std::string_view statement, std::string_view name) {
+  return std::string(statement) + " takes a file of the working directory, without / or .txt: not " +
+         std::string(name);
+}
+inline std::string openCannotRead(std::string_view file, std::string_view reason) {
+  return "OPEN read nothing: cannot read " + std::string(file) + ": " + std::string(reason);
+}
+inline std::string openBeingReplayed(std::string_view file) {
+  return std::string(file) + " is being replayed already (a file that opens itself): this OPEN read nothing";
+}
+inline std::string saveFailed(std::string_view file) {
+  return "could not write " + std::string(file) + ": nothing was saved";
 }
 
 // INSERT INTO.

@@ -120,8 +120,7 @@ TokenList insertCMD(TokenList tokens, DBEngine& engine) {
   const std::string& name = *named;
   const Relation* target = engine.findRelation(name);
   if (target == nullptr) {
-    engine.getTableFromName(name);  // for its message
-    if (engine.diagnosing()) diagnoseNoRelation(engine, nameToken);
+    engine.getTableFromName(nameToken);  // for its message
     return tokens;
   }
   if (!nextIs(tokens, "VALUES") || (tokens.size() > 1 && tokens[1] != "FROM")) {
