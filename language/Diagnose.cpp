@@ -43,7 +43,8 @@ void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngin
 }
 
 void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine) {
-  if (rest.size() < 2 || !engine.diagnosing()) return;
+  // A ";" there begins a second statement, which the dispatcher reports.
+  if (rest.size() < 2 || rest.front() == ";" || !engine.diagnosing()) return;
   reportWarning(engine, rest.front(), msg::tokensIgnored(rest.front()));
 }
 
