@@ -125,7 +125,8 @@ class DiagnosticsTest(shellcase.ShellCase):
                               "-c:3:8: warning: the tokens from `junk` on are ignored\n"
                               "stdin:2:7: error: put a blank before ;: write P ;\n")
         self.assertEqual(status, 1)
-        _, err, status = self.run_relsh("-q", "--no-warnings", fixture, "-c", "SHOW P junk ;")
+        _, err, status = self.run_relsh("-q", "--no-warnings", "-c", "CREATE TABLE R ( id INTEGER ) ;",
+                                        "-c", "SHOW R junk ;")
         self.assertEqual((err, status), ("", 0))
 
     def test_a_line_that_open_replays_names_the_file(self):
