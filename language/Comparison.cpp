@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "language/ConditionDiagnostics.h"
 #include "language/WhiteSpace.h"
 #include "storage/Messages.h"
 #include "language/LanguageMessages.h"
@@ -68,10 +69,12 @@ std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relati
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
   std::vector<std::uint32_t> all(rows.begin(), rows.end());
   Operator op = operatorOf(comparison.op);
+  if (engine.diagnosing()) diagnoseComparison(comparison, relation, op == Operator::Unknown, engine);
   if (comparison.rightKind == RightOperand::None || op == Operator::Unknown) return all;
   bool rightIsColumn = comparison.rightKind == RightOperand::Attribute;
   if (isOrdering(op) && (!isIntegerColumn(relation, leftIndex) ||
                          (rightIsColumn && !isIntegerColumn(relation, comparison.rightIndex)))) {
+    if (engine.diagnosing()) diagnoseOrdering(comparison, relation, engine);
     std::cout << msg::kNotInteger;
     engine.haltRun(1);
     return {};

@@ -136,6 +136,28 @@ inline std::string columnTwice(std::string_view column, std::string_view relatio
          "; lookups find the first";
 }
 
+// Conditions.
+inline std::string noColumnNamed(std::string_view column, std::string_view relation, std::string_view columns) {
+  return std::string(relation) + " has no column " + std::string(column) + "; columns are: " +
+         std::string(columns) + " (the comparison removes no rows)";
+}
+inline std::string notAnOperator(std::string_view op) {
+  return std::string(op) + " is not a comparison: use ==, !=, <, >, <= or >= (the comparison removes no rows)";
+}
+inline std::string valueNotQuoted(std::string_view column, std::string_view op, std::string_view value) {
+  return "the value " + std::string(value) + " is not quoted: write " + std::string(column) + " " +
+         std::string(op) + " \"" + std::string(value) + "\" (as written, the comparison removes no rows)";
+}
+inline std::string orderingNeedsIntegers(std::string_view op, std::string_view column, std::string_view type) {
+  return std::string(op) + " compares INTEGER columns only; " + std::string(column) + " is " + std::string(type);
+}
+inline constexpr std::string_view kShortComparison =
+    "a comparison is three tokens: COLUMN OPERATOR VALUE, as in id == \"2\"";
+inline std::string conditionRestIgnored(std::string_view from) {
+  return "the condition ends before `" + std::string(from) +
+         "`: join comparisons with && or ||; the rest is ignored";
+}
+
 // UPDATE and DELETE.
 inline constexpr std::string_view kSetListNotClosed =
     "the SET list is not closed by ): write SET ( column = value , ... )";

@@ -29,6 +29,22 @@ CASES = [
     ('UPDATE Fod SET ( id = 1 ) ;', '8: error: no relation named Fod; relations are: P, Q'),
     ('DELETE FROM Fod ;', '13: error: no relation named Fod; relations are: P, Q'),
     ('CLOSE Nothing ;', '7: error: no relation named Nothing; relations are: P, Q'),
+    # Conditions.
+    ('SHOW select ( id == 2 ) P ;', '21: warning: the value 2 is not quoted: write id == "2" '
+                                    '(as written, the comparison removes no rows)'),
+    ('SHOW select ( zz == "2" ) P ;', '15: error: P has no column zz; columns are: id, name '
+                                      '(the comparison removes no rows)'),
+    ('SHOW select ( id = "2" ) P ;', '18: warning: = is not a comparison: use ==, !=, <, >, <= or >= '
+                                     '(the comparison removes no rows)'),
+    ('SHOW select ( name > "2" ) P ;', '15: error: > compares INTEGER columns only; name is VARCHAR(10)'),
+    ('SHOW select ( id == ) P ;', '18: error: a comparison is three tokens: COLUMN OPERATOR VALUE, '
+                                  'as in id == "2"'),
+    ('SHOW select ( id == "1" and name == "Ann" ) P ;',
+     '25: warning: the condition ends before `and`: join comparisons with && or ||; the rest is ignored'),
+    ('SHOW select ( id == "1" || name == "Ann" ) P ;', ''),
+    ('DELETE FROM P WHERE ( id == 2 ) ;',
+     ('29: warning: the value 2 is not quoted: write id == "2" (as written, the comparison removes no rows)',
+      ' error: Failure to delete: the condition cannot be tested at "2"; nothing changed.')),
     # CREATE TABLE.
     ('CREATE TABEL R ( a INTEGER ) ;', '8: error: expected TABLE, found TABEL'),
     ('CREATE TABLE R a INTEGER ) ;', '16: error: expected ( after CREATE TABLE R, found a'),
