@@ -90,8 +90,9 @@ CASES = [
     ('UPDATE P SET ( nope = "x" ) ;', ' error: Failure to update: the relation has no attribute nope.'),
     ('UPDATE P SET ( name = "x" ) WHERE id == 1 ;', '35: error: expected WHERE ( CONDITION ) or ;, found id'),
     ('UPDATE P SET ( name = "x" ) WHERE ( id == 1 ;', '45: error: the WHERE condition is not closed by )'),
-    ('DELETE FROM P WHERE ( zz == 1 ) ;',
-     ' error: Failure to delete: the condition cannot be tested at "zz"; nothing changed.'),
+    ('DELETE FROM P WHERE ( zz == "1" ) ;',
+     ('23: error: P has no column zz; columns are: id, name (the comparison removes no rows)',
+      ' error: Failure to delete: the condition cannot be tested at "zz"; nothing changed.')),
     ('DELETE FROM P junk ;', '15: error: expected WHERE ( CONDITION ) or ;, found junk'),
     # SHOW, queries, OPEN, SAVE, CLOSE, EXIT.
     ('SHOW P junk ;', '8: warning: the tokens from `junk` on are ignored'),
