@@ -28,14 +28,28 @@ class KeyWatch {
                   std::size_t edits);
 
  private:
+  // While every row has one integer key above the row before (a file of
+  // ascending ids), the highest key is all an entry keeps: a new key above it
+  // repeats none. The first row that breaks the run builds the table: open
+  // addressing, each slot the upper 32 bits of the key's hash and the row
+  // number plus one (0 is a free slot), 16 bytes a row at most.
   struct Entry {
     const Relation* relation = nullptr;
     std::size_t edits = 0;
-    int rows = 0;                                   // rows indexed, the new one included
+    int rows = 0;  // rows indexed
     std::vector<std::size_t> keyColumns;
-    std::unordered_multimap<std::uint64_t, int> rowsByHash;
+    bool ascending = true;
+    long long highest = 0;
+    std::vector<std::uint64_t> slots;
   };
+  template <typename Cell>
+  static bool extendsAscending(Entry& entry, Cell cell);
+  static void buildTable(Entry& entry, const Relation& relation);
+  static void add(Entry& entry, std::uint64_t hash, int row);
+  static int find(const Entry& entry, const Relation& relation, std::span<const std::string_view> values,
+                  std::uint64_t hash);
   void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits);
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
+  Entry* lastEntry = nullptr;                      // the entry of the last call, tried first
 };
