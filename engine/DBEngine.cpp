@@ -104,11 +104,16 @@ std::string DBEngine::relationNames() const {
 
 void DBEngine::haltRun(int status) {
   if (status != kAbandonStatement && config.exitPolicy == ExitPolicy::EndProcess) {
-    std::cout.flush();
-    std::exit(status);
+    std::exit(finalStatus(status));
   }
   haltStatus = status;
   if (status != kAbandonStatement && state.parseDepth > 0) commands.markFatal(state.currentLine);
+}
+
+int DBEngine::finalStatus(int status) {
+  std::cout.flush();
+  if (!config.errorsFailTheRun || status != 0) return status;
+  return errorsReported > 0 ? 1 : 0;
 }
 
 std::optional<int> DBEngine::endHalt() {

@@ -40,6 +40,10 @@ struct EngineSettings {
   // so that the library behaves exactly as the plain language says; the relsh
   // shell turns it on unless given --seed.
   bool extensions = false;
+  // A run that counted an error (countError) ends with status 1 instead of 0
+  // (see finalStatus). Off by default, where a run ends 0 unless a statement
+  // was fatal; relsh turns it on for scripts unless given --seed.
+  bool errorsFailTheRun = false;
   // Where diagnostics go (see Diagnostics.h); none by default. Not owned.
   DiagnosticSink* diagnostics = nullptr;
   // SHOW prints at most this many rows (0: all) and notes how many it left out.
@@ -161,6 +165,10 @@ class DBEngine {
   // kAbandonStatement) and returns; every caller then returns at once, before
   // changing anything, until the outermost parse calls endHalt.
   void haltRun(int status);
+  // The status that a run ending with `status` exits with: with
+  // errorsFailTheRun on, a 0 becomes 1 when an error was counted. Flushes
+  // standard output first.
+  int finalStatus(int status);
   bool halted() const { return haltStatus.has_value(); }
   // Called by the outermost parse after every line: clears the record and
   // returns the status it held, which lastHalt() reports until the next call.

@@ -26,6 +26,7 @@ constexpr std::string_view kVersion = RELSH_VERSION;
 void applySettings(const ShellOptions& options, Shell& shell) {
   EngineSettings& settings = shell.engine.settings();
   settings.extensions = !options.seed;
+  settings.errorsFailTheRun = !options.seed;
   if (!options.seed) settings.diagnostics = &shell.diagnostics;
   shell.diagnostics.keepWarnings(!options.noWarnings);
   shell.bail = options.bail;
@@ -39,7 +40,8 @@ bool isInteractive(const ShellOptions& options) {
 }
 
 // Runs the statements the options name: interactively or as a script. A
-// script that reported an error ends with status 1 (not under --seed).
+// script that reported an error ends with status 1, also by EXIT ; (not
+// under --seed).
 int run(const ShellOptions& options, Shell& shell) {
   if (isInteractive(options)) {
     LineEditor editor(historyFilePath());
@@ -55,8 +57,7 @@ int run(const ShellOptions& options, Shell& shell) {
   } else {
     status = runScript(options.statements, options.files, shell);
   }
-  if (status == 0 && !options.seed && shell.engine.errorCount() > 0) return 1;
-  return status;
+  return shell.engine.finalStatus(status);
 }
 
 }  // namespace
