@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/EngineMessages.h"
+#include "language/ExpressionExtent.h"
 #include "language/LanguageMessages.h"
 
 
@@ -54,19 +55,20 @@ std::string joined(const TokenList& tokens) {
   for (Token token : tokens) appendListed(text, token, " ");
   return text;
 }
-
-bool isInfixOperator(std::string_view token) { return token == "+" || token == "-" || token == "*"; }
 }  // namespace
 
-void warnOfUnreadTokens(const TokenList& expression, const TokenList& rest, DBEngine& engine) {
-  if (rest.size() < 2 || !engine.diagnosing() || rest.size() > expression.size()) return;
-  std::string read = joined(expression.slice(0, expression.size() - rest.size()));
-  std::string unread = joined(rest.slice(0, rest.size() - 1));
-  if (isInfixOperator(rest.front())) {
-    reportWarning(engine, rest.front(), msg::operatorsDoNotChain(read, unread));
-  } else {
-    reportWarning(engine, rest.front(), msg::tokensAfterIgnored(read));
-  }
+void warnOfUnreadTokens(const TokenList& expression, DBEngine& engine) {
+  if (!engine.diagnosing() || expression.empty()) return;
+  ExpressionExtent extent = expressionExtent(expression);
+  std::size_t last = expression.size() - 1;  // the statement's ";"
+  if (extent.end >= last || expression[extent.end] == ";") return;
+  std::string read = joined(expression.slice(0, extent.end));
+  Token first = expression[extent.end];
+  if (!isInfixWord(first)) return reportWarning(engine, first, msg::tokensAfterIgnored(read));
+  if (!extent.lastOperandIsName) return reportWarning(engine, first, msg::operatorsDoNotChain(read, ""));
+  std::string nested = joined(expression.slice(0, extent.lastOperand)) + " ( " +
+                       joined(expression.slice(extent.lastOperand, last)) + " )";
+  reportWarning(engine, first, msg::operatorsDoNotChain(read, nested));
 }
 
 void diagnoseNoRelation(DBEngine& engine, std::string_view name) {

@@ -36,9 +36,9 @@ void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngin
 // A warning at the first of `rest` when more than the final ";" is left of a
 // statement that ran: those tokens were not read.
 void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine);
-// After an expression that began with `expression` and left `rest` unread:
-// a warning when more than the final ";" is left. Operators do not chain, so
-// an operator there gets what to write instead.
-void warnOfUnreadTokens(const TokenList& expression, const TokenList& rest, DBEngine& engine);
+// `expression` holds an expression and the rest of its statement, ";" last: a
+// warning when tokens are left between the end of the expression and the
+// ";". Operators do not chain, so an operator there gets what to write.
+void warnOfUnreadTokens(const TokenList& expression, DBEngine& engine);
 // `name` (a token of the line) names no relation of the catalogue.
 void diagnoseNoRelation(DBEngine& engine, std::string_view name);

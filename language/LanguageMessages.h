@@ -92,9 +92,11 @@ inline constexpr std::string_view kOneStatementPerLine =
     "one statement per line: what follows this ; is not run";
 
 // Statements.
-inline std::string operatorsDoNotChain(std::string_view read, std::string_view unread) {
-  return "tokens after `" + std::string(read) + "` are ignored: operators do not chain, write ( " +
-         std::string(read) + " ) " + std::string(unread);
+// `nested`: the statement's expression with the operator nested, or "".
+inline std::string operatorsDoNotChain(std::string_view read, std::string_view nested) {
+  std::string text = "tokens after `" + std::string(read) + "` are ignored: operators do not chain";
+  if (nested.empty()) return text + "; nest each further operator inside a right operand's parentheses";
+  return text + ", write " + std::string(nested);
 }
 inline std::string tokensAfterIgnored(std::string_view read) {
   return "tokens after `" + std::string(read) + "` are ignored";

@@ -88,6 +88,7 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
   Token sourceStart = tokens.empty() ? Token() : tokens.front();
   Evaluated source = evaluateExpression(tokens, engine);
   if (engine.halted()) return source.rest;
+  warnOfUnreadTokens(tokens, engine);
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
     source.value.mutableCopy();
   }

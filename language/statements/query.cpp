@@ -14,8 +14,9 @@ TokenList query(TokenList tokens, DBEngine& engine) {
     reportWarning(engine, tokens.front(), msg::relationExists(tokens.front()));
   PRelation result(take(tokens));
   tokens.pop_front();  // the arrow, which the dispatcher has tested
-  Evaluated value = evaluateExpression(std::move(tokens), engine);
+  Evaluated value = evaluateExpression(tokens, engine);
   if (engine.halted()) return value.rest;
+  warnOfUnreadTokens(tokens, engine);
   Relation stored = std::move(value.value).release();
   stored.setTableName(result.getName());
   engine.createTable(std::move(stored));

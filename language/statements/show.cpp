@@ -41,6 +41,7 @@ TokenList showCMD(TokenList tokens, DBEngine& engine) {
   std::size_t journalMark = engine.interpreter().renameJournal.size();
   Token start = tokens.empty() ? Token() : tokens.front();
   Evaluated value = evaluateExpression(tokens, engine);
+  if (!engine.halted()) warnOfUnreadTokens(tokens, engine);
   if (!engine.halted()) show(value.value.get(), engine, start);
   undoRenamesSince(engine, journalMark);
   return tokens;

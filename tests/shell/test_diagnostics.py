@@ -29,6 +29,20 @@ CASES = [
     ('UPDATE Fod SET ( id = 1 ) ;', '8: error: no relation named Fod; relations are: P, Q'),
     ('DELETE FROM Fod ;', '13: error: no relation named Fod; relations are: P, Q'),
     ('CLOSE Nothing ;', '7: error: no relation named Nothing; relations are: P, Q'),
+    # Expressions: tokens past a complete expression.
+    ('SHOW P + P + P ;', '12: warning: tokens after `P + P` are ignored: operators do not chain, '
+                         'write P + ( P + P )'),
+    ('X <- P - Q * P ;', '12: warning: tokens after `P - Q` are ignored: operators do not chain, '
+                         'write P - ( Q * P )'),
+    ('SHOW select ( id == "1" ) P + Q ;', '29: warning: tokens after `select ( id == "1" ) P` are ignored: '
+                                          'operators do not chain, write select ( id == "1" ) ( P + Q )'),
+    ('SHOW P + ( P + P ) + P ;', '20: warning: tokens after `P + ( P + P )` are ignored: operators do not '
+                                 'chain; nest each further operator inside a right operand\'s parentheses'),
+    ('SHOW project ( id ) P junk ;', '23: warning: tokens after `project ( id ) P` are ignored'),
+    ('INSERT INTO Q VALUES FROM RELATION P + P + P ;',
+     '42: warning: tokens after `P + P` are ignored: operators do not chain, write P + ( P + P )'),
+    ('SHOW P + ( Q + P ) ;', ''),
+    ('SHOW rename ( a , b ) ( select ( id == "1" ) P ) ;', ''),
     # Conditions.
     ('SHOW select ( id == 2 ) P ;', '21: warning: the value 2 is not quoted: write id == "2" '
                                     '(as written, the comparison removes no rows)'),
