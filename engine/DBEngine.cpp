@@ -72,15 +72,15 @@ Relation DBEngine::update(Relation relation, std::string, std::string, std::stri
 void DBEngine::diagnose(Severity severity, std::size_t column, std::string text) {
   if (severity == Severity::Error) countError();
   if (config.diagnostics == nullptr) return;
-  if (!state.openFiles.empty()) {
-    text = msg::replayedFrom(state.openFiles.back()) + text;
+  if (!place.replayedFile.empty()) {
+    text = msg::replayedFrom(place.replayedFile) + text;
     column = 0;
   }
   config.diagnostics->report(Diagnostic{severity, column, std::move(text)});
 }
 
 std::size_t DBEngine::columnOf(std::string_view token) const {
-  std::string_view line = state.lineText;
+  std::string_view line = place.lineText;
   if (token.data() == nullptr || line.data() == nullptr) return 0;
   // Views into other text are told apart without comparing unrelated pointers.
   std::less<const char*> before;

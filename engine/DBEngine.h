@@ -50,6 +50,15 @@ struct EngineSettings {
   std::size_t maxRows = 0;
 };
 
+// Where the running statement stands, for diagnostics; kept up to date by
+// the statement language.
+struct DiagnosticContext {
+  std::string_view lineText;      // the bytes of the outermost line's tokens (TokenList::text)
+  std::string replayedFile;       // the file OPEN replays the running line from, "" for none
+  std::size_t edits = 0;          // statements run that may change rows other than by appending
+  KeyWatch keyWatch;              // key values seen, for the repeated-key warning
+};
+
 // A stored relation's column names as they were before a rename form changed
 // them, so that a statement that fails afterwards can put them back.
 struct RenameUndo {
@@ -67,9 +76,6 @@ struct InterpreterState {
   std::size_t stackBudget = 0;           // bytes of stack that nesting may use
   std::size_t currentLine = 0;           // log position of the innermost line running
   std::vector<std::string> openFiles;    // files being replayed, outermost first
-  std::string_view lineText;             // the bytes of the outermost line's tokens (TokenList::text)
-  std::size_t edits = 0;                 // statements run that may change rows other than by appending
-  KeyWatch keyWatch;                     // key values seen, for diagnostics only
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
 };
 
@@ -147,7 +153,7 @@ class DBEngine {
   // file first and has no column (its column would be in another line).
   void diagnose(Severity severity, std::size_t column, std::string text);
   // The 1-based column of `token` in the outermost running line, when it is a
-  // view into that line (InterpreterState::lineText); 0 otherwise.
+  // view into that line (DiagnosticContext::lineText); 0 otherwise.
   std::size_t columnOf(std::string_view token) const;
   // The names of the catalogue's relations in order, each once: "P, Q".
   std::string relationNames() const;
@@ -156,6 +162,8 @@ class DBEngine {
   const EngineSettings& settings() const { return config; }
   InterpreterState& interpreter() { return state; }
   const InterpreterState& interpreter() const { return state; }
+  DiagnosticContext& diagnosticContext() { return place; }
+  const DiagnosticContext& diagnosticContext() const { return place; }
 
   // The one place that ends a run. Called after a fatal error's message has
   // been written (status 1) and by EXIT (status 0). Under ExitPolicy::EndProcess
@@ -184,6 +192,7 @@ class DBEngine {
   Relation emptyFallback{"TEMP"};
   EngineSettings config;
   InterpreterState state;
+  DiagnosticContext place;
   std::optional<int> haltStatus;
   std::optional<int> lastHaltStatus;
 };

@@ -33,7 +33,7 @@ void sayAndReport(DBEngine& engine, std::string_view message, std::string_view a
 
 void diagnoseAtEnd(DBEngine& engine, const TokenList& tokens, std::string_view text) {
   if (!engine.diagnosing()) return engine.countError();
-  std::string_view line = engine.interpreter().lineText;
+  std::string_view line = engine.diagnosticContext().lineText;
   std::string_view at = tokens.empty() ? line.substr(line.size()) : std::string_view(tokens.back());
   reportError(engine, at, text);
 }

@@ -40,12 +40,13 @@ void parse(const std::string& line, DBEngine& engine) {
   std::size_t journalMark = state.renameJournal.size();
   state.currentLine = engine.commandLog().size() - 1;
   TokenList tokens = tokenize(line);
-  std::string_view outerText = state.lineText;
-  if (state.parseDepth == 0) state.lineText = tokens.text();
+  DiagnosticContext& place = engine.diagnosticContext();
+  std::string_view outerText = place.lineText;
+  if (state.parseDepth == 0) place.lineText = tokens.text();
   ++state.parseDepth;
   par_line(tokens, engine);
   --state.parseDepth;
-  state.lineText = outerText;
+  place.lineText = outerText;
   if (engine.halted()) undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);
   if (state.parseDepth > 0 && engine.halted()) keepOnlyRunHalts(engine);
@@ -65,14 +66,14 @@ void par_line(TokenList tokens, DBEngine& engine) {
   for (const Keyword& keyword : kKeywords) {
     if (tokens.front() != keyword.word) continue;
     if (traces) std::cout << msg::kTraceBeforeKeyword << keyword.word << '\n';
-    if (keyword.word != "INSERT" && keyword.word != "SHOW") ++engine.interpreter().edits;
+    if (keyword.word != "INSERT" && keyword.word != "SHOW") ++engine.diagnosticContext().edits;
     tokens.pop_front();
     keyword.handler(std::move(tokens), engine);
     return;
   }
   if (isQuery(tokens)) {
     if (traces) std::cout << msg::kQueryTrace;
-    ++engine.interpreter().edits;
+    ++engine.diagnosticContext().edits;
     query(std::move(tokens), engine);
     return;
   }

@@ -41,9 +41,9 @@ bool isDotCommand(std::string_view line) {
 // While a command runs, its line's tokens are the engine's running line, so
 // that diagnostics name their columns.
 void runDotCommand(const std::string& line, Shell& shell) {
-  InterpreterState& state = shell.engine.interpreter();
+  DiagnosticContext& place = shell.engine.diagnosticContext();
   TokenList tokens = tokenize(line);
-  state.lineText = tokens.text();
+  place.lineText = tokens.text();
   Token name = tokens.front();
   tokens.pop_front();
   if (const DotCommand* command = findDotCommand(name)) {
@@ -51,5 +51,5 @@ void runDotCommand(const std::string& line, Shell& shell) {
   } else {
     reportError(shell.engine, name, msg::unknownCommand(name));
   }
-  state.lineText = {};
+  place.lineText = {};
 }

@@ -64,8 +64,8 @@ void warnOfRowProblems(const Relation& target, std::span<const std::string_view>
     reportWarning(engine, valueToken(column, values[index]), msg::valueTooLong(typeName(column), length, column.getName(),
                                                            target.getTableName()));
   }
-  InterpreterState& state = engine.interpreter();
-  if (state.keyWatch.repeatedKey(target, values, state.edits) < 0) return;
+  DiagnosticContext& place = engine.diagnosticContext();
+  if (place.keyWatch.repeatedKey(target, values, place.edits) < 0) return;
   std::string keyColumns;
   std::string key = keyText(target, values, keyColumns);
   std::size_t first = 0;

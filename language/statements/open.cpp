@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <iostream>
 
 #include "engine/FileName.h"
@@ -35,12 +36,15 @@ void replay(const std::string& fileName, Token name, DBEngine& engine) {
     return;
   }
   engine.interpreter().openFiles.push_back(fileName);
+  std::string& replayed = engine.diagnosticContext().replayedFile;
+  std::string outerFile = std::exchange(replayed, fileName);
   LineReader file(descriptor);
   std::string line;
   while (file.next(line)) {
     parse(line, engine);
     if (engine.halted()) break;
   }
+  replayed = std::move(outerFile);
   engine.interpreter().openFiles.pop_back();
   close(descriptor);
 }

@@ -32,7 +32,7 @@ void quitCommand(const TokenList& arguments, Shell& shell) {
 }
 
 void reservedCommand(const TokenList&, Shell& shell) {
-  std::string_view name = shell.engine.interpreter().lineText;
+  std::string_view name = shell.engine.diagnosticContext().lineText;
   name = name.substr(name.find('.'));
   name = name.substr(0, name.find_first_of(" \t\n\v\f\r"));
   reportError(shell.engine, name, msg::notBuilt(name));
