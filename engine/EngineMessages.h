@@ -27,6 +27,7 @@ inline constexpr std::string_view kDiffIncompatible =
 // Diagnostics (standard error, through the engine's sink).
 // `relations` lists the catalogue ("P, Q").
 inline std::string noRelationNamed(std::string_view name, std::string_view relations) {
+  if (name == ";") return "a relation name is missing before ;";
   if (relations.empty()) return "no relation named " + std::string(name) + "; there are no relations";
   return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
 }
