@@ -47,7 +47,7 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     if (present.insert(second, row, secondHashes[row])) newRows.push_back(row);
   });
   Relation result = first;
-  result.setTableName("TEMP");
+  result.setTableName(kTempName);
   result.appendRowsOf(second, newRows);
   return result;
 }
@@ -65,5 +65,5 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   forEachRow(removed, firstHashes, [&](std::uint32_t row) {
     if (!removed.contains(first, row, firstHashes[row])) keptRows.push_back(row);
   });
-  return first.withRows("TEMP", keptRows);
+  return first.withRows(kTempName, keptRows);
 }

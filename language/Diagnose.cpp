@@ -57,8 +57,8 @@ std::string joined(const TokenList& tokens) {
 }
 }  // namespace
 
-void warnOfUnreadTokens(const TokenList& expression, DBEngine& engine) {
-  if (!engine.diagnosing() || expression.empty()) return;
+void warnOfUnreadTokens(const TokenList& expression, std::size_t errorsBefore, DBEngine& engine) {
+  if (!engine.diagnosing() || expression.empty() || engine.errorCount() != errorsBefore) return;
   ExpressionExtent extent = expressionExtent(expression);
   std::size_t last = expression.size() - 1;  // the statement's ";"
   if (extent.end >= last || expression[extent.end] == ";") return;
@@ -73,4 +73,9 @@ void warnOfUnreadTokens(const TokenList& expression, DBEngine& engine) {
 
 void diagnoseNoRelation(DBEngine& engine, std::string_view name) {
   reportError(engine, name, msg::noRelationNamed(name, relationNames(engine)));
+}
+
+void reportMissingRelation(DBEngine& engine, std::string_view name) {
+  engine.reportRelationMissing();
+  if (engine.diagnosing()) diagnoseNoRelation(engine, name);
 }

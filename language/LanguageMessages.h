@@ -138,6 +138,14 @@ inline std::string columnTwice(std::string_view column, std::string_view relatio
          "; lookups find the first";
 }
 
+// Expressions.
+inline std::string formNeedsList(std::string_view word) {
+  if (word == "select") return "select needs ( CONDITION ) before its operand: write select ( id == \"2\" ) P";
+  if (word == "project") return "project needs ( NAMES ) before its operand: write project ( id , name ) P";
+  return "rename needs ( NAMES ) before its operand: write rename ( key , label ) P";
+}
+inline constexpr std::string_view kListNotClosed = "the list after ( is not closed by ) before the end";
+
 // Conditions.
 inline std::string noColumnNamed(std::string_view column, std::string_view relation, std::string_view columns) {
   return std::string(relation) + " has no column " + std::string(column) + "; columns are: " +

@@ -17,7 +17,7 @@ constexpr DotCommand kCommands[] = {
     {".bail", bailCommand, msg::kHelpBail},
     {".import", reservedCommand, msg::kHelpImport},
     {".export", reservedCommand, msg::kHelpExport},
-    {".explain", reservedCommand, msg::kHelpExplain},
+    {".explain", explainCommand, msg::kHelpExplain},
     {".sql", reservedCommand, msg::kHelpSql},
     {".quit", quitCommand, msg::kHelpQuit},
 };

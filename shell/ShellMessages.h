@@ -59,6 +59,9 @@ inline std::string shellBadMode(std::string_view mode) {
 }
 inline constexpr std::string_view kShellMissingStatement =
     "relsh: option -c needs a statement\n";
+inline std::string shellUnknownCommand(std::string_view name) {
+  return "relsh: unknown command " + std::string(name) + "\n";
+}
 inline std::string shellCannotRead(std::string_view file, std::string_view reason) {
   return "relsh: cannot read " + std::string(file) + ": " + std::string(reason) + "\n";
 }
@@ -93,7 +96,8 @@ inline constexpr std::string_view kHelpTimer = ".timer on|off        the time ea
 inline constexpr std::string_view kHelpBail = ".bail on|off         a script ends at its first error (status 1)";
 inline constexpr std::string_view kHelpImport = ".import FILE NAME    reads a CSV or TSV file with a header line into NAME";
 inline constexpr std::string_view kHelpExport = ".export NAME FILE    writes NAME to FILE as CSV, TSV or JSON (by FILE's extension)";
-inline constexpr std::string_view kHelpExplain = ".explain EXPRESSION ;  evaluates the expression and prints its tree";
+inline constexpr std::string_view kHelpExplain =
+    ".explain EXPRESSION ;  evaluates EXPRESSION and prints its tree: operators, columns, rows, time";
 inline constexpr std::string_view kHelpSql = ".sql STATEMENT       the SQL that does what STATEMENT does";
 inline constexpr std::string_view kHelpQuit = ".quit                ends relsh (as EXIT ; does)";
 

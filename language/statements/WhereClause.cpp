@@ -28,10 +28,9 @@ WhereClause readWhereClause(TokenList& tokens, DBEngine& engine) {
   tokens.pop_front();
   if (!nextIs(tokens, "(")) return invalid(tokens, engine);
   tokens.pop_front();
-  std::size_t closing = 0;
-  while (closing < tokens.size() && tokens[closing] != ")") ++closing;
-  if (closing == tokens.size()) return ranOut(tokens, engine);
-  WhereClause clause{WhereClause::Form::Condition, tokens.slice(0, closing)};
-  for (std::size_t taken = 0; taken < closing; ++taken) tokens.pop_front();
+  std::optional<std::size_t> closing = findClosingParenthesis(tokens);
+  if (!closing) return ranOut(tokens, engine);
+  WhereClause clause{WhereClause::Form::Condition, tokens.slice(0, *closing)};
+  tokens = tokens.slice(*closing, tokens.size());
   return clause;
 }

@@ -4,9 +4,9 @@
 #include "engine/EngineMessages.h"
 #include "language/Abandon.h"
 #include "language/Diagnose.h"
-#include "language/Parser.h"
-#include "language/Tokens.h"
 #include "language/LanguageMessages.h"
+#include "language/Tokens.h"
+#include "language/statements/Handlers.h"
 
 namespace {
 void diagnoseClose(const TokenList& tokens, DBEngine& engine) {
@@ -18,10 +18,10 @@ void diagnoseClose(const TokenList& tokens, DBEngine& engine) {
 
 // CLOSE -> "CLOSE" N ";"
 // One extra token passes without a message; more are reported and ignored.
-TokenList closeCMD(TokenList tokens, DBEngine& engine) {
-  if (abandonAtEnd(tokens, engine)) return tokens;
+Outcome closeStatement(TokenList& tokens, DBEngine& engine) {
+  if (abandonAtEnd(tokens, engine)) return Outcome::Abandoned;
   if (tokens.size() > 3) std::cout << msg::kSyntaxError;
   if (engine.diagnosing()) diagnoseClose(tokens, engine);
   engine.deleteRelation(take(tokens));
-  return tokens;
+  return Outcome::Done;
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "language/Abandon.h"
 #include "language/Diagnose.h"
 #include "language/Parser.h"
+#include "language/statements/Handlers.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
@@ -121,27 +123,25 @@ std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
 }  // namespace
 
 // CREATE TABLE name "(" column-list ")" key-clause ...
-TokenList createCMD(TokenList tokens, DBEngine& engine) {
+Outcome createStatement(TokenList& tokens, DBEngine& engine) {
   Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
   std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1, engine);
-  if (!named) return tokens;
+  if (!named) return Outcome::Refused;
   if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
     diagnoseAtEnd(engine, tokens, msg::kCreateNeedsColumns);
-    return tokens;
+    return refuse(msg::kSyntaxError);
   }
   PRelation relation(*named);
   if (!nextIs(tokens, "(")) {
-    std::cout << msg::kSyntaxError2;
     if (engine.diagnosing()) reportError(engine, tokens.front(), msg::expectedAfter("(", "CREATE TABLE " + *named, tokens.front()));
-    return tokens;
+    return refuse(msg::kSyntaxError2);
   }
   tokens.pop_front();
   std::vector<PAttribute> columns;
-  if (!readColumnList(tokens, columns, engine)) return tokens;
+  if (!readColumnList(tokens, columns, engine)) return Outcome::Refused;
   tokens.pop_front();  // the ")" that closes the column list
-  if (!readKeyClause(tokens, columns, engine)) return tokens;
+  if (!readKeyClause(tokens, columns, engine)) return Outcome::Refused;
   if (engine.diagnosing()) diagnoseCreated(tokens, nameToken, columns, engine);
   engine.createTable(relation.getName(), toAttributes(columns));
-  return tokens;
+  return Outcome::Done;
 }

@@ -13,5 +13,6 @@ void timerCommand(const TokenList& arguments, Shell& shell);
 void bailCommand(const TokenList& arguments, Shell& shell);
 void maxrowsCommand(const TokenList& arguments, Shell& shell);
 void quitCommand(const TokenList& arguments, Shell& shell);
+void explainCommand(const TokenList& arguments, Shell& shell);
 // A command that is named in .help but not built in this relsh.
 void reservedCommand(const TokenList& arguments, Shell& shell);

@@ -29,6 +29,16 @@ CASES = [
     ('UPDATE Fod SET ( id = 1 ) ;', '8: error: no relation named Fod; relations are: P, Q'),
     ('DELETE FROM Fod ;', '13: error: no relation named Fod; relations are: P, Q'),
     ('CLOSE Nothing ;', '7: error: no relation named Nothing; relations are: P, Q'),
+    # Expressions: an operand or a list that is missing.
+    ('SHOW P + Fod ;', '10: error: no relation named Fod; relations are: P, Q'),
+    ('SHOW select ( id == "1" ) Fod ;', '27: error: no relation named Fod; relations are: P, Q'),
+    ('SHOW select ( id == "1" ) ;', '27: error: a relation name is missing before ;'),
+    ('SHOW ;', '6: error: a relation name is missing before ;'),
+    ('SHOW select ( id == "1" ;', '25: error: the list after ( is not closed by ) before the end'),
+    ('SHOW select id == "1" P ;', '13: error: select needs ( CONDITION ) before its operand: '
+                                  'write select ( id == "2" ) P'),
+    ('SHOW project id P ;', '14: error: project needs ( NAMES ) before its operand: write project ( id , name ) P'),
+    ('SHOW rename a P ;', '13: error: rename needs ( NAMES ) before its operand: write rename ( key , label ) P'),
     # Expressions: tokens past a complete expression.
     ('SHOW P + P + P ;', '12: warning: tokens after `P + P` are ignored: operators do not chain, '
                          'write P + ( P + P )'),

@@ -6,10 +6,12 @@
 
 #include "language/Abandon.h"
 #include "language/ConditionEval.h"
-#include "language/Expression.h"
+#include "language/LegacyExpression.h"
 #include "language/RenameJournal.h"
 #include "language/Tokens.h"
 #include "language/LanguageMessages.h"
+
+namespace legacy {
 
 namespace {
 Evaluated emptyValue(TokenList rest) { return {std::move(rest), Operand::empty()}; }
@@ -115,3 +117,5 @@ Evaluated renameForm(TokenList tokens, DBEngine& engine) {
   if (!nextIs(tokens, "(")) return emptyValue(std::move(tokens));
   return renameComputed(std::move(tokens), names, engine);
 }
+
+}  // namespace legacy
