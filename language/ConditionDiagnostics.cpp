@@ -10,10 +10,6 @@ std::string columnList(const Relation& relation) {
   return names;
 }
 
-std::string typeName(const Attribute& column) {
-  if (column.getType() == "INTEGER") return "INTEGER";
-  return column.getType() + "(" + std::to_string(column.getTypeSize()) + ")";
-}
 }  // namespace
 
 void diagnoseComparison(const Comparison& comparison, const Relation& relation, bool unknownOperator,
@@ -29,10 +25,10 @@ void diagnoseComparison(const Comparison& comparison, const Relation& relation, 
 
 void diagnoseOrdering(const Comparison& comparison, const Relation& relation, DBEngine& engine) {
   int left = relation.attributeIndex(comparison.left);
-  bool leftIsInteger = left >= 0 && relation.getAttributes()[static_cast<std::size_t>(left)].getType() == "INTEGER";
+  bool leftIsInteger = left >= 0 && relation.getAttributes()[static_cast<std::size_t>(left)].isInteger();
   std::string_view column = leftIsInteger ? comparison.right : comparison.left;
   int index = relation.attributeIndex(column);
-  std::string type = index < 0 ? "missing" : typeName(relation.getAttributes()[static_cast<std::size_t>(index)]);
+  std::string type = index < 0 ? "missing" : relation.getAttributes()[static_cast<std::size_t>(index)].typeLine();
   reportError(engine, column, msg::orderingNeedsIntegers(comparison.op, column, type));
 }
 

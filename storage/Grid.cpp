@@ -80,7 +80,7 @@ void displayGrid(const Relation& relation) {
   std::vector<Layout> layouts;
   layouts.reserve(columns.size());
   for (const Attribute& column : columns)
-    layouts.push_back({columnWidth(column, rowCount), column.getType() == "INTEGER"});
+    layouts.push_back({columnWidth(column, rowCount), column.isInteger()});
 
   std::string line(relation.getTableName());
   line.push_back('\n');

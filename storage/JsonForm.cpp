@@ -40,7 +40,7 @@ void appendRow(std::string& line, const std::vector<Attribute>& columns, int row
     appendString(line, columns[index].getName());
     line.push_back(':');
     std::string_view cell = columns[index].cell(row);
-    if (columns[index].getType() == "INTEGER" && isJsonInteger(cell)) {
+    if (columns[index].isInteger() && isJsonInteger(cell)) {
       line.append(cell);
     } else {
       appendString(line, cell);

@@ -58,7 +58,7 @@ void displayMarkdown(const Relation& relation) {
     for (int row = 0; row < rowCount; ++row) cells[index].push_back(markdownCell(attributes[index].cell(row)));
     std::size_t width = 3;  // the shortest rule Markdown reads
     for (const std::string& cell : cells[index]) width = std::max(width, displayWidth(cell));
-    columns.push_back({width, attributes[index].getType() == "INTEGER"});
+    columns.push_back({width, attributes[index].isInteger()});
   }
   std::string line;
   for (int row = 0; row <= rowCount; ++row) {

@@ -6,11 +6,6 @@
 #include "language/LanguageMessages.h"
 
 namespace {
-// "INTEGER", or the type with its size: "VARCHAR(10)".
-std::string typeName(const Attribute& column) {
-  if (column.getType() == "INTEGER") return "INTEGER";
-  return column.getType() + "(" + std::to_string(column.getTypeSize()) + ")";
-}
 
 std::size_t characterCount(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
@@ -30,7 +25,7 @@ std::string keyText(const Relation& target, std::span<const std::string_view> va
 }
 // The token of a value: a quoted value's view begins after its quote.
 std::string_view valueToken(const Attribute& column, std::string_view value) {
-  if (column.getType() == "INTEGER") return value;
+  if (column.isInteger()) return value;
   return std::string_view(value.data() - 1, value.size() + 1);
 }
 
@@ -41,8 +36,8 @@ void diagnoseWrongKind(const Relation& target, std::size_t index, const TokenLis
   if (tokens.size() == 1) return diagnoseRanOut(target, index, tokens, engine);
   Token value = tokens.front();
   const Attribute& column = target.getAttributes()[index];
-  bool integer = column.getType() == "INTEGER";
-  reportError(engine, value, msg::wrongKindOfValue(column.getName(), target.getTableName(), typeName(column),
+  bool integer = column.isInteger();
+  reportError(engine, value, msg::wrongKindOfValue(column.getName(), target.getTableName(), column.typeLine(),
                                                    value, integer));
 }
 
@@ -58,10 +53,10 @@ void warnOfRowProblems(const Relation& target, std::span<const std::string_view>
   const std::vector<Attribute>& columns = target.getAttributes();
   for (std::size_t index = 0; index < columns.size(); ++index) {
     const Attribute& column = columns[index];
-    if (column.getType() == "INTEGER" || column.getTypeSize() <= 0) continue;
+    if (column.isInteger() || column.getTypeSize() <= 0) continue;
     std::size_t length = characterCount(values[index]);
     if (length <= static_cast<std::size_t>(column.getTypeSize())) continue;
-    reportWarning(engine, valueToken(column, values[index]), msg::valueTooLong(typeName(column), length, column.getName(),
+    reportWarning(engine, valueToken(column, values[index]), msg::valueTooLong(column.typeLine(), length, column.getName(),
                                                            target.getTableName()));
   }
   DiagnosticContext& place = engine.diagnosticContext();

@@ -9,9 +9,11 @@
 #include "shell/commands/Handlers.h"
 
 namespace {
-// "INTEGER", or the type with its size: "VARCHAR(10)".
+// The type token that CREATE TABLE reads back: "INTEGER", or the type with its
+// size ("VARCHAR(10)", "CHAR(2)"), which display leaves out for types other
+// than VARCHAR.
 std::string typeToken(const Attribute& column) {
-  if (column.getType() == "INTEGER") return "INTEGER";
+  if (column.isInteger()) return column.getType();
   return column.getType() + "(" + std::to_string(column.getTypeSize()) + ")";
 }
 
