@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "language/InterpreterState.h"
+#include "language/Diagnose.h"
 #include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
@@ -26,6 +27,7 @@ Outcome failStatement(DBEngine& engine, std::string_view message) {
 
 bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
   if (!tokens.empty()) return false;
+  diagnoseAtEnd(engine, tokens, msg::kStatementEndsEarly);
   abandonStatement(engine, msg::kSyntaxError);
   return true;
 }

@@ -41,6 +41,11 @@ void diagnoseWrongKind(const Relation& target, std::size_t index, const TokenLis
                                                    value, integer));
 }
 
+void diagnoseValuesFrom(const TokenList& tokens, DBEngine& engine) {
+  bool values = !tokens.empty() && tokens.front() == "VALUES";
+  diagnoseMissingWord(values ? tokens.slice(1, 2) : tokens, values ? "FROM" : "VALUES FROM", engine);
+}
+
 void diagnoseRanOut(const Relation& target, std::size_t valuesRead, const TokenList& rest, DBEngine& engine) {
   diagnoseAtEnd(engine, rest, msg::rowRanOut(target.getTableName(), target.getAttributes().size(), valuesRead));
 }

@@ -12,6 +12,8 @@
 // The first of `tokens` is a value of the wrong kind for column `index` of
 // `target` (the plain message is written): what to write instead.
 void diagnoseWrongKind(const Relation& target, std::size_t index, const TokenList& tokens, DBEngine& engine);
+// `tokens` (after the name) do not begin with VALUES FROM.
+void diagnoseValuesFrom(const TokenList& tokens, DBEngine& engine);
 // The literal row ran out of tokens before every column had a value, or
 // has more values than `target` has columns (`at` is the first extra one).
 void diagnoseRanOut(const Relation& target, std::size_t valuesRead, const TokenList& rest, DBEngine& engine);

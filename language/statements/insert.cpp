@@ -127,14 +127,13 @@ Outcome insertStatement(TokenList& tokens, DBEngine& engine) {
     return Outcome::Refused;
   }
   if (!nextIs(tokens, "VALUES") || (tokens.size() > 1 && tokens[1] != "FROM")) {
-    if (engine.diagnosing()) diagnoseMissingWord(nextIs(tokens, "VALUES") ? tokens.slice(1, 2) : tokens, nextIs(tokens, "VALUES") ? "FROM" : "VALUES FROM", engine);
+    if (engine.diagnosing()) diagnoseValuesFrom(tokens, engine);
     return refuse(msg::kSyntaxError2);
   }
   if (tokens.size() < 3) {
     diagnoseAtEnd(engine, tokens, msg::kValuesFromNeedsRow);
     return refuse(msg::kSyntaxError);
   }
-  if (tokens.size() < 3) return refuse(msg::kSyntaxError);
   tokens.pop_front();
   tokens.pop_front();
   if (nextIs(tokens, "(")) return insertLiteralRow(tokens, name, *target, engine);
