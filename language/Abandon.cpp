@@ -65,6 +65,7 @@ NestingGuard::NestingGuard(DBEngine& engine, int& depth)
   if (engine.halted()) return;
   if (depth <= kMaxNesting && !stackUsedUp(state)) return;
   tooDeep = true;
+  if (engine.diagnosing()) reportError(engine, "", msg::kNestedTooDeep);
   abandonStatement(engine, msg::kNestingTooDeep);
 }
 

@@ -141,6 +141,8 @@ inline std::string columnTwice(std::string_view column, std::string_view relatio
 // Expressions.
 inline constexpr std::string_view kStatementEndsEarly =
     "the statement ends before its last form is complete (a name, a value or ) is missing)";
+inline constexpr std::string_view kNestedTooDeep =
+    "expressions or OPEN replays nest more than 1000 levels deep: the statement changed nothing";
 inline std::string formNeedsList(std::string_view word) {
   if (word == "select") return "select needs ( CONDITION ) before its operand: write select ( id == \"2\" ) P";
   if (word == "project") return "project needs ( NAMES ) before its operand: write project ( id , name ) P";

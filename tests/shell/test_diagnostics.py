@@ -38,6 +38,8 @@ CASES = [
     ('SHOW select id == "1" P ;', '13: error: select needs ( CONDITION ) before its operand: '
                                   'write select ( id == "2" ) P'),
     ('SHOW project id P ;', '14: error: project needs ( NAMES ) before its operand: write project ( id , name ) P'),
+    ('SHOW P' + ' + ( P' * 1100 + ' ;', ' error: expressions or OPEN replays nest more than 1000 levels deep: '
+                                     'the statement changed nothing'),
     ('SHOW rename ( a ;', '18: error: the statement ends before its last form is complete '
                           '(a name, a value or ) is missing)'),
     ('SHOW rename a P ;', '13: error: rename needs ( NAMES ) before its operand: write rename ( key , label ) P'),
