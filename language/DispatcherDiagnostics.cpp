@@ -56,6 +56,11 @@ void diagnoseNoStatement(const TokenList& tokens, DBEngine& engine) {
 }
 
 void warnOfSecondStatement(const TokenList& tokens, DBEngine& engine) {
+  // One search of the line's bytes passes over nearly every line: its first
+  // ";" is its last token.
+  std::string_view text = tokens.text();
+  std::size_t first = text.find(';');
+  if (first == std::string_view::npos || text.data() + first == tokens.back().data()) return;
   for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
     if (tokens[index] != ";") continue;
     reportWarning(engine, tokens[index], msg::kOneStatementPerLine);

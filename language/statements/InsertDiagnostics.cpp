@@ -56,14 +56,18 @@ void diagnoseTooManyValues(const Relation& target, Token at, DBEngine& engine) {
 
 void warnOfRowProblems(const Relation& target, std::span<const std::string_view> values, DBEngine& engine) {
   const std::vector<Attribute>& columns = target.getAttributes();
+  bool keyed = false;
   for (std::size_t index = 0; index < columns.size(); ++index) {
     const Attribute& column = columns[index];
-    if (column.isInteger() || column.getTypeSize() <= 0) continue;
+    keyed = keyed || column.isKey();
+    // No value has more characters than bytes: most need no count.
+    if (values[index].size() <= static_cast<std::size_t>(column.getTypeSize()) || column.isInteger()) continue;
     std::size_t length = characterCount(values[index]);
     if (length <= static_cast<std::size_t>(column.getTypeSize())) continue;
     reportWarning(engine, valueToken(column, values[index]), msg::valueTooLong(column.typeLine(), length, column.getName(),
                                                            target.getTableName()));
   }
+  if (!keyed) return;
   DiagnosticContext& place = engine.diagnosticContext();
   if (place.keyWatch.repeatedKey(target, values, place.edits) < 0) return;
   std::string keyColumns;
