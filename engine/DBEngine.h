@@ -58,6 +58,9 @@ struct DiagnosticContext {
   std::string replayedFile;       // the file OPEN replays the running line from, "" for none
   std::size_t edits = 0;          // statements run that may change rows other than by appending
   KeyWatch keyWatch;              // key values seen, for the repeated-key warning
+  // Relations whose repeated keys the running OPEN has reported once: a file
+  // opened twice would otherwise warn once per row.
+  std::vector<std::string> keysReportedInReplay;
 };
 
 class DBEngine {

@@ -218,11 +218,13 @@ inline std::string valueTooLong(std::string_view type, std::size_t length, std::
   return std::string(type) + " value of " + std::to_string(length) + " characters for column " +
          std::string(column) + " of " + std::string(relation) + " (sizes are not enforced)";
 }
-inline std::string duplicateKey(std::string_view key, std::string_view columns, std::string_view relation) {
+// `firstOfFile`: the first such row of a file OPEN replays, the only one reported.
+inline std::string duplicateKey(std::string_view key, std::string_view columns, std::string_view relation,
+                                bool firstOfFile) {
   bool several = columns.find(',') != std::string_view::npos;
   return "duplicate " + std::string(several ? "values " : "value ") + std::string(key) + " for key " +
          std::string(several ? "columns " : "column ") + std::string(columns) + " of " + std::string(relation) +
-         " (keys are not enforced)";
+         " (keys are not enforced)" + (firstOfFile ? "; later repeats in this file are not reported" : "");
 }
 inline std::string sourceWidth(std::string_view relation, std::size_t columns, std::size_t sourceColumns) {
   return std::string(relation) + " has " + std::to_string(columns) + " columns, the rows given have " +

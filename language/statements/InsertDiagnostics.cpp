@@ -70,11 +70,15 @@ void warnOfRowProblems(const Relation& target, std::span<const std::string_view>
   if (!keyed) return;
   DiagnosticContext& place = engine.diagnosticContext();
   if (place.keyWatch.repeatedKey(target, values, place.edits) < 0) return;
+  bool replaying = !place.replayedFile.empty();
+  std::vector<std::string>& reported = place.keysReportedInReplay;
+  if (replaying && std::find(reported.begin(), reported.end(), target.getTableName()) != reported.end()) return;
+  if (replaying) reported.push_back(target.getTableName());
   std::string keyColumns;
   std::string key = keyText(target, values, keyColumns);
   std::size_t first = 0;
   while (first < columns.size() && !columns[first].isKey()) ++first;
-  reportWarning(engine, valueToken(columns[first], values[first]), msg::duplicateKey(key, keyColumns, target.getTableName()));
+  reportWarning(engine, valueToken(columns[first], values[first]), msg::duplicateKey(key, keyColumns, target.getTableName(), replaying));
 }
 
 void diagnoseSourceWidth(const Relation& target, const Relation& source, Token at, DBEngine& engine) {

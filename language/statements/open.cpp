@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 #include <iostream>
 
 #include "engine/FileName.h"
@@ -40,6 +41,7 @@ Outcome replay(const std::string& fileName, Token name, DBEngine& engine) {
   interpreterState(engine).openFiles.push_back(fileName);
   std::string& replayed = engine.diagnosticContext().replayedFile;
   std::string outerFile = std::exchange(replayed, fileName);
+  std::vector<std::string> outerReported = std::exchange(engine.diagnosticContext().keysReportedInReplay, {});
   LineReader file(descriptor);
   std::string line;
   Outcome outcome = Outcome::Done;
@@ -48,6 +50,7 @@ Outcome replay(const std::string& fileName, Token name, DBEngine& engine) {
     outcome = haltOutcome(engine);  // what the replayed line left recorded
   }
   replayed = std::move(outerFile);
+  engine.diagnosticContext().keysReportedInReplay = std::move(outerReported);
   interpreterState(engine).openFiles.pop_back();
   close(descriptor);
   return outcome;

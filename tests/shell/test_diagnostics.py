@@ -174,12 +174,17 @@ class DiagnosticsTest(shellcase.ShellCase):
                                         "-c", "SHOW R junk ;")
         self.assertEqual((err, status), ("", 0))
 
-    def test_a_line_that_open_replays_names_the_file(self):
-        self.write("mydb.txt", FIXTURE)
+    def test_a_line_that_open_replays_names_the_file_and_reports_repeated_keys_once(self):
+        self.write("mydb.txt", FIXTURE + 'INSERT INTO P VALUES FROM ( 2 , "Bo" ) ;\n')
         _, err, status = self.run_relsh("-q", "-c", "OPEN mydb ;", "-c", "OPEN mydb ;")
         self.assertEqual(status, 0)
-        self.assertIn("-c:2: warning: OPEN mydb: relation P exists already", err)
-        self.assertIn("-c:2: warning: OPEN mydb: duplicate value 1 for key column id of P", err)
+        self.assertEqual(err.splitlines(), [
+            "-c:2: warning: OPEN mydb: relation P exists already; a second P is made, INSERT INTO P adds to "
+            "both, and lookups find the first",
+            "-c:2: warning: OPEN mydb: duplicate value 1 for key column id of P (keys are not enforced); "
+            "later repeats in this file are not reported",
+            "-c:2: warning: OPEN mydb: relation Q exists already; a second Q is made, INSERT INTO Q adds to "
+            "both, and lookups find the first"])
 
 
 if __name__ == "__main__":
