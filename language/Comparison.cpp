@@ -63,8 +63,10 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
 }
 }  // namespace
 
-std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relation& relation,
-                                      std::span<const std::uint32_t> rows, DBEngine& engine) {
+std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& comparison,
+                                                     const Relation& relation,
+                                                     std::span<const std::uint32_t> rows,
+                                                     DBEngine& engine) {
   int leftIndex = relation.attributeIndex(comparison.left);
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
   std::vector<std::uint32_t> all(rows.begin(), rows.end());
@@ -77,7 +79,7 @@ std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relati
     if (engine.diagnosing()) diagnoseOrdering(comparison, relation, engine);
     std::cout << msg::kNotInteger;
     engine.haltRun(1);
-    return {};
+    return std::nullopt;
   }
   if (leftIndex < 0) return all;
   const Attribute& left = relation.getAttributes()[static_cast<std::size_t>(leftIndex)];

@@ -106,8 +106,10 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
   KeptRows result;
   for (const ChainLink& link : *chain) {
     if (result.untested.empty()) result.untested = untestedPart(link.comparison, relation);
-    std::vector<std::uint32_t> kept = filterRows(link.comparison, relation, tested, engine);
-    if (engine.halted()) return std::nullopt;
+    std::optional<std::vector<std::uint32_t>> filtered =
+        filterRows(link.comparison, relation, tested, engine);
+    if (!filtered) return std::nullopt;
+    std::vector<std::uint32_t> kept = std::move(*filtered);
     if (link.next == Connective::And) tested = std::move(kept);
     if (link.next == Connective::Or) pendingLeftSides.push_back(std::move(kept));
     if (link.next == Connective::End) result.rows = std::move(kept);
