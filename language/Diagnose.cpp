@@ -4,6 +4,7 @@
 
 #include "engine/EngineMessages.h"
 #include "language/ExpressionExtent.h"
+#include "language/ExpressionOperators.h"
 #include "language/LanguageMessages.h"
 
 
@@ -59,12 +60,12 @@ std::string joined(const TokenList& tokens) {
 
 void warnOfUnreadTokens(const TokenList& expression, std::size_t errorsBefore, DBEngine& engine) {
   if (!engine.diagnosing() || expression.empty() || engine.errorCount() != errorsBefore) return;
-  ExpressionExtent extent = expressionExtent(expression);
+  ExpressionExtent extent = expressionExtent(expression, engine.settings());
   std::size_t last = expression.size() - 1;  // the statement's ";"
   if (extent.end >= last || expression[extent.end] == ";") return;
   std::string read = joined(expression.slice(0, extent.end));
   Token first = expression[extent.end];
-  if (!isInfixWord(first)) return reportWarning(engine, first, msg::tokensAfterIgnored(read));
+  if (findInfixOperator(first, engine.settings()) == nullptr) return reportWarning(engine, first, msg::tokensAfterIgnored(read));
   if (!extent.lastOperandIsName) return reportWarning(engine, first, msg::operatorsDoNotChain(read, ""));
   std::string nested = joined(expression.slice(0, extent.lastOperand)) + " ( " +
                        joined(expression.slice(extent.lastOperand, last)) + " )";

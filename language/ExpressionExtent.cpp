@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "language/ExpressionOperators.h"
+
 namespace {
 struct PrefixWord {
   std::string_view word;
@@ -9,11 +11,10 @@ struct PrefixWord {
 };
 constexpr PrefixWord kPrefixWords[] = {{"select", 1}, {"project", 1}, {"rename", 1},
                                        {"sort", 1},   {"group", 2},   {"distinct", 0}};
-constexpr std::string_view kInfixWords[] = {"+", "-", "*", "intersect", "join", "semijoin", "antijoin", "divide"};
 
 class Scanner {
  public:
-  explicit Scanner(const TokenList& tokens) : tokens(tokens) {}
+  Scanner(const TokenList& tokens, const EngineSettings& settings) : tokens(tokens), settings(settings) {}
 
   std::size_t expression(std::size_t at) {
     if (at >= tokens.size()) return at;
@@ -43,9 +44,10 @@ class Scanner {
   }
 
   std::size_t step(std::size_t at) {
-    if (at >= tokens.size() || !isInfixWord(tokens[at])) return at;
+    const InfixOperator* infix = at < tokens.size() ? findInfixOperator(tokens[at], settings) : nullptr;
+    if (infix == nullptr) return at;
     std::size_t next = at + 1;
-    if (tokens[at] == "join" && next < tokens.size() && tokens[next] == "(") next = pastList(next);
+    if (infix->readArguments != nullptr && next < tokens.size() && tokens[next] == "(") next = pastList(next);
     return operand(next);
   }
 
@@ -70,18 +72,12 @@ class Scanner {
   std::size_t closing(std::size_t at) { return at < tokens.size() && tokens[at] == ")" ? at + 1 : at; }
 
   const TokenList& tokens;
+  const EngineSettings& settings;
 };
 }  // namespace
 
-bool isInfixWord(std::string_view token) {
-  for (std::string_view word : kInfixWords) {
-    if (token == word) return true;
-  }
-  return false;
-}
-
-ExpressionExtent expressionExtent(const TokenList& tokens) {
-  Scanner scanner(tokens);
+ExpressionExtent expressionExtent(const TokenList& tokens, const EngineSettings& settings) {
+  Scanner scanner(tokens, settings);
   std::size_t end = scanner.expression(0);
   scanner.extent.end = end > tokens.size() ? tokens.size() : end;
   return scanner.extent;

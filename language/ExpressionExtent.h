@@ -7,7 +7,7 @@
 //   expression -> WORD { "(" list ")" } operand      select project rename sort group distinct
 //              |  "(" N [ step ] [ ")" ]
 //              |  N [ step ]
-//   step       -> INFIX [ "(" list ")" ] operand     + - * and the extended infix words
+//   step       -> INFIX [ "(" list ")" ] operand     the operator table's (ExpressionOperators.h)
 //   operand    -> N | "(" expression [ ")" ]
 //
 // A form the grammar cannot read ends where it stops, so that only tokens
@@ -15,6 +15,7 @@
 
 #include <cstddef>
 
+#include "engine/DBEngine.h"
 #include "language/TokenList.h"
 
 struct ExpressionExtent {
@@ -23,6 +24,5 @@ struct ExpressionExtent {
   bool lastOperandIsName = false;
 };
 
-ExpressionExtent expressionExtent(const TokenList& tokens);
-// True for the tokens that join two operands (+, -, *, join, ...).
-bool isInfixWord(std::string_view token);
+// The infix operators are those of the table under `settings`.
+ExpressionExtent expressionExtent(const TokenList& tokens, const EngineSettings& settings);
