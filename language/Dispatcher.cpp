@@ -39,7 +39,7 @@ void parse(const std::string& line, DBEngine& engine) {
   std::size_t journalMark = state.renameJournal.size();
   state.currentLine = engine.commandLog().size() - 1;
   ++state.parseDepth;
-  par_line(tokenize(line), engine);
+  par_line(engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line), engine);
   --state.parseDepth;
   if (engine.halted()) undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);
