@@ -15,6 +15,13 @@ class CommandLog {
  public:
   // Appends `line` and returns its position in the log.
   std::size_t append(std::string_view line);
+  // Appends a line of `length` bytes that the caller writes at once through
+  // the pointer returned (before the log next changes): for generated lines.
+  char* appendUninitialised(std::size_t length) { return lines.appendUninitialised(length); }
+  // Makes room for `moreLines` lines of `moreBytes` bytes in all.
+  void reserve(std::size_t moreLines, std::size_t moreBytes) {
+    lines.reserve(lines.size() + moreLines, lines.byteCount() + moreBytes);
+  }
   std::size_t size() const { return lines.size(); }
   std::string_view operator[](std::size_t index) const { return lines[index]; }
 

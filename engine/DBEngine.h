@@ -99,6 +99,8 @@ class DBEngine {
   // catalogue is empty, an empty relation "TEMP" that the engine keeps for this
   // purpose and empties again on every such call.
   Relation& getTableFromName(std::string_view name);
+  // Every relation named `name`, in catalogue order; prints nothing.
+  std::vector<Relation*> findRelations(std::string_view name);
   // The first relation named `name`, or nullptr; prints nothing.
   Relation* findRelation(std::string_view name);
   const Relation* findRelation(std::string_view name) const;

@@ -75,6 +75,13 @@ class CellColumn {
   }
 
   void append(std::string_view value);
+  // Appends a cell of `length` bytes that the caller writes at once through
+  // the pointer returned, before the column next changes.
+  char* appendUninitialised(std::size_t length) {
+    char* out = bytes_.extend(length);
+    ends_.push_back(bytes_.size());
+    return out;
+  }
   void appendRepeated(std::string_view value, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes.
   void appendColumn(const CellColumn& other);
