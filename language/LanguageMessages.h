@@ -83,7 +83,8 @@ inline std::string csvUnnamedColumn(std::size_t position) {
 }
 inline std::string csvNameNotAWord(std::string_view name) {
   return "the column name \"" + std::string(name) +
-         "\" cannot stand in a statement: a column name is one word, not \")\" or \",\"";
+         "\" cannot stand in a statement: a column name is one word, not \")\" or \",\", and does not begin with "
+         "a quote";
 }
 inline std::string csvNameTwice(std::string_view name) {
   return "the column name \"" + std::string(name) + "\" stands twice in the header line";

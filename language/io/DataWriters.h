@@ -9,7 +9,8 @@
 // feed. A field is quoted (with "" for a quote inside) only where it must be:
 // when it holds the delimiter, a quote, a carriage return or a line feed, and
 // when it is empty in a relation of one column (whose line would be empty and
-// read back as no row). Reading the text back gives the same names and cells.
+// read back as no row), and the first name when it begins with a UTF-8 byte
+// order mark (which a reader skips). Reading the text back gives the same names and cells.
 void writeDelimited(const Relation& relation, char delimiter, OutputChunks& out);
 
 // An array of objects, one a row, each naming every column in order. A cell

@@ -4,14 +4,17 @@
 #include "language/io/DataWriters.h"
 
 namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class FieldWriter {
  public:
   FieldWriter(char delimiter, bool oneColumn) : oneColumn(oneColumn) {
     for (char c : {delimiter, '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
   }
 
-  void put(std::string_view field, OutputChunks& out) const {
-    if (!needsQuotes(field)) {
+  // `first`: the field opens the file, where a byte order mark would be skipped.
+  void put(std::string_view field, OutputChunks& out, bool first = false) const {
+    if (!needsQuotes(field) && !(first && field.starts_with(kByteOrderMark))) {
       out.put(field);
       return;
     }
@@ -45,7 +48,7 @@ void writeDelimited(const Relation& relation, char delimiter, OutputChunks& out)
   FieldWriter writer(delimiter, columns.size() == 1);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (c > 0) out.put(delimiter);
-    writer.put(columns[c].getName(), out);
+    writer.put(columns[c].getName(), out, c == 0);
   }
   out.put('\n');
   auto rows = static_cast<std::size_t>(relation.getRowCount());

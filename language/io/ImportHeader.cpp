@@ -7,9 +7,10 @@
 #include "language/io/ImportSteps.h"
 
 namespace {
-// A name that CREATE TABLE reads back as the same one column name.
+// A name that CREATE TABLE reads back as the same one column name (one that
+// begins with a quote would open a literal in the extended language).
 bool isColumnWord(std::string_view name) {
-  if (name == ")" || name == ",") return false;
+  if (name == ")" || name == "," || name.front() == '"') return false;
   return std::none_of(name.begin(), name.end(), isWhiteSpace);
 }
 

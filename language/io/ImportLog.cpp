@@ -23,6 +23,7 @@ std::size_t writtenLength(std::string_view value, ValueForm form) {
 }
 
 char* put(char* out, std::string_view text) {
+  if (text.empty()) return out;  // an empty cell may have no bytes at all to point to
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
