@@ -18,13 +18,14 @@ std::array<bool, 256> stopBytes(char delimiter) {
 }
 }  // namespace
 
-DelimitedScanner::DelimitedScanner(std::string_view bytes, char delimiter)
-    : position(bytes.data()),
+DelimitedScanner::DelimitedScanner(std::string_view bytes, char delimiter, bool startOfFile)
+    : begin(bytes.data()),
+      position(bytes.data()),
       end(bytes.data() + bytes.size()),
       lineStart(bytes.data()),
       delimiter(delimiter),
       stops(stopBytes(delimiter)) {
-  if (bytes.starts_with(kByteOrderMark)) {
+  if (startOfFile && bytes.starts_with(kByteOrderMark)) {
     position += kByteOrderMark.size();
     lineStart = position;
   }

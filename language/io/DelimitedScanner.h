@@ -28,8 +28,9 @@ enum class FieldEnd {
 
 class DelimitedScanner {
  public:
-  // `bytes` must outlive the scanner.
-  DelimitedScanner(std::string_view bytes, char delimiter);
+  // `bytes` must outlive the scanner. A byte order mark is skipped only when
+  // `bytes` are the start of a file.
+  DelimitedScanner(std::string_view bytes, char delimiter, bool startOfFile = true);
 
   // Passes over empty lines before the next record; false when none is left.
   bool startRecord();
@@ -44,6 +45,10 @@ class DelimitedScanner {
   // Whether the last value holds a line feed / a double quote.
   bool valueHasLineFeed() const { return lineFeedInside; }
   bool valueHasQuote() const { return quoteInside; }
+  // How many bytes have been read, and the line the next byte stands on.
+  std::size_t offset() const { return static_cast<std::size_t>(position - begin); }
+  std::size_t lineNumber() const { return line; }
+  std::size_t bytesLeft() const { return static_cast<std::size_t>(end - position); }
   // After FieldEnd::Malformed: what is wrong (a message text) and where.
   std::string_view errorText() const { return error; }
   TextPosition errorAt() const { return errorPosition; }
@@ -59,6 +64,7 @@ class DelimitedScanner {
   std::size_t lineEndLength(const char* at) const;
   FieldEnd fail(std::string_view text, TextPosition at);
 
+  const char* begin;
   const char* position;
   const char* end;
   const char* lineStart;

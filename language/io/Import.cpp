@@ -37,7 +37,8 @@ void createRelation(const ImportRequest& request, const ImportPlan& plan, Import
                     DBEngine& engine) {
   Relation relation(request.relation, newColumns(plan, columns, request.keyColumn));
   engine.storeCommands(createTableLine(relation));
-  appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions);
+  appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions,
+                    importThreads(columns.rows * 16));
   std::vector<Attribute>& attributes = relation.mutableAttributes();
   for (std::size_t c = 0; c < attributes.size(); ++c) attributes[c].getCells() = std::move(columns.cells[c]);
   engine.createTable(std::move(relation));
@@ -47,7 +48,8 @@ void createRelation(const ImportRequest& request, const ImportPlan& plan, Import
 // first gains the rows.
 void appendRows(const ImportRequest& request, const ImportPlan& plan, const ImportedColumns& columns,
                 DBEngine& engine) {
-  appendInsertLines(engine.commandLog(), request.relation, *plan.existing, columns, engine.settings().extensions);
+  appendInsertLines(engine.commandLog(), request.relation, *plan.existing, columns, engine.settings().extensions,
+                    importThreads(columns.rows * 16));
   std::size_t width = plan.existing->getAttributes().size();
   for (Relation* target : engine.findRelations(request.relation)) {
     std::vector<Attribute>& attributes = target->mutableAttributes();
@@ -58,13 +60,14 @@ void appendRows(const ImportRequest& request, const ImportPlan& plan, const Impo
 }  // namespace
 
 ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, DBEngine& engine) {
-  DelimitedScanner scanner(bytes, delimiterFor(request.file));
+  char delimiter = delimiterFor(request.file);
+  DelimitedScanner scanner(bytes, delimiter);
   ImportPlan plan;
   if (std::optional<ImportError> error = planImport(scanner, request.relation, request.keyColumn, engine, plan)) {
     return refused(request.file, *error);
   }
   ImportedColumns columns;
-  if (std::optional<ImportError> error = readRows(scanner, plan, engine.settings().extensions, columns)) {
+  if (std::optional<ImportError> error = readAllRows(bytes, scanner, delimiter, plan, engine.settings().extensions, columns)) {
     return refused(request.file, *error);
   }
   ImportOutcome outcome;
@@ -80,11 +83,11 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
 }
 
 ImportOutcome importFile(const ImportRequest& request, DBEngine& engine) {
-  PodArray<char> bytes;
-  if (int error = readFileBytes(request.file, bytes); error != 0) {
+  FileBytes file;
+  if (int error = file.load(request.file); error != 0) {
     ImportOutcome outcome;
     outcome.diagnostic = msg::importCannotRead(request.file, std::strerror(error));
     return outcome;
   }
-  return importBytes(std::string_view(bytes.data(), bytes.size()), request, engine);
+  return importBytes(file.bytes(), request, engine);
 }

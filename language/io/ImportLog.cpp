@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "language/io/ImportSteps.h"
+#include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::string_view kSeparator = " , ";
@@ -42,6 +43,40 @@ char* putValue(char* out, std::string_view value, ValueForm form) {
   *out++ = '"';
   return out;
 }
+
+// What every INSERT INTO line of one import shares.
+struct LineShape {
+  std::string prefix;
+  std::vector<ValueForm> forms;
+  std::size_t fixedLength = 0;  // the line's bytes besides its values
+
+  std::size_t length(const ImportedColumns& columns, std::size_t row) const {
+    std::size_t bytes = fixedLength;
+    for (std::size_t c = 0; c < forms.size(); ++c) bytes += writtenLength(columns.cells[c][row], forms[c]);
+    return bytes;
+  }
+  char* write(char* out, const ImportedColumns& columns, std::size_t row) const {
+    out = put(out, prefix);
+    for (std::size_t c = 0; c < forms.size(); ++c) {
+      if (c > 0) out = put(out, kSeparator);
+      out = putValue(out, columns.cells[c][row], forms[c]);
+    }
+    return put(out, kEnd);
+  }
+};
+
+LineShape lineShape(std::string_view name, const Relation& shape, const ImportedColumns& columns, bool extended) {
+  LineShape line;
+  line.prefix = "INSERT INTO " + std::string(name) + " VALUES FROM ( ";
+  std::size_t width = columns.cells.size();
+  line.forms.resize(width);
+  line.fixedLength = line.prefix.size() + kEnd.size() + (width - 1) * kSeparator.size();
+  for (std::size_t c = 0; c < width; ++c) {
+    line.forms[c].quoted = shape.getAttributes()[c].getType() != "INTEGER";
+    line.forms[c].doubled = extended && line.forms[c].quoted && columns.profiles[c].quotesInside;
+  }
+  return line;
+}
 }  // namespace
 
 std::string createTableLine(const Relation& relation) {
@@ -57,27 +92,25 @@ std::string createTableLine(const Relation& relation) {
   return line + " ;";
 }
 
+// The lengths are summed on one thread (they give the log its line ends);
+// the lines are then written in runs of rows on several, each run from the
+// offset its first line was found at.
 void appendInsertLines(CommandLog& log, std::string_view name, const Relation& shape,
-                       const ImportedColumns& columns, bool extended) {
-  std::string prefix = "INSERT INTO " + std::string(name) + " VALUES FROM ( ";
-  std::size_t width = columns.cells.size();
-  std::vector<ValueForm> forms(width);
-  std::size_t fixedLength = prefix.size() + kEnd.size() + (width - 1) * kSeparator.size();
-  std::size_t totalBytes = fixedLength * columns.rows;
-  for (std::size_t c = 0; c < width; ++c) {
-    forms[c].quoted = shape.getAttributes()[c].getType() != "INTEGER";
-    forms[c].doubled = extended && forms[c].quoted && columns.profiles[c].quotesInside;
-    totalBytes += columns.cells[c].byteCount() + (forms[c].quoted ? 2 * columns.rows : 0);
-  }
-  log.reserve(columns.rows, totalBytes);
-  for (std::size_t row = 0; row < columns.rows; ++row) {
-    std::size_t length = fixedLength;
-    for (std::size_t c = 0; c < width; ++c) length += writtenLength(columns.cells[c][row], forms[c]);
-    char* out = put(log.appendUninitialised(length), prefix);
-    for (std::size_t c = 0; c < width; ++c) {
-      if (c > 0) out = put(out, kSeparator);
-      out = putValue(out, columns.cells[c][row], forms[c]);
-    }
-    put(out, kEnd);
-  }
+                       const ImportedColumns& columns, bool extended, unsigned threads) {
+  constexpr std::size_t kRunRows = std::size_t{1} << 16;
+  LineShape line = lineShape(name, shape, columns, extended);
+  std::size_t runs = (columns.rows + kRunRows - 1) / kRunRows;
+  std::vector<std::size_t> runOffsets(runs);
+  std::size_t offset = 0;
+  char* first = log.appendUninitialisedLines(columns.rows, [&](std::size_t row) {
+    if (row % kRunRows == 0) runOffsets[row / kRunRows] = offset;
+    std::size_t length = line.length(columns, row);
+    offset += length;
+    return length;
+  });
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    char* out = first + runOffsets[run];
+    std::size_t end = std::min(columns.rows, (run + 1) * kRunRows);
+    for (std::size_t row = run * kRunRows; row < end; ++row) out = line.write(out, columns, row);
+  });
 }

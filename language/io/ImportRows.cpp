@@ -69,8 +69,13 @@ std::optional<ImportError> readRecord(DelimitedScanner& scanner, const ImportPla
 
 std::optional<ImportError> readRows(DelimitedScanner& scanner, const ImportPlan& plan, bool extended,
                                     ImportedColumns& columns) {
-  columns.cells.resize(plan.names.size());
-  columns.profiles.resize(plan.names.size());
+  std::size_t width = plan.names.size();
+  columns.cells.resize(width);
+  columns.profiles.resize(width);
+  // A record takes at least a byte a field, and no column more bytes than
+  // are left: room reserved that is never written costs no memory.
+  std::size_t bytesLeft = scanner.bytesLeft();
+  for (CellColumn& column : columns.cells) column.reserve(bytesLeft / width + 1, bytesLeft);
   while (scanner.startRecord()) {
     if (std::optional<ImportError> error = readRecord(scanner, plan, extended, columns)) return error;
     ++columns.rows;

@@ -51,10 +51,24 @@ std::optional<ImportError> planImport(DelimitedScanner& scanner, const std::stri
 std::optional<ImportError> readRows(DelimitedScanner& scanner, const ImportPlan& plan, bool extended,
                                     ImportedColumns& columns);
 
+// readRows over the rest of `file`, which `scanner` reads and has read the
+// header of: on several threads for a large file, with the same outcome.
+std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& scanner, char delimiter,
+                                       const ImportPlan& plan, bool extended, ImportedColumns& columns);
+// readAllRows in `count` chunks, each on a thread of its own.
+std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScanner& scanner, char delimiter,
+                                            const ImportPlan& plan, bool extended, unsigned count,
+                                            ImportedColumns& columns);
+
 // The CREATE TABLE line that makes `relation`.
 std::string createTableLine(const Relation& relation);
 // Appends to `log` one INSERT INTO line per row of `columns` into `name`,
 // whose column types they have: the values of non-INTEGER columns quoted
-// (with "" for a quote inside when `extended`).
+// (with "" for a quote inside when `extended`). Runs of rows are written on
+// up to `threads` threads.
 void appendInsertLines(CommandLog& log, std::string_view name, const Relation& shape,
-                       const ImportedColumns& columns, bool extended);
+                       const ImportedColumns& columns, bool extended, unsigned threads);
+
+// The threads an import may use for a file of `bytes` bytes: one for a small
+// file, up to a few for a large one.
+unsigned importThreads(std::size_t bytes);

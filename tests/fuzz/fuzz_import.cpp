@@ -1,12 +1,15 @@
 // The fuzz target of .import: the first input byte chooses the form (bit 0:
 // tab-separated; bit 1: the extended language; bit 2: import twice, the
-// second time appending), the rest is the file. Checked for every input:
+// second time appending; bits 3 and up: two to four chunks), the rest is the
+// file. Checked for every input:
 //
 // - a refused file leaves the engine untouched and says where it failed;
 // - an imported file gives a relation of the rows counted, its log lines
 //   replayed through parse on a fresh engine rebuild exactly that relation,
 //   and the relation written as CSV/TSV imports back to the same relation;
-// - a second import of the same bytes appends the same rows again.
+// - a second import of the same bytes appends the same rows again;
+// - the rows read in two to four chunks on threads are the rows read on one
+//   thread, or the same first error at the same place.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "language/Parser.h"
 #include "language/io/DataWriters.h"
 #include "language/io/Import.h"
+#include "language/io/ImportSteps.h"
 
 namespace {
 constexpr std::size_t kMaxInputBytes = 1 << 16;
@@ -78,6 +82,33 @@ void checkAppend(std::string_view file, const ImportRequest& request, DBEngine& 
   }
 }
 
+// The rows of `file` (after its header) read on one thread and in chunks.
+void checkChunks(std::string_view file, char delimiter, bool extended, unsigned chunks) {
+  DBEngine engine;
+  DelimitedScanner header(file, delimiter);
+  ImportPlan plan;
+  if (planImport(header, "T", "", engine, plan)) return;
+  DelimitedScanner chunked = header;
+  ImportedColumns oneThread, inChunks;
+  std::optional<ImportError> expected = readRows(header, plan, extended, oneThread);
+  std::optional<ImportError> found = readRowsInChunks(file, chunked, delimiter, plan, extended, chunks, inChunks);
+  if (expected.has_value() != found.has_value()) broken("chunks and one thread disagree on an error");
+  if (expected) {
+    if (expected->text != found->text || expected->at.line != found->at.line || expected->at.column != found->at.column) {
+      broken("chunks report another error");
+    }
+    return;
+  }
+  if (oneThread.rows != inChunks.rows || oneThread.cells != inChunks.cells) broken("chunks read other rows");
+  for (std::size_t c = 0; c < oneThread.profiles.size(); ++c) {
+    const ColumnProfile& a = oneThread.profiles[c];
+    const ColumnProfile& b = inChunks.profiles[c];
+    if (a.allCanonicalIntegers != b.allCanonicalIntegers || a.longest != b.longest || a.quotesInside != b.quotesInside) {
+      broken("chunks profile the columns otherwise");
+    }
+  }
+}
+
 void run(std::string_view input) {
   auto form = static_cast<unsigned char>(input.front());
   std::string_view file = input.substr(1);
@@ -85,6 +116,7 @@ void run(std::string_view input) {
   ImportRequest request{(form & 1) ? "f.tsv" : "f.csv", "T", ""};
   DBEngine engine;
   configure(engine, extended);
+  checkChunks(file, (form & 1) ? '\t' : ',', extended, 2 + (form >> 3) % 3);
   ImportOutcome outcome = importBytes(file, request, engine);
   if (!outcome.succeeded) {
     if (!engine.catalogue().empty() || engine.commandLog().size() != 0) broken("a refused file changed the engine");
