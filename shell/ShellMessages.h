@@ -49,20 +49,4 @@ inline std::string shellCannotRead(std::string_view file, std::string_view reaso
   return "relsh: cannot read " + std::string(file) + ": " + std::string(reason) + "\n";
 }
 
-
-// The shell's own commands (lines that begin with "."): help lines, and their
-// errors on standard error.
-inline constexpr std::string_view kImportHelp =
-    ".import FILE NAME [--key COLUMN]  read a CSV file (.tsv: tab-separated) with a header line into NAME";
-inline constexpr std::string_view kExportHelp =
-    ".export NAME FILE                 write NAME to FILE as CSV, TSV or JSON, by FILE's extension";
-// The usage part of a help line: its words before the run of blanks.
-inline std::string shellUsageOf(std::string_view help) {
-  std::string_view usage = help.substr(0, help.find("  "));
-  return "relsh: usage: " + std::string(usage) + "\n";
-}
-inline std::string shellUnknownCommand(std::string_view command) {
-  return "relsh: unknown command " + std::string(command) + "\n";
-}
-
 }  // namespace msg
