@@ -75,6 +75,16 @@ Relation DBEngine::update(Relation relation, std::string, std::string, std::stri
   return relation;
 }
 
+void DBEngine::diagnose(Severity severity, std::size_t column, std::string text) {
+  if (severity == Severity::Error) countError();
+  if (config.diagnostics == nullptr) return;
+  if (!state.openFiles.empty()) {
+    text = msg::replayedFrom(state.openFiles.back()) + text;
+    column = 0;
+  }
+  config.diagnostics->report(Diagnostic{severity, column, std::move(text)});
+}
+
 void DBEngine::haltRun(int status) {
   if (status != kAbandonStatement && config.exitPolicy == ExitPolicy::EndProcess) {
     std::cout.flush();

@@ -20,18 +20,14 @@
 #include <vector>
 
 #include "engine/CommandLog.h"
+#include "engine/Diagnostics.h"
+#include "storage/DisplayForm.h"
 #include "storage/Relation.h"
 
 // What a fatal error or EXIT does.
 enum class ExitPolicy {
   EndProcess,    // flush standard output and end the process with the status at once
   EndStatement,  // record the status; the statement changes nothing and the session goes on
-};
-
-// How SHOW prints a relation.
-enum class DisplayForm {
-  Blocks,  // one block per column (Relation::display)
-  Grid,    // one line per row under a header of column names
 };
 
 struct EngineSettings {
@@ -43,6 +39,10 @@ struct EngineSettings {
   // so that the library behaves exactly as the plain language says; the relsh
   // shell turns it on unless given --seed.
   bool extensions = false;
+  // Where diagnostics go (see Diagnostics.h); none by default. Not owned.
+  DiagnosticSink* diagnostics = nullptr;
+  // SHOW prints at most this many rows (0: all) and notes how many it left out.
+  std::size_t maxRows = 0;
 };
 
 // A stored relation's column names as they were before a rename form changed
@@ -62,6 +62,7 @@ struct InterpreterState {
   std::size_t stackBudget = 0;           // bytes of stack that nesting may use
   std::size_t currentLine = 0;           // log position of the innermost line running
   std::vector<std::string> openFiles;    // files being replayed, outermost first
+  std::string_view lineText;             // the bytes of the outermost line's tokens (TokenList::text)
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
 };
 
@@ -132,9 +133,18 @@ class DBEngine {
   void countError() { ++errorsReported; }
   std::size_t errorCount() const { return errorsReported; }
 
+  // True when a diagnostics sink is set: callers build a diagnostic's text,
+  // and run checks that only diagnostics need, only then.
+  bool diagnosing() const { return config.diagnostics != nullptr; }
+  // Hands the diagnostic to the sink, if any; an error is counted (countError)
+  // also without one. A diagnostic raised while OPEN replays a file names the
+  // file first and has no column (its column would be in another line).
+  void diagnose(Severity severity, std::size_t column, std::string text);
+
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }
   InterpreterState& interpreter() { return state; }
+  const InterpreterState& interpreter() const { return state; }
 
   // The one place that ends a run. Called after a fatal error's message has
   // been written (status 1) and by EXIT (status 0). Under ExitPolicy::EndProcess

@@ -24,4 +24,11 @@ inline constexpr std::string_view kBeyondMemory =
 inline constexpr std::string_view kDiffIncompatible =
     "Failure to diff: the relations are not union-compatible.\nreturning the first relation.\n";
 
+// Diagnostics (standard error, through the engine's sink).
+// The prefix of a diagnostic raised by a line that OPEN replays from `file`.
+inline std::string replayedFrom(std::string_view file) {
+  std::string_view name = file.ends_with(".txt") ? file.substr(0, file.size() - 4) : file;
+  return "OPEN " + std::string(name) + ": ";
+}
+
 }  // namespace msg

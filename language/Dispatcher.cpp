@@ -38,9 +38,13 @@ void parse(const std::string& line, DBEngine& engine) {
   std::size_t outerLine = state.currentLine;
   std::size_t journalMark = state.renameJournal.size();
   state.currentLine = engine.commandLog().size() - 1;
+  TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
+  std::string_view outerText = state.lineText;
+  if (state.parseDepth == 0) state.lineText = tokens.text();
   ++state.parseDepth;
-  par_line(engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line), engine);
+  par_line(tokens, engine);
   --state.parseDepth;
+  state.lineText = outerText;
   if (engine.halted()) undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);
   if (state.parseDepth > 0 && engine.halted()) keepOnlyRunHalts(engine);

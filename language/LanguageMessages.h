@@ -69,6 +69,18 @@ inline constexpr std::string_view kSaveInvalidName = "Failure to save: invalid f
 inline constexpr std::string_view kOpenInvalidName = "Failure to open: invalid file name.\n";
 inline constexpr std::string_view kOpenAlreadyOpen = "Failure to open: the file is already open.\n";
 
+// Diagnostics (standard error, through the engine's sink): one line each,
+// without its line feed. `relations` lists the catalogue ("P, Q").
+inline std::string noRelationNamed(std::string_view name, std::string_view relations) {
+  if (relations.empty()) return "no relation named " + std::string(name) + "; there are no relations";
+  return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
+}
+
+inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
+  return "showed " + std::to_string(shown) + " of " + std::to_string(rows) +
+         " rows: .maxrows 0 shows them all";
+}
+
 // Reading data files (.import): the text after "FILE:LINE:COLUMN: error: ".
 inline constexpr std::string_view kCsvUnterminatedQuote = "the quoted value that begins here has no closing quote";
 inline constexpr std::string_view kCsvAfterClosingQuote =

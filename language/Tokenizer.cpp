@@ -8,7 +8,9 @@
 // white space. Its spans still point into the line, so a line costs the same
 // as before; only a line with a "" inside a literal is rewritten first, each
 // "" becoming one quote, so that every reader of a literal (the text between
-// its first character and its last quote) sees the value.
+// its first character and its last quote) sees the value, and every token
+// keeps its column.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -96,22 +98,25 @@ bool findQuotedTokens(const std::string& text, Spans& spans) {
   }
 }
 
-// `text` with each "" inside a literal made one quote, and the spans moved
-// to match.
+// `text` with each "" inside a literal made one quote, in place: a literal
+// keeps its first byte where it stood and its span is shortened, the bytes it
+// freed become blanks, so that every token keeps its column in the line.
 std::string collapseDoubledQuotes(const std::string& text, std::span<TokenSpan> spans) {
-  std::string collapsed;
-  collapsed.reserve(text.size());
+  std::string collapsed = text;
   for (TokenSpan& span : spans) {
     std::string_view token(text.data() + span.begin, span.length);
-    std::size_t begin = collapsed.size();
     bool doubled = false;
     const char* closing = token.front() == '"' ? closingQuote(token.data(), token.data() + token.size(), doubled) : nullptr;
-    std::size_t literalEnd = closing == nullptr ? 0 : static_cast<std::size_t>(closing - token.data());
+    if (!doubled) continue;
+    auto literalEnd = static_cast<std::size_t>(closing - token.data());
+    std::size_t out = span.begin;
     for (std::size_t i = 0; i < token.size(); ++i) {
-      collapsed.push_back(token[i]);
+      collapsed[out++] = token[i];
       if (i > 0 && i < literalEnd && token[i] == '"') ++i;  // the second quote of a ""
     }
-    span = {begin, collapsed.size() - begin};
+    std::fill(collapsed.begin() + static_cast<std::ptrdiff_t>(out),
+              collapsed.begin() + static_cast<std::ptrdiff_t>(span.begin + span.length), ' ');
+    span.length = out - span.begin;
   }
   return collapsed;
 }
