@@ -34,11 +34,11 @@ std::vector<Attribute> newColumns(const ImportPlan& plan, const ImportedColumns&
 }
 
 void createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns,
-                    DBEngine& engine) {
+                    unsigned threads, DBEngine& engine) {
   Relation relation(request.relation, newColumns(plan, columns, request.keyColumn));
   engine.storeCommands(createTableLine(relation));
   appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions,
-                    importThreads(columns.rows * 16));
+                    threads);
   std::vector<Attribute>& attributes = relation.mutableAttributes();
   for (std::size_t c = 0; c < attributes.size(); ++c) attributes[c].getCells() = std::move(columns.cells[c]);
   engine.createTable(std::move(relation));
@@ -47,9 +47,9 @@ void createRelation(const ImportRequest& request, const ImportPlan& plan, Import
 // As the INSERT INTO lines do: every relation of the name as wide as the
 // first gains the rows.
 void appendRows(const ImportRequest& request, const ImportPlan& plan, const ImportedColumns& columns,
-                DBEngine& engine) {
+                unsigned threads, DBEngine& engine) {
   appendInsertLines(engine.commandLog(), request.relation, *plan.existing, columns, engine.settings().extensions,
-                    importThreads(columns.rows * 16));
+                    threads);
   std::size_t width = plan.existing->getAttributes().size();
   for (Relation* target : engine.findRelations(request.relation)) {
     std::vector<Attribute>& attributes = target->mutableAttributes();
@@ -74,10 +74,11 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
   outcome.succeeded = true;
   outcome.rows = columns.rows;
   outcome.created = plan.existing == nullptr;
+  unsigned threads = importThreads(bytes.size());
   if (outcome.created) {
-    createRelation(request, plan, columns, engine);
+    createRelation(request, plan, columns, threads, engine);
   } else {
-    appendRows(request, plan, columns, engine);
+    appendRows(request, plan, columns, threads, engine);
   }
   return outcome;
 }
