@@ -64,6 +64,20 @@ TEST(TokenizeQuotedTest, LiteralsRunOnToTheirClosingQuote) {
   }
 }
 
+// Diagnostics place a token by its offset in the list's text: a literal
+// whose "" became one quote must leave every token at its column.
+TEST(TokenizeQuotedTest, EveryTokenKeepsItsColumn) {
+  std::string line = "( \"a \"\"b\"\"\" , x\"\"y \"c\" ) ;";
+  TokenList tokens = tokenizeQuoted(line);
+  ASSERT_EQ(tokens.size(), 7u);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::size_t column = static_cast<std::size_t>(tokens[i].data() - tokens.text().data());
+    EXPECT_EQ(line.compare(column, 1, tokens[i].substr(0, 1)), 0) << i;
+  }
+  EXPECT_EQ(tokens[1], "\"a \"b\"\"");
+  EXPECT_EQ(tokens[4].data() - tokens.text().data(), static_cast<std::ptrdiff_t>(line.find("\"c\"")));
+}
+
 TEST(TokenizeQuotedTest, LongLinesKeepEveryToken) {
   std::string line;
   Tokens expected;
