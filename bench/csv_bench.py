@@ -18,7 +18,9 @@ Usage: python3 bench/csv_bench.py [--rows N] [--repeats R] [--no-install] [--out
 """
 
 import argparse
+import datetime
 import json
+import os
 import pathlib
 import random
 import statistics
@@ -104,6 +106,9 @@ def run_rounds(relsh, have_sqlite, have_duckdb, repeats):
 def report(rows, sizes, medians):
     csv_bytes, cell_bytes, log_bytes = sizes
     lines = [f"# CSV import and export, {rows} rows ({csv_bytes / 1e6:.1f} MB)", "",
+             f"- date: {datetime.datetime.now().isoformat(timespec='seconds')}; source: {run.source_revision()}",
+             f"- machine: {os.cpu_count()} CPUs, load average {os.getloadavg()[0]:.1f} when the report was written"
+             " (a shared machine: the systems took turns, so they met the same load)", "",
              "| what | runs | median s | peak RSS MiB |", "|---|---|---|---|"]
     for key, (seconds, peak, count) in medians.items():
         lines.append(f"| {key} | {count} | {seconds:.3f} | {peak / 1024:.1f} |" if peak else
