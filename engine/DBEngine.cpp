@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "engine/EngineMessages.h"
@@ -66,6 +67,7 @@ std::ptrdiff_t DBEngine::catalogueIndex(const Relation* relation) const {
 Relation& DBEngine::getTableFromName(std::string_view name) {
   if (Relation* found = findRelation(name)) return *found;
   std::cout << msg::kRelationMissing;
+  if (diagnosing()) diagnose(Severity::Error, columnOf(name), msg::noRelationNamed(name, relationNames()));
   if (!relations.empty()) return relations.front();
   emptyFallback = Relation("TEMP");
   return emptyFallback;
@@ -83,6 +85,29 @@ void DBEngine::diagnose(Severity severity, std::size_t column, std::string text)
     column = 0;
   }
   config.diagnostics->report(Diagnostic{severity, column, std::move(text)});
+}
+
+std::size_t DBEngine::columnOf(std::string_view token) const {
+  std::string_view line = state.lineText;
+  if (token.data() == nullptr || line.data() == nullptr) return 0;
+  // Views into other text are told apart without comparing unrelated pointers.
+  std::less<const char*> before;
+  if (before(token.data(), line.data()) || before(line.data() + line.size(), token.data())) return 0;
+  return static_cast<std::size_t>(token.data() - line.data()) + 1;
+}
+
+std::string DBEngine::relationNames() const {
+  std::vector<std::string_view> names;
+  for (const Relation& relation : relations) {
+    std::string_view name = relation.getTableName();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string joined;
+  for (std::string_view name : names) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  return joined;
 }
 
 void DBEngine::haltRun(int status) {

@@ -21,6 +21,7 @@
 
 #include "engine/CommandLog.h"
 #include "engine/Diagnostics.h"
+#include "engine/KeyWatch.h"
 #include "storage/DisplayForm.h"
 #include "storage/Relation.h"
 
@@ -63,6 +64,8 @@ struct InterpreterState {
   std::size_t currentLine = 0;           // log position of the innermost line running
   std::vector<std::string> openFiles;    // files being replayed, outermost first
   std::string_view lineText;             // the bytes of the outermost line's tokens (TokenList::text)
+  std::size_t edits = 0;                 // statements run that may change rows other than by appending
+  KeyWatch keyWatch;                     // key values seen, for diagnostics only
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
 };
 
@@ -96,9 +99,10 @@ class DBEngine {
   const std::vector<Relation>& catalogue() const { return relations; }
   bool isRelation(std::string_view name) const { return findRelation(name) != nullptr; }
   // The first relation named `name`. When there is none, prints the lookup
-  // message and returns the first relation of the catalogue, or, when the
-  // catalogue is empty, an empty relation "TEMP" that the engine keeps for this
-  // purpose and empties again on every such call.
+  // message (and an error diagnostic naming the relations there are) and
+  // returns the first relation of the catalogue, or, when the catalogue is
+  // empty, an empty relation "TEMP" that the engine keeps for this purpose and
+  // empties again on every such call.
   Relation& getTableFromName(std::string_view name);
   // Every relation named `name`, in catalogue order; prints nothing.
   std::vector<Relation*> findRelations(std::string_view name);
@@ -140,6 +144,11 @@ class DBEngine {
   // also without one. A diagnostic raised while OPEN replays a file names the
   // file first and has no column (its column would be in another line).
   void diagnose(Severity severity, std::size_t column, std::string text);
+  // The 1-based column of `token` in the outermost running line, when it is a
+  // view into that line (InterpreterState::lineText); 0 otherwise.
+  std::size_t columnOf(std::string_view token) const;
+  // The names of the catalogue's relations in order, each once: "P, Q".
+  std::string relationNames() const;
 
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }

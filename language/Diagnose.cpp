@@ -1,36 +1,74 @@
 #include "language/Diagnose.h"
 
-#include <algorithm>
-#include <functional>
-#include <vector>
+#include <iostream>
 
-std::string relationNames(const DBEngine& engine) {
-  std::vector<std::string_view> names;
-  for (const Relation& relation : engine.catalogue()) {
-    std::string_view name = relation.getTableName();
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  std::string joined;
-  for (std::string_view name : names) {
-    if (!joined.empty()) joined += ", ";
-    joined += name;
-  }
-  return joined;
+#include "engine/EngineMessages.h"
+#include "language/LanguageMessages.h"
+
+
+void appendListed(std::string& list, std::string_view item, std::string_view separator) {
+  if (!list.empty()) list.append(separator);
+  list.append(item);
 }
 
-std::size_t columnOf(const DBEngine& engine, std::string_view token) {
+std::string relationNames(const DBEngine& engine) { return engine.relationNames(); }
+
+std::size_t columnOf(const DBEngine& engine, std::string_view token) { return engine.columnOf(token); }
+
+void reportError(DBEngine& engine, std::string_view token, std::string_view text) {
+  engine.diagnose(Severity::Error, columnOf(engine, token), std::string(text));
+}
+
+void reportWarning(DBEngine& engine, std::string_view token, std::string_view text) {
+  engine.diagnose(Severity::Warning, columnOf(engine, token), std::string(text));
+}
+
+void sayAndReport(DBEngine& engine, std::string_view message, std::string_view at) {
+  std::cout << message;
+  if (!engine.diagnosing()) return;
+  while (message.ends_with('\n')) message.remove_suffix(1);
+  reportError(engine, at, message);
+}
+
+void diagnoseAtEnd(DBEngine& engine, const TokenList& tokens, std::string_view text) {
+  if (!engine.diagnosing()) return engine.countError();
   std::string_view line = engine.interpreter().lineText;
-  if (token.data() == nullptr || line.data() == nullptr) return 0;
-  // Views into other text are told apart without comparing unrelated pointers.
-  std::less<const char*> before;
-  if (before(token.data(), line.data()) || before(line.data() + line.size(), token.data())) return 0;
-  return static_cast<std::size_t>(token.data() - line.data()) + 1;
+  std::string_view at = tokens.empty() ? line.substr(line.size()) : std::string_view(tokens.back());
+  reportError(engine, at, text);
 }
 
-void reportError(DBEngine& engine, std::string_view token, std::string text) {
-  engine.diagnose(Severity::Error, columnOf(engine, token), std::move(text));
+void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngine& engine) {
+  if (tokens.empty()) return diagnoseAtEnd(engine, tokens, msg::expectedWord(word, ""));
+  reportError(engine, tokens.front(), msg::expectedWord(word, tokens.front()));
 }
 
-void reportWarning(DBEngine& engine, std::string_view token, std::string text) {
-  engine.diagnose(Severity::Warning, columnOf(engine, token), std::move(text));
+void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine) {
+  // A ";" there begins a second statement, which the dispatcher reports.
+  if (rest.size() < 2 || rest.front() == ";" || !engine.diagnosing()) return;
+  reportWarning(engine, rest.front(), msg::tokensIgnored(rest.front()));
+}
+
+namespace {
+std::string joined(const TokenList& tokens) {
+  std::string text;
+  for (Token token : tokens) appendListed(text, token, " ");
+  return text;
+}
+
+bool isInfixOperator(std::string_view token) { return token == "+" || token == "-" || token == "*"; }
+}  // namespace
+
+void warnOfUnreadTokens(const TokenList& expression, const TokenList& rest, DBEngine& engine) {
+  if (rest.size() < 2 || !engine.diagnosing() || rest.size() > expression.size()) return;
+  std::string read = joined(expression.slice(0, expression.size() - rest.size()));
+  std::string unread = joined(rest.slice(0, rest.size() - 1));
+  if (isInfixOperator(rest.front())) {
+    reportWarning(engine, rest.front(), msg::operatorsDoNotChain(read, unread));
+  } else {
+    reportWarning(engine, rest.front(), msg::tokensAfterIgnored(read));
+  }
+}
+
+void diagnoseNoRelation(DBEngine& engine, std::string_view name) {
+  reportError(engine, name, msg::noRelationNamed(name, relationNames(engine)));
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "language/DispatcherDiagnostics.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "language/LanguageMessages.h"
@@ -56,21 +57,26 @@ void par_line(TokenList tokens, DBEngine& engine) {
   if (tokens.empty()) return;  // an empty line is passed over in silence
   if (tokens.back() != ";") {
     std::cout << msg::kMissingSemicolon;
+    if (engine.diagnosing()) diagnoseMissingSemicolon(tokens, engine);
     return;
   }
+  if (engine.diagnosing()) warnOfSecondStatement(tokens, engine);
   bool traces = engine.settings().traces;
   for (const Keyword& keyword : kKeywords) {
     if (tokens.front() != keyword.word) continue;
     if (traces) std::cout << msg::kTraceBeforeKeyword << keyword.word << '\n';
+    if (keyword.word != "INSERT" && keyword.word != "SHOW") ++engine.interpreter().edits;
     tokens.pop_front();
     keyword.handler(std::move(tokens), engine);
     return;
   }
   if (isQuery(tokens)) {
     if (traces) std::cout << msg::kQueryTrace;
+    ++engine.interpreter().edits;
     query(std::move(tokens), engine);
     return;
   }
   std::cout << msg::kNotACommand;
+  if (engine.diagnosing()) diagnoseNoStatement(tokens, engine);
   engine.haltRun(1);
 }

@@ -4,7 +4,9 @@
 // operands, which recurse (one nesting level each, see NestingGuard).
 #include "language/Expression.h"
 
+#include "engine/EngineMessages.h"
 #include "language/Abandon.h"
+#include "language/Diagnose.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/LanguageMessages.h"
@@ -69,6 +71,7 @@ Evaluated evaluateExpression(TokenList tokens, DBEngine& engine) {
     return relationForm(std::move(tokens), *stored, engine);
   }
   if (first == "(") return parenthesisedForm(std::move(tokens), engine);
+  if (engine.diagnosing()) reportError(engine, tokens.front(), msg::noRelationNamed(first, relationNames(engine)));
   return emptyValue(std::move(tokens));
 }
 

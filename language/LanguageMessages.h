@@ -70,11 +70,130 @@ inline constexpr std::string_view kOpenInvalidName = "Failure to open: invalid f
 inline constexpr std::string_view kOpenAlreadyOpen = "Failure to open: the file is already open.\n";
 
 // Diagnostics (standard error, through the engine's sink): one line each,
-// without its line feed. `relations` lists the catalogue ("P, Q").
-inline std::string noRelationNamed(std::string_view name, std::string_view relations) {
-  if (relations.empty()) return "no relation named " + std::string(name) + "; there are no relations";
-  return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
+// without its line feed.
+
+// The dispatcher.
+inline std::string blankBeforeSemicolon(std::string_view before) {
+  return "put a blank before ;: write " + std::string(before) + " ;";
 }
+inline constexpr std::string_view kNoFinalSemicolon =
+    "a statement ends with a blank and ;: nothing ran";
+inline std::string notAStatementDidYouMean(std::string_view token, std::string_view word) {
+  return std::string(token) + " is not a statement; did you mean " + std::string(word) + "?";
+}
+inline constexpr std::string_view kBlanksAroundArrow =
+    "put blanks around <-: write NAME <- EXPRESSION ;";
+inline std::string beginsNoStatement(std::string_view token) {
+  return std::string(token) +
+         " begins no statement: a statement begins with CREATE, INSERT, UPDATE, DELETE, SHOW, OPEN, "
+         "SAVE, CLOSE or EXIT, or is a query NAME <- EXPRESSION ;";
+}
+inline constexpr std::string_view kOneStatementPerLine =
+    "one statement per line: what follows this ; is not run";
+
+// Statements.
+inline std::string operatorsDoNotChain(std::string_view read, std::string_view unread) {
+  return "tokens after `" + std::string(read) + "` are ignored: operators do not chain, write ( " +
+         std::string(read) + " ) " + std::string(unread);
+}
+inline std::string tokensAfterIgnored(std::string_view read) {
+  return "tokens after `" + std::string(read) + "` are ignored";
+}
+inline std::string expectedWord(std::string_view word, std::string_view found) {
+  if (found.empty()) return "expected " + std::string(word) + " here";
+  return "expected " + std::string(word) + ", found " + std::string(found);
+}
+inline std::string needsName(std::string_view keyword) {
+  return "a relation name must follow " + std::string(keyword);
+}
+inline std::string tokensIgnored(std::string_view from) {
+  return "the tokens from `" + std::string(from) + "` on are ignored";
+}
+inline std::string expectedAfter(std::string_view what, std::string_view after, std::string_view found) {
+  return "expected " + std::string(what) + " after " + std::string(after) + ", found " + std::string(found);
+}
+inline constexpr std::string_view kCreateNeedsColumns =
+    "CREATE TABLE needs a column list: CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) ;";
+inline constexpr std::string_view kColumnListNotClosed =
+    "the column list is not closed by ): each column is a name and a type, then ) ;";
+inline std::string notAType(std::string_view column, std::string_view token) {
+  return std::string(token) + " is not a type for column " + std::string(column) +
+         ": write INTEGER or VARCHAR(N)";
+}
+inline constexpr std::string_view kKeyListNotClosed = "the PRIMARY KEY list is not closed by )";
+inline constexpr std::string_view kKeyWithoutList =
+    "PRIMARY KEY without ( marks no key: write PRIMARY KEY ( NAME )";
+inline std::string keyIsNoColumn(std::string_view key, std::string_view columns) {
+  return "PRIMARY KEY names " + std::string(key) + ", which is no column; columns are: " +
+         std::string(columns);
+}
+inline std::string relationExists(std::string_view name) {
+  return "relation " + std::string(name) + " exists already; a second " + std::string(name) +
+         " is made, INSERT INTO " + std::string(name) + " adds to both, and lookups find the first";
+}
+inline std::string columnTwice(std::string_view column, std::string_view relation) {
+  return "column " + std::string(column) + " appears twice in " + std::string(relation) +
+         "; lookups find the first";
+}
+
+// UPDATE and DELETE.
+inline constexpr std::string_view kSetListNotClosed =
+    "the SET list is not closed by ): write SET ( column = value , ... )";
+inline constexpr std::string_view kWhereNotClosed = "the WHERE condition is not closed by )";
+
+// OPEN, SAVE, CLOSE.
+inline std::string takesOneName(std::string_view statement) {
+  return std::string(statement) + " takes one name: the tokens from here on are ignored";
+}
+inline std::string notInWorkingDirectory(std::string_view statement, std::string_view name) {
+  return std::string(statement) + " takes a file of the working directory, without / or .txt: not " +
+         std::string(name);
+}
+inline std::string openCannotRead(std::string_view file, std::string_view reason) {
+  return "OPEN read nothing: cannot read " + std::string(file) + ": " + std::string(reason);
+}
+inline std::string openBeingReplayed(std::string_view file) {
+  return std::string(file) + " is being replayed already (a file that opens itself): this OPEN read nothing";
+}
+inline std::string saveFailed(std::string_view file) {
+  return "could not write " + std::string(file) + ": nothing was saved";
+}
+
+// INSERT INTO.
+inline std::string wrongKindOfValue(std::string_view column, std::string_view relation, std::string_view type,
+                                    std::string_view value, bool integerColumn) {
+  std::string head = "column " + std::string(column) + " of " + std::string(relation) + " is " + std::string(type);
+  if (integerColumn) {
+    std::string bare(value.substr(1, value.size() >= 2 && value.back() == '"' ? value.size() - 2 : value.size() - 1));
+    return head + ": write " + bare + " without quotes";
+  }
+  return head + ": quote the value: write \"" + std::string(value) + "\"";
+}
+inline std::string rowRanOut(std::string_view relation, std::size_t columns, std::size_t values) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns; the row ends after " +
+         std::to_string(values) + (values == 1 ? " value" : " values") + ": no row was added";
+}
+inline std::string rowTooLong(std::string_view relation, std::size_t columns, std::string_view at) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns; the values from " +
+         std::string(at) + " on are too many: no row was added";
+}
+inline std::string valueTooLong(std::string_view type, std::size_t length, std::string_view column,
+                                std::string_view relation) {
+  return std::string(type) + " value of " + std::to_string(length) + " characters for column " +
+         std::string(column) + " of " + std::string(relation) + " (sizes are not enforced)";
+}
+inline std::string duplicateKey(std::string_view key, std::string_view columns, std::string_view relation) {
+  bool several = columns.find(',') != std::string_view::npos;
+  return "duplicate " + std::string(several ? "values " : "value ") + std::string(key) + " for key " +
+         std::string(several ? "columns " : "column ") + std::string(columns) + " of " + std::string(relation) +
+         " (keys are not enforced)";
+}
+inline std::string sourceWidth(std::string_view relation, std::size_t columns, std::size_t sourceColumns) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns, the rows given have " +
+         std::to_string(sourceColumns) + ": no row was added";
+}
+inline constexpr std::string_view kValuesFromNeedsRow =
+    "VALUES FROM needs ( VALUE , ... ) or RELATION EXPRESSION";
 
 inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
   return "showed " + std::to_string(shown) + " of " + std::to_string(rows) +

@@ -6,6 +6,7 @@
 
 #include "engine/DBEngine.h"
 #include "engine/Sample.h"
+#include "shell/Completion.h"
 #include "shell/History.h"
 #include "shell/Interactive.h"
 #include "shell/LineEditor.h"
@@ -42,6 +43,9 @@ bool isInteractive(const ShellOptions& options) {
 int run(const ShellOptions& options, Shell& shell) {
   if (isInteractive(options)) {
     LineEditor editor(historyFilePath());
+    editor.setCompleter([&shell](std::string_view before, std::string_view word) {
+      return completionsFor(before, word, shell.engine);
+    });
     return runInteractive(shell, editor, kVersion);
   }
   int status = 0;

@@ -4,6 +4,7 @@
 // to a kept row is chosen too: the kept rows are hashed and each stored row
 // is looked up.
 
+#include "language/Diagnose.h"
 #include "language/statements/RowSelection.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Re
   std::optional<KeptRows> kept = keptRows(condition, stored, engine);
   if (!kept) return std::nullopt;
   if (!kept->untested.empty()) {
-    std::cout << msg::conditionUntested(statement, kept->untested);
+    sayAndReport(engine, msg::conditionUntested(statement, kept->untested), "");
     return std::nullopt;
   }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);

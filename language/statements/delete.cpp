@@ -34,12 +34,13 @@ void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engin
 // An unknown name gets the lookup's message; the statement is still read but
 // removes nothing.
 TokenList deleteCMD(TokenList tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError);
+  Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
+  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError, engine);
   if (!named) return tokens;
   const std::string& name = *named;
   Relation* target = engine.findRelation(name);
-  if (target == nullptr) engine.getTableFromName(name);  // for its message
-  WhereClause where = readWhereClause(tokens);
+  if (target == nullptr) engine.getTableFromName(nameToken);  // for its message
+  WhereClause where = readWhereClause(tokens, engine);
   if (target == nullptr) return tokens;
   if (where.form == WhereClause::Form::EveryRow) removeEveryRow(*target);
   if (where.form == WhereClause::Form::Condition) {

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "language/Diagnose.h"
 #include "language/Expression.h"
+#include "language/statements/InsertDiagnostics.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
@@ -46,11 +48,13 @@ TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Rela
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (tokens.empty()) {
       std::cout << msg::kSyntaxError;
+      if (engine.diagnosing()) diagnoseRanOut(target, index, tokens, engine);
       return tokens;
     }
     std::string_view token = tokens.front();  // the token array outlives this call
     bool integerColumn = isIntegerColumn(columns[index]);
     if (std::string_view refusal = wrongKind(integerColumn, token); !refusal.empty()) {
+      if (engine.diagnosing()) diagnoseWrongKind(target, index, tokens, engine);
       refuseValues(refusal, target, engine);
       return tokens;
     }
@@ -60,14 +64,18 @@ TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Rela
   }
   if (tokens.empty()) {
     std::cout << msg::kSyntaxError;
+    if (engine.diagnosing()) diagnoseRanOut(target, columns.size(), tokens, engine);
     return tokens;
   }
   if (!nextIs(tokens, ")")) {
+    if (engine.diagnosing()) diagnoseTooManyValues(target, tokens.front(), engine);
     refuseValues(msg::tooManyValues(static_cast<int>(columns.size())), target, engine);
     return tokens;
   }
+  if (engine.diagnosing()) warnOfRowProblems(target, row.values(), engine);
   engine.insertValues(name, row.values());
   tokens.pop_front();
+  warnOfIgnoredTokens(tokens, engine);
   return tokens;
 }
 
@@ -77,6 +85,7 @@ TokenList insertLiteralRow(TokenList tokens, const std::string& name, const Rela
 // target that is its own source gains each of its rows once.
 TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& engine) {
   tokens.pop_front();  // "RELATION"
+  Token sourceStart = tokens.empty() ? Token() : tokens.front();
   Evaluated source = evaluateExpression(tokens, engine);
   if (engine.halted()) return source.rest;
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
@@ -84,6 +93,11 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
   }
   const Relation& rows = source.value.get();
   const std::vector<Attribute>& columns = rows.getAttributes();
+  if (engine.diagnosing()) {
+    const Relation* target = engine.findRelation(name);
+    if (target != nullptr && target->getAttributes().size() != columns.size())
+      diagnoseSourceWidth(*target, rows, sourceStart, engine);
+  }
   RowBuffer row(columns.size());
   for (int rowIndex = 0; rowIndex < rows.getRowCount(); ++rowIndex) {
     for (std::size_t column = 0; column < columns.size(); ++column) {
@@ -100,20 +114,23 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
 // A name not in the catalogue gets the lookup's message and nothing more is
 // read: no value is tested and no row is added anywhere.
 TokenList insertCMD(TokenList tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1);
+  Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
+  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1, engine);
   if (!named) return tokens;
   const std::string& name = *named;
   const Relation* target = engine.findRelation(name);
   if (target == nullptr) {
-    engine.getTableFromName(name);  // for its message
+    engine.getTableFromName(nameToken);  // for its message
     return tokens;
   }
   if (!nextIs(tokens, "VALUES") || (tokens.size() > 1 && tokens[1] != "FROM")) {
     std::cout << msg::kSyntaxError2;
+    if (engine.diagnosing()) diagnoseMissingWord(nextIs(tokens, "VALUES") ? tokens.slice(1, 2) : tokens, nextIs(tokens, "VALUES") ? "FROM" : "VALUES FROM", engine);
     return tokens;
   }
   if (tokens.size() < 3) {
     std::cout << msg::kSyntaxError;
+    diagnoseAtEnd(engine, tokens, msg::kValuesFromNeedsRow);
     return tokens;
   }
   tokens.pop_front();
@@ -121,5 +138,6 @@ TokenList insertCMD(TokenList tokens, DBEngine& engine) {
   if (nextIs(tokens, "(")) return insertLiteralRow(tokens, name, *target, engine);
   if (nextIs(tokens, "RELATION")) return insertSourceRows(tokens, name, engine);
   std::cout << msg::kSyntaxError3 << msg::kSyntaxError2;
+  if (engine.diagnosing()) reportError(engine, tokens.front(), msg::kValuesFromNeedsRow);
   return tokens;
 }

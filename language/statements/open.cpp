@@ -10,7 +10,11 @@
 
 #include "engine/FileName.h"
 #include "engine/LineReader.h"
+#include <cerrno>
+#include <cstring>
+
 #include "language/Abandon.h"
+#include "language/Diagnose.h"
 #include "language/Parser.h"
 #include "language/LanguageMessages.h"
 
@@ -22,11 +26,14 @@ bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {
 
 // A file that cannot be opened is passed over without a message. A line that
 // halts the run (a fatal error, EXIT) ends the replay.
-void replay(const std::string& fileName, DBEngine& engine) {
+void replay(const std::string& fileName, Token name, DBEngine& engine) {
   NestingGuard level(engine, engine.interpreter().replayDepth);
   if (engine.halted()) return;
   int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return;
+  if (descriptor < 0) {
+    if (engine.diagnosing()) reportError(engine, name, msg::openCannotRead(fileName, std::strerror(errno)));
+    return;
+  }
   engine.interpreter().openFiles.push_back(fileName);
   LineReader file(descriptor);
   std::string line;
@@ -43,17 +50,22 @@ void replay(const std::string& fileName, DBEngine& engine) {
 // Extra tokens are reported and then ignored.
 TokenList openCMD(TokenList tokens, DBEngine& engine) {
   if (abandonAtEnd(tokens, engine)) return tokens;
-  if (tokens.size() > 2) std::cout << msg::kSyntaxError;
+  if (tokens.size() > 2) {
+    std::cout << msg::kSyntaxError;
+    if (engine.diagnosing()) reportWarning(engine, tokens[1], msg::takesOneName("OPEN"));
+  }
   const std::string& name = tokens.front();
   if (!isWorkingDirectoryName(name)) {
     std::cout << msg::kOpenInvalidName;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::notInWorkingDirectory("OPEN", name));
     return tokens;
   }
   std::string fileName = statementFileName(name);
   if (isBeingReplayed(engine, fileName)) {
     std::cout << msg::kOpenAlreadyOpen;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::openBeingReplayed(fileName));
     return tokens;
   }
-  replay(fileName, engine);
+  replay(fileName, tokens.front(), engine);
   return tokens;
 }

@@ -1,5 +1,7 @@
 // Queries: the value of an expression, stored under a new name.
+#include "language/Diagnose.h"
 #include "language/Expression.h"
+#include "language/LanguageMessages.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 
@@ -8,6 +10,8 @@
 // exists; it is the catalogue's only copy of the value (a stored operand is
 // copied once, a computed one moved).
 TokenList query(TokenList tokens, DBEngine& engine) {
+  if (engine.diagnosing() && engine.isRelation(tokens.front()))
+    reportWarning(engine, tokens.front(), msg::relationExists(tokens.front()));
   PRelation result(take(tokens));
   tokens.pop_front();  // the arrow, which the dispatcher has tested
   Evaluated value = evaluateExpression(std::move(tokens), engine);

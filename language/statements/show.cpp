@@ -35,6 +35,7 @@ TokenList showCMD(TokenList tokens, DBEngine& engine) {
   if (namesStoredRelation(tokens, engine)) {
     show(*engine.findRelation(tokens.front()), engine, tokens.front());
     tokens.pop_front();
+    warnOfIgnoredTokens(tokens, engine);
     return tokens;
   }
   std::size_t journalMark = engine.interpreter().renameJournal.size();

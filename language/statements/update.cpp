@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/Diagnose.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/statements/ColumnRebuild.h"
@@ -28,8 +29,9 @@ struct Assignment {
 // assignment -> name "=" value [ "," ]
 // Without "=" the assignment has no value, and the token found in its place
 // is read next. False when the list ends inside the assignment.
-bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
+bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments, DBEngine& engine) {
   Assignment assignment;
+  Token column = tokens.front();
   assignment.column.setPAttributeName(take(tokens));
   if (tokens.empty()) return false;
   if (nextIs(tokens, "=")) {
@@ -39,6 +41,7 @@ bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
     assignment.hasValue = true;
   } else {
     std::cout << msg::kSyntaxError2;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::expectedAfter("=", column, tokens.front()));
   }
   if (nextIs(tokens, ",")) tokens.pop_front();
   assignments.push_back(std::move(assignment));
@@ -47,13 +50,17 @@ bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
 
 // set-clause -> SET [ "(" assignment ... ")" ]
 // False, after "Syntax error!", when the list is not closed before the end.
-bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments) {
+bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments, DBEngine& engine) {
   tokens.pop_front();  // "SET"
-  if (!nextIs(tokens, "(")) return true;
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseMissingWord(tokens, "( after SET", engine);
+    return true;
+  }
   tokens.pop_front();
   while (!nextIs(tokens, ")")) {
-    if (tokens.empty() || !readAssignment(tokens, assignments)) {
+    if (tokens.empty() || !readAssignment(tokens, assignments, engine)) {
       std::cout << msg::kSyntaxError;
+      diagnoseAtEnd(engine, tokens, msg::kSetListNotClosed);
       return false;
     }
   }
@@ -103,10 +110,10 @@ bool allHaveValues(const std::vector<Assignment>& assignments) {
 
 // Checks every assignment, then changes the chosen rows of `target`.
 void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
-                 const WhereClause& where, const std::optional<std::vector<bool>>& chosen) {
+                 const WhereClause& where, const std::optional<std::vector<bool>>& chosen, DBEngine& engine) {
   for (const Assignment& assignment : assignments) {
     if (std::string line = refusal(target, assignment); !line.empty()) {
-      std::cout << line;
+      sayAndReport(engine, line, "");
       return;
     }
   }
@@ -126,18 +133,21 @@ void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
 TokenList updateCMD(TokenList tokens, DBEngine& engine) {
   if (tokens.empty()) {
     std::cout << msg::kSyntaxError;
+    diagnoseAtEnd(engine, tokens, msg::needsName("UPDATE"));
     return tokens;
   }
+  Token nameToken = tokens.front();
   std::string name = take(tokens);
   bool known = engine.isRelation(name);
-  Relation& searched = engine.getTableFromName(name);
+  Relation& searched = engine.getTableFromName(nameToken);
   if (!nextIs(tokens, "SET")) {
     std::cout << (tokens.empty() ? msg::kSyntaxError : msg::kSyntaxError1);
+    if (engine.diagnosing()) diagnoseMissingWord(tokens, "SET", engine);
     return tokens;
   }
   std::vector<Assignment> assignments;
-  if (!readSetClause(tokens, assignments)) return tokens;
-  WhereClause where = readWhereClause(tokens);
+  if (!readSetClause(tokens, assignments, engine)) return tokens;
+  WhereClause where = readWhereClause(tokens, engine);
   std::optional<std::vector<bool>> chosen;
   if (where.form == WhereClause::Form::Condition) {
     chosen = chosenRows(where.condition, searched, engine, "update");
@@ -146,7 +156,7 @@ TokenList updateCMD(TokenList tokens, DBEngine& engine) {
   bool sound =
       where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
   if (known && sound && allHaveValues(assignments)) {
-    applyUpdate(*engine.findRelation(name), assignments, where, chosen);
+    applyUpdate(*engine.findRelation(name), assignments, where, chosen, engine);
   }
   return tokens;
 }

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "language/Diagnose.h"
-#include "language/LanguageMessages.h"
+#include "engine/EngineMessages.h"
 #include "shell/ShellMessages.h"
 #include "shell/commands/CommandArguments.h"
 #include "shell/commands/Handlers.h"
