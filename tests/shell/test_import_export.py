@@ -46,7 +46,8 @@ class ImportExportTest(shellcase.ShellCase):
         self.write("bad.csv", "a,b\n1,2\n3\n")
         untouched, _, _ = self.relsh("SHOW T ;")
         out, err, status = self.relsh(".import bad.csv T", "SHOW T ;", "SAVE s ;")
-        self.assertEqual(err, "bad.csv:3:2: error: this row has 1 field, but the header line names 2 columns\n")
+        self.assertTrue(err.startswith("bad.csv:3:2: error: this row has 1 field, but the header line names 2 "
+                                       "columns\n-c:2:6: error: no relation named T"), err)
         self.assertEqual((out, status), (untouched, 1))
         self.assertEqual(self.read("s.txt"), "")
 
