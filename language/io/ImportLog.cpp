@@ -84,7 +84,10 @@ std::string createTableLine(const Relation& relation) {
   std::string keys;
   for (const Attribute& column : relation.getAttributes()) {
     if (&column != &relation.getAttributes().front()) line += kSeparator;
-    line += column.getName() + " " + column.typeLine();
+    // CREATE TABLE reads a type as its text before "(" and the size after it.
+    std::string type = column.getType() == "INTEGER" ? "INTEGER"
+                                                     : column.getType() + "(" + std::to_string(column.getTypeSize()) + ")";
+    line += column.getName() + " " + type;
     if (column.isKey()) keys += (keys.empty() ? "" : " , ") + column.getName();
   }
   line += " )";
