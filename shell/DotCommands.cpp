@@ -42,7 +42,7 @@ bool isDotCommand(std::string_view line) {
 // that diagnostics name their columns.
 void runDotCommand(const std::string& line, Shell& shell) {
   InterpreterState& state = shell.engine.interpreter();
-  TokenList tokens = tokenize(line);
+  TokenList tokens = tokenizeQuoted(line);  // the shell's commands run in the extended language only
   state.lineText = tokens.text();
   Token name = tokens.front();
   tokens.pop_front();

@@ -42,6 +42,13 @@ class ImportExportTest(shellcase.ShellCase):
         self.assertEqual(self.read("after.json"), self.read("before.json"))
         self.assertIn('{"id": -4, "name": "Dee", "note": "tab\\there"}', self.read("after.json"))
 
+    def test_file_names_with_blanks_are_quoted(self):
+        self.write("my people.csv", PEOPLE)
+        _, err, status = self.relsh('.import "my people.csv" P', '.export P "their people.csv"')
+        self.assertEqual((err, status), ("Imported 4 rows into the new relation P.\n"
+                                         "Exported 4 rows of P to their people.csv.\n", 0))
+        self.assertEqual(self.read("their people.csv"), PEOPLE.replace("\r\n", "\n"))
+
     def test_a_refused_file_changes_nothing_and_fails_the_script(self):
         self.write("bad.csv", "a,b\n1,2\n3\n")
         untouched, _, _ = self.relsh("SHOW T ;")
