@@ -46,6 +46,7 @@ class PodArray {
     if (grown == nullptr) std::terminate();
     items = static_cast<T*>(grown);
     room = wanted;
+    adviseHugePages();
   }
   void push_back(T value) {
     if (count == room) reserve(room < 8 ? 8 : room * 2);
@@ -92,6 +93,20 @@ class PodArray {
   }
 
  private:
+  // Asks for pages of 2 MiB for a large array: filling it then takes one fault
+  // per 2 MiB instead of one per 4 KiB, which is most of the cost of writing
+  // fresh memory. A kernel that does not give them keeps the small pages.
+  void adviseHugePages() {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kLarge = std::size_t{1} << 22;
+    constexpr std::uintptr_t kPage = 4096;
+    if (room * sizeof(T) < kLarge) return;
+    auto base = reinterpret_cast<std::uintptr_t>(items);
+    std::uintptr_t first = (base + kPage - 1) & ~(kPage - 1);
+    std::uintptr_t last = (base + room * sizeof(T)) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+  }
   // Makes the whole pages that values [from, to) will occupy resident.
   void prefaultValues(std::size_t from, std::size_t to) {
 #ifdef MADV_POPULATE_WRITE
