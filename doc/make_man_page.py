@@ -11,9 +11,10 @@ The manual tells what the program says of itself, so the two cannot drift:
   does, which may go on over lines indented further.
 - @EXIT_STATUS@ becomes the paragraph of `RELSH --help` that begins
   "Exit status:".
-- @DOT_COMMANDS@ becomes the shell's commands that `RELSH -c .help` lists, in
-  the same form beginning with "." (indented by at most two blanks). When it
-  lists none, the section that holds @DOT_COMMANDS@ is left out.
+- The lines from @DOT_COMMANDS@ to @END_DOT_COMMANDS@ become the shell's
+  commands that `RELSH -c .help` lists, in the same form beginning with "."
+  (indented by at most two blanks). While it lists none, the lines between
+  stay as written, and with none there the section is left out.
 - @VERSION@ becomes the version that `RELSH --version` prints.
 """
 
@@ -115,11 +116,14 @@ def filled(page, relsh):
     options = entries(help_text, "-")
     if not options or "\nExit status:" not in help_text:
         sys.exit(f"make_man_page.py: `{relsh} --help` lists no options or no exit status")
-    commands = entries(run(relsh, "-c", ".help"), ".")
+    commands = "".join(tagged_paragraph(*pair) for pair in entries(run(relsh, "-c", ".help"), "."))
+    block = re.compile(r"@DOT_COMMANDS@\n(.*?)@END_DOT_COMMANDS@\n", re.S)
     if not commands:
-        page = re.sub(r"\.SH [^\n]*\n(?:(?!\.SH )[^\n]*\n)*?@DOT_COMMANDS@\n", "", page)
+        commands = block.search(page).group(1)
+    if not commands:
+        block = re.compile(r"\.SH [^\n]*\n(?:(?!\.SH )[^\n]*\n)*?" + block.pattern, re.S)
+    page = block.sub(lambda _: commands, page)
     page = page.replace("@OPTIONS@\n", "".join(tagged_paragraph(*pair) for pair in options))
-    page = page.replace("@DOT_COMMANDS@\n", "".join(tagged_paragraph(*pair) for pair in commands))
     page = page.replace("@EXIT_STATUS@\n", exit_status(help_text))
     return page.replace("@VERSION@", run(relsh, "--version").split()[-1])
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "language/ConditionDiagnostics.h"
 #include "language/WhiteSpace.h"
 #include "storage/Messages.h"
 #include "language/LanguageMessages.h"
@@ -75,10 +76,12 @@ std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& compariso
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
   auto all = [rows] { return std::vector<std::uint32_t>(rows.begin(), rows.end()); };
   Operator op = operatorOf(comparison.op);
+  if (engine.diagnosing()) diagnoseComparison(comparison, relation, op == Operator::Unknown, engine);
   if (comparison.rightKind == RightOperand::None || op == Operator::Unknown) return all();
   bool rightIsColumn = comparison.rightKind == RightOperand::Attribute;
   if (isOrdering(op) && (!isIntegerColumn(relation, leftIndex) ||
                          (rightIsColumn && !isIntegerColumn(relation, comparison.rightIndex)))) {
+    if (engine.diagnosing()) diagnoseOrdering(comparison, relation, engine);
     std::cout << msg::kNotInteger;
     engine.haltRun(1);
     return std::nullopt;

@@ -1,8 +1,10 @@
 // The INSERT fast path reads the line's tokens as views into the line, on
-// the stack, and walks them exactly as insertCMD and insertLiteralRow walk a
-// token list, giving up at the first point where the general path would print
-// anything. So for every line it runs, output, catalogue and log are those of
-// the general path, and every other line is the general path's.
+// the stack, and walks them exactly as insertStatement and insertLiteralRow
+// walk a token list, giving up at the first point where the general path
+// would print anything or report a diagnostic other than a row's warnings,
+// which it reports as that path does. So for every line it runs, output,
+// diagnostics, catalogue and log are those of the general path, and every
+// other line is the general path's.
 //
 // It also gives up on any token with a double quote other than a plain string
 // literal ("text" with no other quote inside): quoting beyond that is the
@@ -26,6 +28,7 @@
 #include "language/LanguageMessages.h"
 #include "language/Tokens.h"
 #include "language/WhiteSpace.h"
+#include "language/statements/InsertDiagnostics.h"
 
 namespace {
 
@@ -186,7 +189,17 @@ bool readRow(const LineTokens& tokens, std::size_t position, const Relation& tar
     ++position;
     if (position < tokens.size() && is(tokens[position], ",")) ++position;
   }
-  return position < tokens.size() && is(tokens[position], ")");
+  // After ")" only the final ";": tokens there are warned of as ignored.
+  return position + 2 == tokens.size() && is(tokens[position], ")");
+}
+
+// A ";" before the last token is a second statement on the line, which the
+// dispatcher warns of.
+bool onlyLastIsSemicolon(const LineTokens& tokens) {
+  for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
+    if (is(tokens[index], ";")) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -203,7 +216,9 @@ bool runPlainInsert(const std::string& line, DBEngine& engine) {
   std::size_t width = target->getAttributes().size();
   RowValues row;
   if (width > kMaxTokens || !readRow(tokens, 6, *target, row)) return false;
+  if (engine.diagnosing() && !onlyLastIsSemicolon(tokens)) return false;
   if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
+  if (engine.diagnosing()) warnOfRowProblems(*target, row.first(width), engine);
   engine.insertValues(tokens[2], row.first(width));
   return true;
 }

@@ -1,5 +1,5 @@
 """The README, `relsh --help` and the manual page list the same options, and
-the manual page renders without a warning.
+the manual page is filled in and renders without a warning.
 
     test_docs.py RELSH MAN_PAGE README
 
@@ -69,6 +69,8 @@ class DocumentationTest(unittest.TestCase):
                     f"(in --help only, in {name} only)")
 
     def test_manual_page_renders_without_warnings(self):
+        with open(MAN_PAGE, encoding="utf-8") as page:
+            self.assertNotIn("@", page.read(), "a placeholder of the template is left")
         if shutil.which("groff") is None:
             if os.environ.get("RELSH_REQUIRE_TOOLS") == "1":
                 self.fail("groff is missing")

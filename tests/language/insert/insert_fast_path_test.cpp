@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Diagnostics.h"
 #include "language/Parser.h"
 #include "tests/support/CaptureStdout.h"
 
@@ -14,41 +15,68 @@ namespace {
 const std::vector<std::string> kSetup = {
     "CREATE TABLE T ( a INTEGER , b VARCHAR(8) ) ;",
     "CREATE TABLE W ( a INTEGER , b VARCHAR(8) , c INTEGER ) ;",
+    "CREATE TABLE K ( k INTEGER , v VARCHAR(3) ) PRIMARY KEY ( k ) ;",
 };
 
-// An engine that keeps running after a fatal error, with `traces`.
+// Every diagnostic as one line of text, with its column.
+class DiagnosticLines : public DiagnosticSink {
+ public:
+  void report(const Diagnostic& diagnostic) override {
+    lines += std::to_string(static_cast<int>(diagnostic.severity)) + ":" + std::to_string(diagnostic.column) +
+             ": " + diagnostic.text + "\n";
+  }
+  std::string lines;
+};
+
+// The settings a case runs under: the plain library's, or the shell's
+// (traces, the extended language and its quoted values, diagnostics).
+struct Mode {
+  bool traces;
+  bool shell;
+};
+
+// An engine that keeps running after a fatal error.
 struct Session {
-  explicit Session(bool traces) {
+  explicit Session(Mode mode) {
     engine.settings().exitPolicy = ExitPolicy::EndStatement;
-    engine.settings().traces = traces;
+    engine.settings().traces = mode.traces;
+    engine.settings().extensions = mode.shell;
+    if (mode.shell) engine.settings().diagnostics = &diagnostics;
+    CaptureStdout quiet;
     for (const std::string& line : kSetup) parse(line, engine);
   }
+  DiagnosticLines diagnostics;
   DBEngine engine;
 };
 
-// What the line does through parse, and through the general path alone.
+// What the lines do through parse, and through the general path alone.
 struct Outcome {
   std::string output;
+  std::string diagnostics;
   std::vector<Relation> catalogue;
   std::vector<std::string> log;
 };
 
-Outcome throughParse(const std::vector<std::string>& lines, bool traces) {
-  Session session(traces);
+Outcome throughParse(const std::vector<std::string>& lines, Mode mode) {
+  Session session(mode);
+  session.diagnostics.lines.clear();
   CaptureStdout out;
   for (const std::string& line : lines) parse(line, session.engine);
-  return {out.take(), session.engine.getRelations(), session.engine.getCommands()};
+  return {out.take(), session.diagnostics.lines, session.engine.getRelations(), session.engine.getCommands()};
 }
 
-Outcome throughGeneralPath(const std::vector<std::string>& lines, bool traces) {
-  Session session(traces);
+Outcome throughGeneralPath(const std::vector<std::string>& lines, Mode mode) {
+  Session session(mode);
+  session.diagnostics.lines.clear();
   CaptureStdout out;
   for (const std::string& line : lines) {
     session.engine.storeCommands(line);
-    par_line(tokenize(line), session.engine);
+    TokenList tokens = mode.shell ? tokenizeQuoted(line) : tokenize(line);
+    session.engine.diagnosticContext().lineText = tokens.text();
+    par_line(tokens, session.engine);
     session.engine.endHalt();
   }
-  return {out.take(), session.engine.getRelations(), session.engine.getCommands()};
+  return {out.take(), session.diagnostics.lines, session.engine.getRelations(), session.engine.getCommands()};
 }
 
 TEST(InsertFastPath, EveryLineDoesWhatTheGeneralPathDoes) {
@@ -75,6 +103,11 @@ TEST(InsertFastPath, EveryLineDoesWhatTheGeneralPathDoes) {
       R"(INSERT INTO T VALUES FROM ( , , ) ;)",
       R"(INSERT INTO T VALUES FROM RELATION T ;)",
       R"(insert INTO T VALUES FROM ( 20 , "x" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( ; , "semi" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 23 , "far too long" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 24 , "much too long" ) ;)",
+      R"(INSERT INTO K VALUES FROM ( 1 , "one" ) ;)",
+      R"(INSERT INTO K VALUES FROM ( 1 , "uno" ) ;)",
       // A second relation named W of another width: the row goes to both,
       // and the second says that the sizes do not match.
       "CREATE TABLE W ( a INTEGER ) ;",
@@ -82,11 +115,12 @@ TEST(InsertFastPath, EveryLineDoesWhatTheGeneralPathDoes) {
       "SHOW T ;",
       "SHOW W ;",
   };
-  for (bool traces : {false, true}) {
-    SCOPED_TRACE(traces ? "traces" : "no traces");
-    Outcome fast = throughParse(lines, traces);
-    Outcome general = throughGeneralPath(lines, traces);
+  for (Mode mode : {Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "traces " << mode.traces << ", shell settings " << mode.shell);
+    Outcome fast = throughParse(lines, mode);
+    Outcome general = throughGeneralPath(lines, mode);
     EXPECT_EQ(fast.output, general.output);
+    EXPECT_EQ(fast.diagnostics, general.diagnostics);
     EXPECT_EQ(fast.catalogue, general.catalogue);
     EXPECT_EQ(fast.log, general.log);
   }
