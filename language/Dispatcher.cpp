@@ -61,20 +61,6 @@ Outcome dispatch(TokenList tokens, DBEngine& engine) {
   return failStatement(engine, msg::kNotACommand);
 }
 
-// Runs one line: a plain INSERT on its fast path, any other line tokenized.
-// The outermost line's text is where diagnostics count columns from; the fast
-// path's tokens view `line` itself, the tokenizer's a copy of it.
-void runLine(const std::string& line, bool outermost, DBEngine& engine) {
-  DiagnosticContext& place = engine.diagnosticContext();
-  if (outermost) place.lineText = line;
-  if (runPlainInsert(line, engine)) {
-    interpreterState(engine).lastOutcome = Outcome::Done;
-    return;
-  }
-  TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
-  if (outermost) place.lineText = tokens.text();
-  par_line(tokens, engine);
-}
 }  // namespace
 
 void parse(const std::string& line, DBEngine& engine) {
@@ -85,9 +71,19 @@ void parse(const std::string& line, DBEngine& engine) {
   engine.setRunningLine(engine.commandLog().size() - 1);
   DiagnosticContext& place = engine.diagnosticContext();
   std::string_view outerText = place.lineText;
+  // The outermost line's text is where diagnostics count columns from: the
+  // fast path's tokens view `line` itself, the tokenizer's a copy of it. (Not
+  // a function of its own: OPEN nests parse, and each frame counts.)
   bool outermost = state.parseDepth == 0;
+  if (outermost) place.lineText = line;
   ++state.parseDepth;
-  runLine(line, outermost, engine);
+  if (runPlainInsert(line, engine)) {
+    state.lastOutcome = Outcome::Done;
+  } else {
+    TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
+    if (outermost) place.lineText = tokens.text();
+    par_line(tokens, engine);
+  }
   --state.parseDepth;
   place.lineText = outerText;
   bool halted = halts(state.lastOutcome);
