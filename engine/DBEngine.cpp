@@ -57,11 +57,13 @@ std::ptrdiff_t DBEngine::catalogueIndex(const Relation* relation) const {
 
 Relation& DBEngine::getTableFromName(std::string_view name) {
   if (Relation* found = findRelation(name)) return *found;
-  std::cout << msg::kRelationMissing;
+  reportRelationMissing();
   if (!relations.empty()) return relations.front();
-  emptyFallback = Relation("TEMP");
+  emptyFallback = Relation(kTempName);
   return emptyFallback;
 }
+
+void DBEngine::reportRelationMissing() const { std::cout << msg::kRelationMissing; }
 
 Relation DBEngine::update(Relation relation, std::string, std::string, std::string, std::string) {
   return relation;
@@ -73,7 +75,7 @@ void DBEngine::haltRun(int status) {
     std::exit(status);
   }
   haltStatus = status;
-  if (status != kAbandonStatement && state.parseDepth > 0) commands.markFatal(state.currentLine);
+  if (status != kAbandonStatement && running) commands.markFatal(*running);
 }
 
 std::optional<int> DBEngine::endHalt() {

@@ -11,6 +11,7 @@
 // (rename excepted, which renames the relation it is given); they neither read
 // nor change the catalogue or the log.
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,27 +50,6 @@ struct EngineSettings {
   unsigned threads = 1;
 };
 
-// A stored relation's column names as they were before a rename form changed
-// them, so that a statement that fails afterwards can put them back.
-struct RenameUndo {
-  std::size_t catalogueIndex;
-  std::vector<std::string> oldNames;
-};
-
-// Bookkeeping of the interpreter, which keeps no state of its own: it lives on
-// the engine so that parse, re-entered by OPEN, finds it.
-struct InterpreterState {
-  int parseDepth = 0;                    // nesting of parse calls (OPEN replays)
-  int expressionDepth = 0;               // nesting of the running statement's expressions
-  int replayDepth = 0;                   // nesting of OPEN replays
-  std::uintptr_t stackBase = 0;          // where the outermost nesting began, 0 outside one
-  std::size_t stackBudget = 0;           // bytes of stack that nesting may use
-  std::size_t currentLine = 0;           // log position of the innermost line running
-  std::vector<std::string> openFiles;    // files being replayed, outermost first
-  std::vector<RenameUndo> renameJournal; // stored renames of the running statement
-  bool legacyExpressions = false;        // the one-pass evaluator, for the differential run
-};
-
 class DBEngine {
  public:
   // Status given to haltRun to abandon a statement without ending the run.
@@ -104,6 +84,8 @@ class DBEngine {
   // catalogue is empty, an empty relation "TEMP" that the engine keeps for this
   // purpose and empties again on every such call.
   Relation& getTableFromName(std::string_view name);
+  // Prints getTableFromName's message for a name the catalogue does not hold.
+  void reportRelationMissing() const;
   // The first relation named `name`, or nullptr; prints nothing.
   Relation* findRelation(std::string_view name);
   const Relation* findRelation(std::string_view name) const;
@@ -137,7 +119,14 @@ class DBEngine {
 
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }
-  InterpreterState& interpreter() { return state; }
+  // What the statement language keeps between its calls (parse is
+  // re-entered by OPEN, so it keeps it here): a value of the language's own
+  // type (language/InterpreterState.h), which the engine never reads.
+  std::any& interpreterSlot() { return interpreterState; }
+  // The command log entry of the statement running now, if one is: a fatal
+  // halt marks it (see haltRun). Set by the statement language around each line.
+  std::optional<std::size_t> runningLine() const { return running; }
+  void setRunningLine(std::optional<std::size_t> index) { running = index; }
 
   // The one place that ends a run. Called after a fatal error's message has
   // been written (status 1) and by EXIT (status 0). Under ExitPolicy::EndProcess
@@ -161,9 +150,10 @@ class DBEngine {
   CommandLog commands;
   int tablesCreated = 0;
   std::size_t errorsReported = 0;
-  Relation emptyFallback{"TEMP"};
+  Relation emptyFallback{kTempName};
   EngineSettings config;
-  InterpreterState state;
+  std::any interpreterState;
+  std::optional<std::size_t> running;
   std::optional<int> haltStatus;
   std::optional<int> lastHaltStatus;
 };

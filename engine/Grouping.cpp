@@ -46,7 +46,7 @@ std::string requestProblem(const Relation& relation, const std::vector<std::stri
     if (column < 0) return msg::groupNoColumn(aggregate.column);
     const Attribute& attribute = relation.getAttributes()[static_cast<std::size_t>(column)];
     bool numeric = aggregate.function == AggregateFunction::Sum || aggregate.function == AggregateFunction::Avg;
-    if (numeric && !isIntegerColumn(attribute)) {
+    if (numeric && !attribute.isInteger()) {
       return msg::aggregateNeedsInteger(aggregateWord(aggregate.function), attribute.getName(), attribute.typeLine());
     }
   }
@@ -186,7 +186,7 @@ Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, con
   Attribute column(aggregate.name, source.getType(), false, source.getTypeSize());
   bool least = aggregate.function == AggregateFunction::Min;
   std::vector<std::int64_t> best;
-  if (isIntegerColumn(source)) {
+  if (source.isInteger()) {
     std::optional<std::vector<std::int64_t>> values = readColumn(source, groups, problem);
     if (!values) return column;
     const std::vector<std::int64_t>& v = *values;
@@ -240,7 +240,7 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
   std::string problem = requestProblem(relation, names, aggregates);
   if (!problem.empty()) return refuseOperands(problem, engine);
   Groups groups = groupsOf(relation, names, engine.settings().threads);
-  Relation grouped("TEMP");
+  Relation grouped(kTempName);
   for (const std::string& name : names) {
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];
     grouped.mutableAttributes().push_back(gatherColumn(source, groups.firstRows));

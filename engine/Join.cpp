@@ -158,14 +158,14 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     if ((right.getRowCount() > 0) == keepMatched) {
       for (std::uint32_t row = 0; row < rowCount; ++row) kept.push_back(row);
     }
-    return left.withRows("TEMP", kept);
+    return left.withRows(kTempName, kept);
   }
   RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   for (std::uint32_t row = 0; row < rowCount; ++row) {
     if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
   }
-  return left.withRows("TEMP", kept, threads);
+  return left.withRows(kTempName, kept, threads);
 }
 }  // namespace
 
@@ -180,8 +180,8 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
   std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups)
                                          : groupPairs(left, right, rightKept, matches, rightGroups, engine);
-  if (!pairs) return Relation("TEMP");
-  Relation joined = left.withRows("TEMP", pairs->left, threads);
+  if (!pairs) return Relation(kTempName);
+  Relation joined = left.withRows(kTempName, pairs->left, threads);
   for (std::size_t column : rightKept) {
     joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right, threads));
   }

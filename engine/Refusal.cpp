@@ -5,5 +5,5 @@
 Relation refuseOperands(std::string_view message, DBEngine& engine) {
   std::cout << message;
   engine.haltRun(DBEngine::kAbandonStatement);
-  return Relation("TEMP");
+  return Relation(kTempName);
 }

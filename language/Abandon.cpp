@@ -5,11 +5,17 @@
 #include <cstdint>
 #include <iostream>
 
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
   std::cout << message;
   engine.haltRun(DBEngine::kAbandonStatement);
+}
+
+Outcome refuse(std::string_view message) {
+  std::cout << message;
+  return Outcome::Refused;
 }
 
 Outcome failStatement(DBEngine& engine, std::string_view message) {
@@ -48,7 +54,7 @@ bool stackUsedUp(const InterpreterState& state) {
 }  // namespace
 
 NestingGuard::NestingGuard(DBEngine& engine, int& depth)
-    : state(engine.interpreter()), depth(depth), outermost(state.stackBase == 0) {
+    : state(interpreterState(engine)), depth(depth), outermost(state.stackBase == 0) {
   if (outermost) {
     state.stackBase = stackAddress();
     state.stackBudget = stackBudget(stackLimit());

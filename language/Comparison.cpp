@@ -23,7 +23,7 @@ bool isOrdering(Operator op) { return op != Operator::Equal && op != Operator::N
 
 bool isIntegerColumn(const Relation& relation, int index) {
   return index >= 0 &&
-         relation.getAttributes()[static_cast<std::size_t>(index)].getType() == "INTEGER";
+         relation.getAttributes()[static_cast<std::size_t>(index)].isInteger();
 }
 
 // Values that are not integers satisfy no ordering comparison.

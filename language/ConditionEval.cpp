@@ -113,12 +113,12 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
 }
 
 Relation selectedRows(const Relation& relation, const KeptRows& kept) {
-  return relation.withRows(kept.united ? "TEMP" : relation.getTableName(), kept.rows);
+  return relation.withRows(kept.united ? kTempName : relation.getTableName(), kept.rows);
 }
 
 Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DBEngine& engine) {
   std::optional<KeptRows> kept = keptRows(tokens, relation, engine);
-  if (!kept) return Relation("TEMP");
+  if (!kept) return Relation(kTempName);
   return selectedRows(relation, *kept);
 }
 

@@ -1,5 +1,6 @@
 #include "language/Expression.h"
 
+#include "language/InterpreterState.h"
 #include "language/ExpressionEval.h"
 #include "language/ExpressionReader.h"
 #include "language/LegacyExpression.h"
@@ -13,7 +14,7 @@ Evaluated legacyEvaluation(TokenList tokens, DBEngine& engine) {
 }  // namespace
 
 Evaluated evaluateExpression(TokenList tokens, DBEngine& engine) {
-  if (engine.interpreter().legacyExpressions) return legacyEvaluation(std::move(tokens), engine);
+  if (interpreterState(engine).legacyExpressions) return legacyEvaluation(std::move(tokens), engine);
   ReadExpression read = readExpression(std::move(tokens), engine);
   if (read.outcome != Outcome::Done) return {read.outcome, std::move(read.rest)};
   NodeValue value = evaluateTree(read.tree, engine);

@@ -13,6 +13,7 @@
 #include "language/Abandon.h"
 #include "language/AlgebraForms.h"
 #include "language/ExpressionOperators.h"
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 #include "language/Tokens.h"
 
@@ -231,7 +232,7 @@ const PrefixForm* findPrefixForm(std::string_view word, const EngineSettings& se
 // expression -> prefix-form | relation | parenthesised
 // Anything else is the empty relation, with nothing written.
 ReadExpression readExpression(TokenList tokens, DBEngine& engine) {
-  NestingGuard level(engine, engine.interpreter().expressionDepth);
+  NestingGuard level(engine, interpreterState(engine).expressionDepth);
   if (level.outcome() != Outcome::Done) return haltedRead(level.outcome(), std::move(tokens));
   if (tokens.empty()) return emptyRead(std::move(tokens));
   if (const PrefixForm* form = findPrefixForm(tokens.front(), engine.settings())) {

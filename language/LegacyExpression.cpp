@@ -2,6 +2,7 @@
 // parenthesised forms, and the operator step that may follow them. Each form
 // reads at most one operator; deeper operators stand in parenthesised
 // operands, which recurse (one nesting level each, see NestingGuard).
+#include "language/InterpreterState.h"
 #include "language/LegacyExpression.h"
 
 #include "language/Abandon.h"
@@ -61,7 +62,7 @@ Evaluated parenthesisedForm(TokenList tokens, DBEngine& engine) {
 // expression -> select-form | project-form | rename-form | relation | parenthesised
 // Anything else is the empty relation, with nothing written.
 Evaluated evaluateExpression(TokenList tokens, DBEngine& engine) {
-  NestingGuard level(engine, engine.interpreter().expressionDepth);
+  NestingGuard level(engine, interpreterState(engine).expressionDepth);
   if (engine.halted() || tokens.empty()) return emptyValue(std::move(tokens));
   const std::string& first = tokens.front();
   if (first == "select") return selectForm(std::move(tokens), engine);

@@ -7,8 +7,9 @@
 //
 // Fatal errors write their message and call DBEngine::haltRun, which under the
 // engine's default exit policy ends the process; under the session policy
-// every function returns at once when engine.halted() is true, before changing
-// anything, and the outermost parse clears the record.
+// every function returns at once, before changing anything, and the outermost
+// parse clears the record. par_line records how its statement ended (see
+// language/Outcome.h) on the engine's interpreter state.
 
 #include <string>
 #include <utility>

@@ -126,6 +126,7 @@ void CellColumn::assign(std::size_t index, std::string_view value) {
   if (copy.size() > oldLength) bytes_.insertGap(begin + oldLength, copy.size() - oldLength);
   if (copy.size() < oldLength) bytes_.erase(begin + copy.size(), oldLength - copy.size());
   std::copy(copy.begin(), copy.end(), bytes_.data() + begin);
+  ends_.makeRoomFor(bytes_.size());  // a longer cell moves the ends behind it up
   for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - oldLength + copy.size());
 }
 

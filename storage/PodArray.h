@@ -52,10 +52,17 @@ class PodArray {
     if (count == room) reserve(room < 8 ? 8 : room * 2);
     items[count++] = value;
   }
-  // `values` must not point into this array.
+  // `values` may point into this array: they are read after it has grown.
   void append(const T* values, std::size_t n) {
     if (n == 0) return;
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) {
+      auto address = reinterpret_cast<std::uintptr_t>(values);
+      auto base = reinterpret_cast<std::uintptr_t>(items);
+      bool own = items != nullptr && address >= base && address < base + count * sizeof(T);
+      std::size_t offset = (address - base) / sizeof(T);
+      reserve(std::max(count + n, room * 2));
+      if (own) values = items + offset;
+    }
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
   }

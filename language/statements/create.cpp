@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "language/Abandon.h"
 #include "language/Parser.h"
+#include "language/statements/Handlers.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
@@ -85,23 +87,17 @@ std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
 }  // namespace
 
 // CREATE TABLE name "(" column-list ")" key-clause ...
-TokenList createCMD(TokenList tokens, DBEngine& engine) {
+Outcome createStatement(TokenList& tokens, DBEngine& engine) {
   std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1);
-  if (!named) return tokens;
-  if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
-  }
+  if (!named) return Outcome::Refused;
+  if (tokens.empty()) return refuse(msg::kSyntaxError);
   PRelation relation(*named);
-  if (!nextIs(tokens, "(")) {
-    std::cout << msg::kSyntaxError2;
-    return tokens;
-  }
+  if (!nextIs(tokens, "(")) return refuse(msg::kSyntaxError2);
   tokens.pop_front();
   std::vector<PAttribute> columns;
-  if (!readColumnList(tokens, columns)) return tokens;
+  if (!readColumnList(tokens, columns)) return Outcome::Refused;
   tokens.pop_front();  // the ")" that closes the column list
-  if (!readKeyClause(tokens, columns)) return tokens;
+  if (!readKeyClause(tokens, columns)) return Outcome::Refused;
   engine.createTable(relation.getName(), toAttributes(columns));
-  return tokens;
+  return Outcome::Done;
 }

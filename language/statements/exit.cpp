@@ -1,8 +1,8 @@
 // EXIT: ends the run with status 0, saving nothing (see DBEngine::haltRun).
-#include "language/Parser.h"
+#include "language/statements/Handlers.h"
 
 // EXIT -> "EXIT" ";"
-TokenList exitCMD(TokenList tokens, DBEngine& engine) {
+Outcome exitStatement(TokenList&, DBEngine& engine) {
   engine.haltRun(0);
-  return tokens;
+  return Outcome::Fatal;
 }

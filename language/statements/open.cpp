@@ -11,49 +11,52 @@
 #include "engine/FileName.h"
 #include "engine/LineReader.h"
 #include "language/Abandon.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
+#include "language/statements/Handlers.h"
 #include "language/LanguageMessages.h"
 
 namespace {
 bool isBeingReplayed(DBEngine& engine, const std::string& fileName) {
-  const std::vector<std::string>& open = engine.interpreter().openFiles;
+  const std::vector<std::string>& open = interpreterState(engine).openFiles;
   return std::find(open.begin(), open.end(), fileName) != open.end();
 }
 
 // A file that cannot be opened is passed over without a message. A line that
-// halts the run (a fatal error, EXIT) ends the replay.
-void replay(const std::string& fileName, DBEngine& engine) {
-  NestingGuard level(engine, engine.interpreter().replayDepth);
-  if (engine.halted()) return;
+// halts the run (a fatal error, EXIT) ends the replay, with its outcome.
+Outcome replay(const std::string& fileName, DBEngine& engine) {
+  NestingGuard level(engine, interpreterState(engine).replayDepth);
+  if (level.outcome() != Outcome::Done) return level.outcome();
   int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  engine.interpreter().openFiles.push_back(fileName);
+  if (descriptor < 0) return Outcome::Done;
+  interpreterState(engine).openFiles.push_back(fileName);
   LineReader file(descriptor);
   std::string line;
-  while (file.next(line)) {
+  Outcome outcome = Outcome::Done;
+  while (outcome == Outcome::Done && file.next(line)) {
     parse(line, engine);
-    if (engine.halted()) break;
+    outcome = haltOutcome(engine);  // what the replayed line left recorded
   }
-  engine.interpreter().openFiles.pop_back();
+  interpreterState(engine).openFiles.pop_back();
   close(descriptor);
+  return outcome;
 }
 }  // namespace
 
 // OPEN -> "OPEN" N ";"
 // Extra tokens are reported and then ignored.
-TokenList openCMD(TokenList tokens, DBEngine& engine) {
-  if (abandonAtEnd(tokens, engine)) return tokens;
+Outcome openStatement(TokenList& tokens, DBEngine& engine) {
+  if (abandonAtEnd(tokens, engine)) return Outcome::Abandoned;
   if (tokens.size() > 2) std::cout << msg::kSyntaxError;
   const std::string& name = tokens.front();
   if (!isWorkingDirectoryName(name)) {
     std::cout << msg::kOpenInvalidName;
-    return tokens;
+    return Outcome::Refused;
   }
   std::string fileName = statementFileName(name);
   if (isBeingReplayed(engine, fileName)) {
     std::cout << msg::kOpenAlreadyOpen;
-    return tokens;
+    return Outcome::Refused;
   }
-  replay(fileName, engine);
-  return tokens;
+  return replay(fileName, engine);
 }

@@ -2,18 +2,20 @@
 #include "language/Expression.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
+#include "language/statements/Handlers.h"
 
 // query -> N "<-" expression
 // The result is appended to the catalogue even when a relation of its name
 // exists; it is the catalogue's only copy of the value (a stored operand is
 // copied once, a computed one moved).
-TokenList query(TokenList tokens, DBEngine& engine) {
+Outcome queryStatement(TokenList& tokens, DBEngine& engine) {
   PRelation result(take(tokens));
   tokens.pop_front();  // the arrow, which the dispatcher has tested
   Evaluated value = evaluateExpression(std::move(tokens), engine);
-  if (value.outcome != Outcome::Done) return value.rest;
+  tokens = std::move(value.rest);
+  if (value.outcome != Outcome::Done) return value.outcome;
   Relation stored = std::move(value.value).release();
   stored.setTableName(result.getName());
   engine.createTable(std::move(stored));
-  return value.rest;
+  return Outcome::Done;
 }

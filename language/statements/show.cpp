@@ -3,8 +3,10 @@
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
 #include "language/ExpressionOperators.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
+#include "language/statements/Handlers.h"
 #include "storage/Grid.h"
 
 namespace {
@@ -28,15 +30,15 @@ bool namesStoredRelation(const TokenList& tokens, const DBEngine& engine) {
 // SHOW changes nothing: a rename form on a stored relation renames it only
 // while the value is shown. A saved file leaves SHOW lines out, so a rename
 // that outlived its SHOW would be lost by every SAVE and OPEN.
-TokenList showCMD(TokenList tokens, DBEngine& engine) {
+Outcome showStatement(TokenList& tokens, DBEngine& engine) {
   if (namesStoredRelation(tokens, engine)) {
     show(*engine.findRelation(tokens.front()), engine);
     tokens.pop_front();
-    return tokens;
+    return Outcome::Done;
   }
-  std::size_t journalMark = engine.interpreter().renameJournal.size();
+  std::size_t journalMark = interpreterState(engine).renameJournal.size();
   Evaluated value = evaluateExpression(tokens, engine);
   if (value.outcome == Outcome::Done) show(value.value.get(), engine);
   undoRenamesSince(engine, journalMark);
-  return tokens;
+  return value.outcome;
 }

@@ -31,11 +31,15 @@
 #include <string>
 #include <vector>
 
+#include "language/InterpreterState.h"
 #include "RandomInput.h"
 #include "engine/Sample.h"
 #include "language/Parser.h"
 
 namespace {
+// The status of a child whose par_line outcome and halt record disagreed.
+constexpr int kDisagreement = 97;
+
 struct Input {
   std::string label;
   std::vector<std::string> lines;
@@ -131,13 +135,17 @@ void dumpState(const DBEngine& engine) {
   DBEngine engine;
   engine.settings().exitPolicy = policy;
   engine.settings().extensions = input.extended;
-  engine.interpreter().legacyExpressions = legacy;
+  interpreterState(engine).legacyExpressions = legacy;
   if (input.sample) addSampleRelation(engine);
   for (const std::string& line : input.lines) {
     parse(line, engine);
     if (policy == ExitPolicy::EndStatement) {
       std::optional<int> halt = engine.lastHalt();
       std::cout << "\x01halt " << (halt ? std::to_string(*halt) : "-") << '\n';
+      if (halts(interpreterState(engine).lastOutcome) != halt.has_value()) {
+        std::cout << "\x01outcome and halt disagree\n";
+        _exit(kDisagreement);
+      }
     }
   }
   if (policy == ExitPolicy::EndStatement) dumpState(engine);
@@ -194,6 +202,13 @@ bool compare(const Input& input, bool show) {
     Record legacy = runOnce(input, true, policy);
     Record tree = runOnce(input, false, policy);
     const char* policyName = policy == ExitPolicy::EndStatement ? "session" : "default";
+    for (const Record* record : {&legacy, &tree}) {
+      if (WIFEXITED(record->status) && WEXITSTATUS(record->status) == kDisagreement) {
+        std::cout << "DIFF " << input.label << " (" << policyName
+                  << "): a line's outcome and its halt disagree\n";
+        same = false;
+      }
+    }
     if (legacy.status != tree.status) {
       std::cout << "DIFF " << input.label << " (" << policyName << "): " << describe(legacy.status)
                 << " vs " << describe(tree.status) << '\n';

@@ -23,6 +23,7 @@
 #include "ReplayOracle.h"
 #include "ScratchFolder.h"
 #include "WorkBudget.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 
 namespace {
@@ -54,8 +55,11 @@ class DiscardStdout {
 }
 
 void checkAtRest(DBEngine& engine) {
-  InterpreterState& state = engine.interpreter();
+  InterpreterState& state = interpreterState(engine);
   if (engine.halted()) broken("a halt is still recorded after parse returned");
+  if (halts(state.lastOutcome) != engine.lastHalt().has_value()) {
+    broken("the line's outcome and its halt disagree");
+  }
   if (state.parseDepth != 0 || state.expressionDepth != 0 || state.replayDepth != 0) broken("nesting not unwound");
   if (!state.openFiles.empty()) broken("a replayed file is still marked open");
   if (!state.renameJournal.empty()) broken("the rename journal was not emptied");

@@ -3,8 +3,8 @@
 
     run_transcript.py --relsh PATH [--rewrite] FILE.test [FILE.test ...]
 
-A transcript file holds several cases. Each case runs `relsh [--seed] [--sample]
-SCRIPT` in a fresh temporary working directory, with the case's statement
+A transcript file holds several cases. Each case runs `relsh [--seed] [-q]
+[--sample] SCRIPT` in a fresh temporary working directory, with the case's statement
 lines as SCRIPT (kept outside that directory), and compares the whole
 standard output byte for byte, the exit status, and the files named by the
 case. Standard error must stay empty.
@@ -17,6 +17,8 @@ lines, each starting with "@", some followed by a content block:
     @sample                loads the sample relation "Food" first
     @extended              runs relsh with its additions on (without it,
                            every case runs under --seed: the plain language)
+    @traces                keeps the dispatcher's "Passing ..." trace lines
+                           (without it, every case runs with -q)
     @given NAME            a file to create before the run; its content follows
     @directory NAME        a directory to create before the run
     @statements            the statement lines fed to relsh follow
@@ -167,8 +169,8 @@ def parse_directive(line, number):
     if kind in BLOCK_KINDS and (argument == b"escaped" or argument.endswith(b" escaped")):
         escaped = True
         argument = argument[: -len(b"escaped")].rstrip()
-    known = BLOCK_KINDS | {b"case", b"sample", b"extended", b"directory", b"exit", b"absent",
-                           b"only-files", b"#"}
+    known = BLOCK_KINDS | {b"case", b"sample", b"extended", b"traces", b"directory", b"exit",
+                           b"absent", b"only-files", b"#"}
     if kind not in known:
         raise FormatError(f"line {number}: unknown directive @{kind.decode()}")
     if kind in {b"given", b"file", b"directory", b"absent", b"case", b"exit"} and not argument:
@@ -263,6 +265,7 @@ def run_case(case, relsh, root):
     with open(script, "wb") as handle:
         handle.write(statements.content() if statements else b"")
     command = relsh + ([] if case.one_of(b"extended") else ["--seed"])
+    command += [] if case.one_of(b"traces") else ["-q"]
     command += (["--sample"] if case.one_of(b"sample") else []) + [script]
     try:
         run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
