@@ -108,10 +108,13 @@ TEST(GroupingTest, RefusalsStoreNothingAndSayWhy) {
   }
 }
 
-TEST(GroupingTest, AvgOfValuesWhoseSumOverflowsStillFits) {
-  Relation big = makeTypedRelation("B", {{"n", "INTEGER"}}, {{"9223372036854775807"}, {"9223372036854775805"}});
+TEST(GroupingTest, OnlyATotalBeyondSixtyFourBitsIsRefused) {
+  Relation big = makeTypedRelation("B", {{"n", "INTEGER"}},
+                                   {{"9223372036854775807"}, {"9223372036854775805"}, {"-9223372036854775807"}});
   DBEngine engine;
-  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Avg, "n", "a"}}, engine)), (Rows{{"9223372036854775806"}}));
+  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Sum, "n", "s"}, {F::Avg, "n", "a"}}, engine)),
+            (Rows{{"9223372036854775805", "3074457345618258601"}}));
+  EXPECT_FALSE(engine.halted());
 }
 
 }  // namespace
