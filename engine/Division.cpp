@@ -9,8 +9,8 @@
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
-#include "engine/RowGroups.h"
 #include "engine/Refusal.h"
+#include "engine/RowGroups.h"
 
 namespace {
 // A set of pairs of group numbers, each packed into one 64-bit word.

@@ -11,8 +11,8 @@
 #include "engine/CellAt.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
-#include "engine/RowGroups.h"
 #include "engine/MemoryLimit.h"
+#include "engine/RowGroups.h"
 #include "storage/WorkerThreads.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/KeyGroups.h"
 
-#include "engine/CellAt.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include "engine/CellAt.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;

@@ -72,10 +72,46 @@ RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::s
   }
 }
 
-// The rows of each partition, in row order: counted by run, then scattered.
+namespace {
+// The rows of every partition, in row order, partition after partition
+// (rows[start[p] .. start[p + 1]) are partition p's): counted by run, then
+// scattered, each run to the places its counts reserved.
+struct PartitionedRows {
+  std::vector<std::size_t> start;
+  std::vector<std::uint32_t> rows;
+};
+
+template <typename PartitionOf>
+PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
+                            unsigned threads) {
+  std::size_t runs = runCount(rowCount);
+  std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(row)];
+  });
+  PartitionedRows scattered{std::vector<std::size_t>(partitions + 1, rowCount), std::vector<std::uint32_t>(rowCount)};
+  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
+    scattered.start[p] = at;
+    for (std::size_t run = 0; run < runs; ++run) {
+      std::size_t count = next[run * partitions + p];
+      next[run * partitions + p] = at;
+      at += count;
+    }
+  }
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) {
+      scattered.rows[next[run * partitions + partitionOf(row)]++] = static_cast<std::uint32_t>(row);
+    }
+  });
+  return scattered;
+}
+}  // namespace
+
 void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
                                 const std::vector<std::uint64_t>& hashes, unsigned threads) {
-  std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size(), runs = runCount(rowCount);
+  std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size();
   bool shortKeys = shortKeyColumn(relation, columns);
   tables.reserve(partitions);
   for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, expectedGroups / partitions, shortKeys);
@@ -87,32 +123,12 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
     }
     return;
   }
-  std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
-    for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(hashes[row])];
-  });
-  std::vector<std::size_t> start(partitions + 1, 0);
-  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
-    start[p] = at;
-    for (std::size_t run = 0; run < runs; ++run) {
-      std::size_t count = next[run * partitions + p];
-      next[run * partitions + p] = at;
-      at += count;
-    }
-  }
-  start[partitions] = rowCount;
-  std::vector<std::uint32_t> byPartition(rowCount);
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
-    for (std::size_t row = begin; row < end; ++row) {
-      byPartition[next[run * partitions + partitionOf(hashes[row])]++] = static_cast<std::uint32_t>(row);
-    }
-  });
+  PartitionedRows scattered = scatterRows(
+      partitions, rowCount, [&](std::size_t row) { return partitionOf(hashes[row]); }, threads);
   runTasks(threads, partitions, [&](std::size_t p, std::size_t) {
-    for (std::size_t i = start[p]; i < start[p + 1]; ++i) {
-      if (i + kPrefetchAhead < start[p + 1]) tables[p].prefetch(hashes[byPartition[i + kPrefetchAhead]]);
-      std::uint32_t row = byPartition[i];
+    for (std::size_t i = scattered.start[p]; i < scattered.start[p + 1]; ++i) {
+      if (i + kPrefetchAhead < scattered.start[p + 1]) tables[p].prefetch(hashes[scattered.rows[i + kPrefetchAhead]]);
+      std::uint32_t row = scattered.rows[i];
       rowGroups[row] = tables[p].add(row, hashes[row]);
     }
   });

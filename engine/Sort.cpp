@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/EngineMessages.h"
-#include "engine/Refusal.h"
 #include "engine/IntegerCell.h"
+#include "engine/Refusal.h"
 
 namespace {
 // One key made ready for comparing: an INTEGER column's cells read once as
