@@ -27,7 +27,6 @@ struct InterpreterState {
   std::vector<std::string> openFiles;    // files being replayed, outermost first
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
   Outcome lastOutcome = Outcome::Done;   // how the statement par_line ran last ended
-  bool legacyExpressions = false;        // the one-pass evaluator, for the differential run
 };
 
 // The engine's interpreter state, made on first use.
