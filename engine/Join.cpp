@@ -115,15 +115,26 @@ struct RowPairs {
 
 // When no two right rows agree, each left row meets at most one: the joined
 // rows are no more than the operands hold, and need no measuring.
-RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups) {
-  RowPairs pairs;
-  pairs.left.reserve(matches.size());
-  pairs.right.reserve(matches.size());
-  for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == RowGroups::kNoGroup) continue;
-    pairs.left.push_back(static_cast<std::uint32_t>(row));
-    pairs.right.push_back(rightGroups.firstRowOfGroups()[matches[row]]);
-  }
+// Runs of left rows count their matches, then write their pairs from where
+// the runs before them end, so the pairs come in left order.
+RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, unsigned threads) {
+  std::size_t runs = (matches.size() + kRowsPerRun - 1) / kRowsPerRun;
+  std::vector<std::size_t> ends(runs + 1, 0);
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+      ends[run + 1] += matches[row] != RowGroups::kNoGroup;
+    }
+  });
+  for (std::size_t run = 0; run < runs; ++run) ends[run + 1] += ends[run];
+  RowPairs pairs{std::vector<std::uint32_t>(ends[runs]), std::vector<std::uint32_t>(ends[runs])};
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    std::size_t at = ends[run];
+    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+      if (matches[row] == RowGroups::kNoGroup) continue;
+      pairs.left[at] = static_cast<std::uint32_t>(row);
+      pairs.right[at++] = rightGroups.firstRowOfGroups()[matches[row]];
+    }
+  });
   return pairs;
 }
 
@@ -178,7 +189,7 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
-  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups)
+  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
                                          : groupPairs(left, right, rightKept, matches, rightGroups, engine);
   if (!pairs) return Relation(kTempName);
   Relation joined = left.withRows(kTempName, pairs->left, threads);
