@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "language/InterpreterState.h"
+#include "language/Diagnose.h"
 #include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
@@ -26,6 +27,7 @@ Outcome failStatement(DBEngine& engine, std::string_view message) {
 
 bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
   if (!tokens.empty()) return false;
+  diagnoseAtEnd(engine, tokens, msg::kStatementEndsEarly);
   abandonStatement(engine, msg::kSyntaxError);
   return true;
 }
@@ -63,6 +65,7 @@ NestingGuard::NestingGuard(DBEngine& engine, int& depth)
   if (engine.halted()) return;
   if (depth <= kMaxNesting && !stackUsedUp(state)) return;
   tooDeep = true;
+  if (engine.diagnosing()) reportError(engine, "", msg::kNestedTooDeep);
   abandonStatement(engine, msg::kNestingTooDeep);
 }
 

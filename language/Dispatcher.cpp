@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "language/DispatcherDiagnostics.h"
 #include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
@@ -37,18 +38,25 @@ void keepOnlyRunHalts(DBEngine& engine) {
 // The dispatch of par_line, with the statement's outcome.
 Outcome dispatch(TokenList tokens, DBEngine& engine) {
   if (tokens.empty()) return Outcome::Done;  // an empty line is passed over in silence
-  if (tokens.back() != ";") return refuse(msg::kMissingSemicolon);
+  if (tokens.back() != ";") {
+    if (engine.diagnosing()) diagnoseMissingSemicolon(tokens, engine);
+    return refuse(msg::kMissingSemicolon);
+  }
+  if (engine.diagnosing()) warnOfSecondStatement(tokens, engine);
   bool traces = engine.settings().traces;
   for (const Keyword& keyword : kKeywords) {
     if (tokens.front() != keyword.word) continue;
     if (traces) std::cout << msg::kTraceBeforeKeyword << keyword.word << '\n';
+    if (keyword.word != "INSERT" && keyword.word != "SHOW") ++engine.diagnosticContext().edits;
     tokens.pop_front();
     return keyword.handler(tokens, engine);
   }
   if (isQuery(tokens)) {
     if (traces) std::cout << msg::kQueryTrace;
+    ++engine.diagnosticContext().edits;
     return queryStatement(tokens, engine);
   }
+  if (engine.diagnosing()) diagnoseNoStatement(tokens, engine);
   return failStatement(engine, msg::kNotACommand);
 }
 }  // namespace
@@ -59,9 +67,14 @@ void parse(const std::string& line, DBEngine& engine) {
   std::optional<std::size_t> outerLine = engine.runningLine();
   std::size_t journalMark = state.renameJournal.size();
   engine.setRunningLine(engine.commandLog().size() - 1);
+  TokenList tokens = tokenize(line);
+  DiagnosticContext& place = engine.diagnosticContext();
+  std::string_view outerText = place.lineText;
+  if (state.parseDepth == 0) place.lineText = tokens.text();
   ++state.parseDepth;
-  par_line(tokenize(line), engine);
+  par_line(tokens, engine);
   --state.parseDepth;
+  place.lineText = outerText;
   bool halted = halts(state.lastOutcome);
   if (halted) undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);

@@ -4,6 +4,7 @@
 // to a kept row is chosen too: the kept rows are hashed and each stored row
 // is looked up.
 
+#include "language/Diagnose.h"
 #include "language/statements/RowSelection.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ ChosenRows chosenRows(const TokenList& condition, const Relation& stored, DBEngi
   std::optional<KeptRows> kept = keptRows(condition, stored, engine);
   if (!kept) return {haltOutcome(engine), {}};
   if (!kept->untested.empty()) {
-    std::cout << msg::conditionUntested(statement, kept->untested);
+    sayAndReport(engine, msg::conditionUntested(statement, kept->untested), "");
     return {Outcome::Refused, {}};
   }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "language/Diagnose.h"
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
 #include "language/Tokens.h"
@@ -38,12 +39,13 @@ Outcome removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& en
 // An unknown name gets the lookup's message; the statement is still read but
 // removes nothing.
 Outcome deleteStatement(TokenList& tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError);
+  Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
+  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError, engine);
   if (!named) return Outcome::Refused;
   const std::string& name = *named;
   Relation* target = engine.findRelation(name);
-  if (target == nullptr) engine.reportRelationMissing();
-  WhereClause where = readWhereClause(tokens);
+  if (target == nullptr) reportMissingRelation(engine, nameToken);
+  WhereClause where = readWhereClause(tokens, engine);
   if (target == nullptr) return Outcome::Refused;
   switch (where.form) {
     case WhereClause::Form::EveryRow:

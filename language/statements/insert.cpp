@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "language/Diagnose.h"
 #include "language/Expression.h"
 #include "language/Abandon.h"
+#include "language/statements/InsertDiagnostics.h"
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
 #include "language/Tokens.h"
@@ -45,22 +47,32 @@ Outcome insertLiteralRow(TokenList& tokens, const std::string& name, const Relat
   const std::vector<Attribute>& columns = target.getAttributes();
   RowBuffer row(columns.size());
   for (std::size_t index = 0; index < columns.size(); ++index) {
-    if (tokens.empty()) return refuse(msg::kSyntaxError);
+    if (tokens.empty()) {
+      if (engine.diagnosing()) diagnoseRanOut(target, index, tokens, engine);
+      return refuse(msg::kSyntaxError);
+    }
     std::string_view token = tokens.front();  // the token array outlives this call
     bool integerColumn = columns[index].isInteger();
     if (std::string_view refusal = wrongKind(integerColumn, token); !refusal.empty()) {
+      if (engine.diagnosing()) diagnoseWrongKind(target, index, tokens, engine);
       return refuseValues(refusal, target, engine);
     }
     row[index] = integerColumn ? token : literalValue(token);
     tokens.pop_front();
     if (nextIs(tokens, ",")) tokens.pop_front();
   }
-  if (tokens.empty()) return refuse(msg::kSyntaxError);
+  if (tokens.empty()) {
+    if (engine.diagnosing()) diagnoseRanOut(target, columns.size(), tokens, engine);
+    return refuse(msg::kSyntaxError);
+  }
   if (!nextIs(tokens, ")")) {
+    if (engine.diagnosing()) diagnoseTooManyValues(target, tokens.front(), engine);
     return refuseValues(msg::tooManyValues(static_cast<int>(columns.size())), target, engine);
   }
+  if (engine.diagnosing()) warnOfRowProblems(target, row.values(), engine);
   engine.insertValues(name, row.values());
   tokens.pop_front();
+  warnOfIgnoredTokens(tokens, engine);
   return Outcome::Done;
 }
 
@@ -70,14 +82,25 @@ Outcome insertLiteralRow(TokenList& tokens, const std::string& name, const Relat
 // target that is its own source gains each of its rows once.
 Outcome insertSourceRows(TokenList& tokens, const std::string& name, DBEngine& engine) {
   tokens.pop_front();  // "RELATION"
+  Token sourceStart = tokens.empty() ? Token() : tokens.front();
+  std::size_t errorsBefore = engine.errorCount();
   Evaluated source = evaluateExpression(tokens, engine);
+  if (source.outcome != Outcome::Done) {
+    tokens = source.rest;
+    return source.outcome;
+  }
+  warnOfUnreadTokens(tokens, errorsBefore, engine);
   tokens = source.rest;
-  if (source.outcome != Outcome::Done) return source.outcome;
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
     source.value.mutableCopy();
   }
   const Relation& rows = source.value.get();
   const std::vector<Attribute>& columns = rows.getAttributes();
+  if (engine.diagnosing()) {
+    const Relation* target = engine.findRelation(name);
+    if (target != nullptr && target->getAttributes().size() != columns.size())
+      diagnoseSourceWidth(*target, rows, sourceStart, engine);
+  }
   RowBuffer row(columns.size());
   for (int rowIndex = 0; rowIndex < rows.getRowCount(); ++rowIndex) {
     for (std::size_t column = 0; column < columns.size(); ++column) {
@@ -94,22 +117,28 @@ Outcome insertSourceRows(TokenList& tokens, const std::string& name, DBEngine& e
 // A name not in the catalogue gets the lookup's message and nothing more is
 // read: no value is tested and no row is added anywhere.
 Outcome insertStatement(TokenList& tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1);
+  Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
+  std::optional<std::string> named = readKeywordAndName(tokens, "INTO", msg::kSyntaxError1, engine);
   if (!named) return Outcome::Refused;
   const std::string& name = *named;
   const Relation* target = engine.findRelation(name);
   if (target == nullptr) {
-    engine.reportRelationMissing();
+    reportMissingRelation(engine, nameToken);
     return Outcome::Refused;
   }
   if (!nextIs(tokens, "VALUES") || (tokens.size() > 1 && tokens[1] != "FROM")) {
+    if (engine.diagnosing()) diagnoseValuesFrom(tokens, engine);
     return refuse(msg::kSyntaxError2);
   }
-  if (tokens.size() < 3) return refuse(msg::kSyntaxError);
+  if (tokens.size() < 3) {
+    diagnoseAtEnd(engine, tokens, msg::kValuesFromNeedsRow);
+    return refuse(msg::kSyntaxError);
+  }
   tokens.pop_front();
   tokens.pop_front();
   if (nextIs(tokens, "(")) return insertLiteralRow(tokens, name, *target, engine);
   if (nextIs(tokens, "RELATION")) return insertSourceRows(tokens, name, engine);
   std::cout << msg::kSyntaxError3 << msg::kSyntaxError2;
+  if (engine.diagnosing()) reportError(engine, tokens.front(), msg::kValuesFromNeedsRow);
   return Outcome::Refused;
 }

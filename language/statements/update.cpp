@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/Abandon.h"
+#include "language/Diagnose.h"
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
 #include "language/Tokens.h"
@@ -30,8 +31,9 @@ struct Assignment {
 // assignment -> name "=" value [ "," ]
 // Without "=" the assignment has no value, and the token found in its place
 // is read next. False when the list ends inside the assignment.
-bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
+bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments, DBEngine& engine) {
   Assignment assignment;
+  Token column = tokens.front();
   assignment.column.setPAttributeName(take(tokens));
   if (tokens.empty()) return false;
   if (nextIs(tokens, "=")) {
@@ -41,6 +43,7 @@ bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
     assignment.hasValue = true;
   } else {
     std::cout << msg::kSyntaxError2;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::expectedAfter("=", column, tokens.front()));
   }
   if (nextIs(tokens, ",")) tokens.pop_front();
   assignments.push_back(std::move(assignment));
@@ -49,13 +52,17 @@ bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
 
 // set-clause -> SET [ "(" assignment ... ")" ]
 // False, after "Syntax error!", when the list is not closed before the end.
-bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments) {
+bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments, DBEngine& engine) {
   tokens.pop_front();  // "SET"
-  if (!nextIs(tokens, "(")) return true;
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseMissingWord(tokens, "( after SET", engine);
+    return true;
+  }
   tokens.pop_front();
   while (!nextIs(tokens, ")")) {
-    if (tokens.empty() || !readAssignment(tokens, assignments)) {
+    if (tokens.empty() || !readAssignment(tokens, assignments, engine)) {
       std::cout << msg::kSyntaxError;
+      diagnoseAtEnd(engine, tokens, msg::kSetListNotClosed);
       return false;
     }
   }
@@ -103,9 +110,12 @@ bool allHaveValues(const std::vector<Assignment>& assignments) {
 
 // Checks every assignment, then changes the chosen rows of `target`.
 Outcome applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
-                    const WhereClause& where, const ChosenRows& chosen) {
+                    const WhereClause& where, const ChosenRows& chosen, DBEngine& engine) {
   for (const Assignment& assignment : assignments) {
-    if (std::string line = refusal(target, assignment); !line.empty()) return refuse(line);
+    if (std::string line = refusal(target, assignment); !line.empty()) {
+      sayAndReport(engine, line, "");
+      return Outcome::Refused;
+    }
   }
   std::vector<bool> flags =
       where.form == WhereClause::Form::EveryRow
@@ -121,14 +131,21 @@ Outcome applyUpdate(Relation& target, const std::vector<Assignment>& assignments
 // An unknown name is reported first, by the lookup; the statement is still
 // read (its condition over the lookup's fallback), but changes nothing.
 Outcome updateStatement(TokenList& tokens, DBEngine& engine) {
-  if (tokens.empty()) return refuse(msg::kSyntaxError);
+  if (tokens.empty()) {
+    diagnoseAtEnd(engine, tokens, msg::needsName("UPDATE"));
+    return refuse(msg::kSyntaxError);
+  }
+  Token nameToken = tokens.front();
   std::string name = take(tokens);
   bool known = engine.isRelation(name);
-  Relation& searched = engine.getTableFromName(name);
-  if (!nextIs(tokens, "SET")) return refuse(tokens.empty() ? msg::kSyntaxError : msg::kSyntaxError1);
+  Relation& searched = engine.getTableFromName(nameToken);
+  if (!nextIs(tokens, "SET")) {
+    if (engine.diagnosing()) diagnoseMissingWord(tokens, "SET", engine);
+    return refuse(tokens.empty() ? msg::kSyntaxError : msg::kSyntaxError1);
+  }
   std::vector<Assignment> assignments;
-  if (!readSetClause(tokens, assignments)) return Outcome::Refused;
-  WhereClause where = readWhereClause(tokens);
+  if (!readSetClause(tokens, assignments, engine)) return Outcome::Refused;
+  WhereClause where = readWhereClause(tokens, engine);
   ChosenRows chosen;
   if (where.form == WhereClause::Form::Condition) {
     chosen = chosenRows(where.condition, searched, engine, "update");
@@ -137,5 +154,5 @@ Outcome updateStatement(TokenList& tokens, DBEngine& engine) {
   bool sound =
       where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
   if (!known || !sound || !allHaveValues(assignments)) return Outcome::Refused;
-  return applyUpdate(*engine.findRelation(name), assignments, where, chosen);
+  return applyUpdate(*engine.findRelation(name), assignments, where, chosen, engine);
 }
