@@ -1,8 +1,10 @@
 #include "engine/Aggregates.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
+#include "engine/CellAt.h"
 #include "engine/EngineMessages.h"
 #include "engine/FoldByGroup.h"
 #include "engine/IntegerCell.h"
@@ -71,19 +73,31 @@ struct Total {
   std::int64_t count = 0;
 };
 
+// Each cell is read as it is folded, in one pass; the first cell that cannot
+// be read, in row order whatever the threads, is the one reported.
 std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Groups& groups, std::string& problem) {
-  std::optional<std::vector<std::int64_t>> values = readColumn(source, groups, problem);
-  if (!values) return std::nullopt;
-  return foldByGroup<Total>(
+  const CellColumn& cells = source.getCells();
+  std::atomic<std::size_t> firstBad{SIZE_MAX};
+  std::vector<Total> totals = foldByGroup<Total>(
       groups.ofRows, groups.count, groups.threads, Total{},
       [&](Total& total, std::size_t row) {
-        total.sum += (*values)[row];
+        std::optional<std::int64_t> value = row < cells.size() ? readIntegerCell(cells[row]) : std::nullopt;
+        if (!value) {
+          std::size_t seen = firstBad.load(std::memory_order_relaxed);
+          while (row < seen && !firstBad.compare_exchange_weak(seen, row, std::memory_order_relaxed)) {
+          }
+          return;
+        }
+        total.sum += *value;
         ++total.count;
       },
       [](Total& into, const Total& from) {
         into.sum += from.sum;
         into.count += from.count;
       });
+  if (firstBad == SIZE_MAX) return totals;
+  problem = msg::cellNotInteger("group", source.getName(), cellAt(cells, firstBad));
+  return std::nullopt;
 }
 
 Attribute sumColumn(const std::string& name, const Attribute& source, const Groups& groups, std::string& problem) {

@@ -98,6 +98,8 @@ TEST(GroupingTest, RefusalsStoreNothingAndSayWhy) {
       {overflowing, {}, {{F::Sum, "n", "s"}}, "Failure to group: the sum of n does not fit in a 64-bit integer.\n"},
       {unreadable, {}, {{F::Min, "n", "m"}},
        "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
+      {unreadable, {}, {{F::Sum, "n", "s"}},
+       "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
   };
   CaptureStdout out;
   for (const Case& c : cases) {
