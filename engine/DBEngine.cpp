@@ -45,6 +45,14 @@ Relation* DBEngine::findRelation(std::string_view name) {
   return nullptr;
 }
 
+std::vector<Relation*> DBEngine::findRelations(std::string_view name) {
+  std::vector<Relation*> found;
+  for (Relation& relation : relations) {
+    if (relation.getTableName() == name) found.push_back(&relation);
+  }
+  return found;
+}
+
 const Relation* DBEngine::findRelation(std::string_view name) const {
   return const_cast<DBEngine*>(this)->findRelation(name);
 }

@@ -104,6 +104,8 @@ class DBEngine {
   Relation& getTableFromName(std::string_view name);
   // Prints getTableFromName's message for a name the catalogue does not hold.
   void reportRelationMissing() const;
+  // Every relation named `name`, in catalogue order; prints nothing.
+  std::vector<Relation*> findRelations(std::string_view name);
   // The first relation named `name`, or nullptr; prints nothing.
   Relation* findRelation(std::string_view name);
   const Relation* findRelation(std::string_view name) const;

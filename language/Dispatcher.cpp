@@ -67,7 +67,7 @@ void parse(const std::string& line, DBEngine& engine) {
   std::optional<std::size_t> outerLine = engine.runningLine();
   std::size_t journalMark = state.renameJournal.size();
   engine.setRunningLine(engine.commandLog().size() - 1);
-  TokenList tokens = tokenize(line);
+  TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
   DiagnosticContext& place = engine.diagnosticContext();
   std::string_view outerText = place.lineText;
   if (state.parseDepth == 0) place.lineText = tokens.text();

@@ -254,4 +254,69 @@ inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
          " rows: .maxrows 0 shows them all";
 }
 
+// Reading data files (.import): the text after "FILE:LINE:COLUMN: error: ".
+inline constexpr std::string_view kCsvUnterminatedQuote = "the quoted value that begins here has no closing quote";
+inline constexpr std::string_view kCsvAfterClosingQuote =
+    "a quoted value must end at its closing quote; write \"\" for a quote inside it";
+inline constexpr std::string_view kCsvEmptyFile = "the file is empty; its first line must name the columns";
+inline constexpr std::string_view kCsvLineBreakInValue =
+    "a value that holds a line break cannot be stored: every statement is one line";
+inline constexpr std::string_view kCsvWhiteSpaceNeedsExtended =
+    "a value that holds white space needs the extended language (relsh without --seed)";
+inline std::string csvUnnamedColumn(std::size_t position) {
+  return "column " + std::to_string(position) + " has no name in the header line";
+}
+inline std::string csvNameNotAWord(std::string_view name) {
+  return "the column name \"" + std::string(name) +
+         "\" cannot stand in a statement: a column name is one word, not \")\" or \",\", and does not begin with "
+         "a quote";
+}
+inline std::string csvNameTwice(std::string_view name) {
+  return "the column name \"" + std::string(name) + "\" stands twice in the header line";
+}
+inline std::string csvFieldCount(std::size_t fields, std::size_t columns) {
+  return "this row has " + std::to_string(fields) + (fields == 1 ? " field" : " fields") +
+         ", but the header line names " + std::to_string(columns) + (columns == 1 ? " column" : " columns");
+}
+inline std::string csvNotAnInteger(std::string_view value, std::string_view column) {
+  std::string text = "\"";
+  return text.append(value).append("\" is not a 32-bit integer, as the INTEGER column ").append(column).append(" needs");
+}
+inline std::string importHeaderMismatch(std::string_view relation, std::string_view header,
+                                        std::string_view columns) {
+  return "the header line names the columns " + std::string(header) + ", but " + std::string(relation) +
+         " has the columns " + std::string(columns);
+}
+inline std::string importKeyNotInHeader(std::string_view key) {
+  return "--key " + std::string(key) + " names no column of the header line";
+}
+inline std::string importKeyOnExisting(std::string_view relation) {
+  return "--key applies to a new relation only, and " + std::string(relation) + " exists already";
+}
+// One diagnostic line about a data file.
+inline std::string fileError(std::string_view file, std::size_t line, std::size_t column, std::string_view text) {
+  return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " +
+         std::string(text) + "\n";
+}
+inline std::string importCannotRead(std::string_view file, std::string_view reason) {
+  return "Failure to import: could not read " + std::string(file) + ": " + std::string(reason) + ".\n";
+}
+inline std::string imported(std::size_t rows, std::string_view relation, bool created) {
+  return "Imported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+         (created ? " into the new relation " : " into ") + std::string(relation) + ".\n";
+}
+
+// Writing data files (.export).
+inline constexpr std::string_view kExportInvalidName = "Failure to export: invalid file name.\n";
+inline std::string exportNoRelation(std::string_view relation) {
+  return "Failure to export: no relation is named " + std::string(relation) + ".\n";
+}
+inline std::string exportCouldNotWrite(std::string_view file) {
+  return "Failure to export: could not write " + std::string(file) + ".\n";
+}
+inline std::string exported(std::size_t rows, std::string_view relation, std::string_view file) {
+  return "Exported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " of " + std::string(relation) +
+         " to " + std::string(file) + ".\n";
+}
+
 }  // namespace msg

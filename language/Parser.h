@@ -21,6 +21,13 @@
 // Splits `text` at the six white-space characters (space, \t, \n, \v, \f, \r)
 // into non-empty tokens. Never fails, prints nothing.
 TokenList tokenize(const std::string& text);
+// As tokenize, except that a token beginning with a double quote runs on,
+// white space included, to its closing quote (the first quote that is not
+// doubled) and then to the next white space; inside it each "" is kept as one
+// quote. A quote that is never closed leaves its token to end at white space
+// as tokenize ends it. The tokenizer of the extended language. Never fails,
+// prints nothing.
+TokenList tokenizeQuoted(const std::string& text);
 // Prints "TokenList: \n" and then each token on a line of its own.
 void displayTokenList(const TokenList& tokens);
 

@@ -15,8 +15,8 @@ constexpr DotCommand kCommands[] = {
     {".maxrows", maxrowsCommand, msg::kHelpMaxrows},
     {".timer", timerCommand, msg::kHelpTimer},
     {".bail", bailCommand, msg::kHelpBail},
-    {".import", reservedCommand, msg::kHelpImport},
-    {".export", reservedCommand, msg::kHelpExport},
+    {".import", importCommand, msg::kHelpImport},
+    {".export", exportCommand, msg::kHelpExport},
     {".explain", explainCommand, msg::kHelpExplain},
     {".sql", reservedCommand, msg::kHelpSql},
     {".quit", quitCommand, msg::kHelpQuit},
@@ -42,7 +42,7 @@ bool isDotCommand(std::string_view line) {
 // that diagnostics name their columns.
 void runDotCommand(const std::string& line, Shell& shell) {
   DiagnosticContext& place = shell.engine.diagnosticContext();
-  TokenList tokens = tokenize(line);
+  TokenList tokens = tokenizeQuoted(line);  // the shell's commands run in the extended language only
   place.lineText = tokens.text();
   Token name = tokens.front();
   tokens.pop_front();

@@ -118,6 +118,24 @@ class CellColumn {
   // For tests: see CellEnds::lowerNarrowLimitForTest.
   void lowerNarrowLimitForTest(std::uint64_t limit) { ends_.lowerNarrowLimitForTest(limit); }
 
+  // Appends a cell of `length` bytes that the caller writes at once through
+  // the pointer returned, before the column next changes.
+  char* appendUninitialised(std::size_t length) {
+    char* out = bytes_.extend(length);
+    ends_.push_back(bytes_.size());
+    return out;
+  }
+  // Appends `count` cells, the cell i lengthOf(i) bytes long, all of whose
+  // bytes the caller writes, one cell after another, through the pointer
+  // returned, before the column next changes.
+  template <typename LengthOf>
+  char* appendUninitialisedCells(std::size_t count, const LengthOf& lengthOf) {
+    std::uint64_t end = bytes_.size();
+    ends_.reserve(ends_.size() + count);
+    for (std::size_t i = 0; i < count; ++i) ends_.push_back(end += lengthOf(i));
+    return bytes_.extend(end - bytes_.size());
+  }
+
   bool operator==(const CellColumn&) const = default;
 
  private:

@@ -14,5 +14,7 @@ void bailCommand(const TokenList& arguments, Shell& shell);
 void maxrowsCommand(const TokenList& arguments, Shell& shell);
 void quitCommand(const TokenList& arguments, Shell& shell);
 void explainCommand(const TokenList& arguments, Shell& shell);
+void importCommand(const TokenList& arguments, Shell& shell);
+void exportCommand(const TokenList& arguments, Shell& shell);
 // A command that is named in .help but not built in this relsh.
 void reservedCommand(const TokenList& arguments, Shell& shell);

@@ -138,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.settings().exitPolicy = ExitPolicy::EndStatement;
   // Odd-sized inputs show relations as grids, so that both displays run.
   if (size % 2 == 1) engine.settings().displayForm = DisplayForm::Grid;
+  // Inputs whose size is a multiple of three run in the extended language
+  // (quoted values with blanks among its forms).
+  if (size % 3 == 0) engine.settings().extensions = true;
   runLines(std::string_view(reinterpret_cast<const char*>(data), size), engine);
   if (const char* fault = replayDiffers(engine)) broken(fault);
   return 0;
