@@ -40,6 +40,8 @@ SLOW_RUN_SECONDS = 30.0
 HOSTILE_LIMIT_SECONDS = 1.0
 WORKLOADS = ("load", "ops", "show", "save", "open")
 PEERS = ("sqlite", "duckdb")
+# An older relsh shell given by --before, run beside the current one.
+BEFORE = "relsh before"
 
 sys.path.insert(0, str(BENCH))
 import algebra  # noqa: E402  (lives beside this file)
@@ -142,17 +144,21 @@ def measure(command, cwd, stdin_path=None):
 class Systems:
     """How each system runs a workload file."""
 
-    def __init__(self, programs, have_sqlite, have_duckdb):
+    def __init__(self, programs, have_sqlite, have_duckdb, before=None):
         self.relsh = programs.get("relsh")
+        self.before = before
         self.floor = programs.get("relsh-floor")
         self.quiet = self.relsh is not None and relsh_knows_quiet(self.relsh)
         self.names = [name for name, present in
-                      (("relsh", self.relsh), ("sqlite", have_sqlite), ("duckdb", have_duckdb)) if present]
+                      (("relsh", self.relsh), (BEFORE, before), ("sqlite", have_sqlite),
+                       ("duckdb", have_duckdb)) if present]
 
     def command(self, system, path):
         """The command line and the file to feed on standard input, if any."""
         if system == "relsh":
             return [str(self.relsh)] + (["-q"] if self.quiet else []) + [str(path)], None
+        if system == BEFORE:
+            return [str(self.before), "-q", str(path)], None
         if system == "sqlite":
             return ["sqlite3", "-bail", "-batch", ":memory:"], path
         return ["node", str(NODE_DIR / "run_duckdb.mjs"), str(path)], None
@@ -214,7 +220,7 @@ def system_folder(system):
 def workload_files(systems, folder, workload):
     files = {}
     for system in systems.names:
-        path = folder / gen_workload.file_name(workload, system)
+        path = folder / gen_workload.file_name(workload, "relsh" if system == BEFORE else system)
         before = clear_saved_files if workload == "save" else None
         files[system] = (system_folder(system), path, before)
     if systems.floor and "relsh" in systems.names:
@@ -269,7 +275,7 @@ def table(rows):
     header = ["workload", "N", "system", "runs", "median s", "peak RSS MiB", "relsh / sqlite", "relsh / duckdb", "relsh / floor"]
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for row in rows:
-        ratios = [ratio(rows, row, peer) if row.system == "relsh" else "" for peer in PEERS + ("floor",)]
+        ratios = [ratio(rows, row, peer) if row.system in ("relsh", BEFORE) else "" for peer in PEERS + ("floor",)]
         mark = " (failed)" if row.failed else ""
         cells = [row.workload, str(row.size), row.system + mark, str(row.runs), f"{row.median:.3f}", f"{row.peak_mib:.1f}"] + ratios
         lines.append("| " + " | ".join(cells) + " |")
@@ -281,10 +287,11 @@ def budget_lines(rows, sizes):
     for size in sizes:
         meta = json.loads((WORK / "workloads" / str(size) / "meta.json").read_text())
         budget_mib = 2 * (meta["log_bytes"] + meta["cell_bytes"]) / (1 << 20)
-        peak = next((r.peak_mib for r in rows if (r.workload, r.size, r.system) == ("load", size, "relsh")), None)
-        shown = f"{peak:.1f} MiB" if peak is not None else "not measured"
+        peaks = [(r.system, r.peak_mib) for r in rows if (r.workload, r.size) == ("load", size)
+                 and r.system in ("relsh", BEFORE)]
+        shown = "; ".join(f"{system} peak RSS {peak:.1f} MiB" for system, peak in peaks) or "not measured"
         lines.append(f"- {size} rows loaded: budget 2 x ({meta['log_bytes']} log bytes + "
-                     f"{meta['cell_bytes']} cell bytes) = {budget_mib:.1f} MiB; relsh peak RSS {shown}")
+                     f"{meta['cell_bytes']} cell bytes) = {budget_mib:.1f} MiB; {shown}")
     return "\n".join(lines)
 
 
@@ -362,6 +369,8 @@ def parse_arguments():
     parser.add_argument("--systems", nargs="+", choices=("relsh", "sqlite", "duckdb"),
                         default=["relsh", "sqlite", "duckdb"], help="the systems to run")
     parser.add_argument("--out", type=pathlib.Path, default=BENCH / "RESULTS.md", help="where to write the results")
+    parser.add_argument("--before", type=pathlib.Path, default=None,
+                        help="an older relsh shell to run beside the current one")
     parser.add_argument("--algebra-only", action="store_true",
                         help="run only the join and grouping workloads (bench/algebra.py), at the largest N")
     return parser.parse_args()
@@ -381,7 +390,9 @@ def prepare(args):
     programs = build_relsh()
     if "relsh" not in args.systems:
         programs.pop("relsh", None)
-    return Systems(programs, have_sqlite, have_duckdb), programs
+    before = getattr(args, "before", None)
+    before = before.resolve() if before else None
+    return Systems(programs, have_sqlite, have_duckdb, before), programs
 
 
 def run_algebra(args, systems, programs):

@@ -21,27 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchRows.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
 
 namespace {
-
-Relation makeRows(std::string name, std::int64_t firstRow, std::int64_t rowCount,
-                  const std::array<std::string, 3>& columns = {"a", "b", "c"}) {
-  Relation relation(std::move(name), {Attribute(columns[0], "INTEGER", false, 0),
-                                      Attribute(columns[1], "VARCHAR", false, 20),
-                                      Attribute(columns[2], "VARCHAR", false, 20)});
-  for (std::int64_t row = firstRow; row < firstRow + rowCount; ++row) {
-    std::string a = std::to_string(row);
-    std::string b = "b";
-    b += std::to_string(row % 100);
-    std::string c = "c";
-    c += a;
-    std::array<std::string_view, 3> cells{a, b, c};
-    relation.insertRow(cells);
-  }
-  return relation;
-}
 
 std::string targetOf(const std::string& statement) { return statement.substr(0, statement.find(' ')); }
 

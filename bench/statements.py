@@ -14,7 +14,7 @@ SQL query (both may use {half}, N / 2) and how many rows it works on.
 
 Usage: python3 bench/statements.py [--rows N ...] [--repeats R]
                                    [--threads T] [--systems relsh sqlite duckdb]
-                                   [--out FILE]
+                                   [--before-timer PROGRAM] [--out FILE]
 """
 
 import argparse
@@ -108,7 +108,7 @@ def time_sqlite(folder, n, repeats):
     return [seconds[i * repeats:(i + 1) * repeats] for i in range(len(STATEMENTS))]
 
 
-def measure_size(programs, systems, n, repeats, threads):
+def measure_size(programs, systems, n, repeats, threads, before_timer):
     """{system: [runs per statement]} at n rows."""
     folder = write_csv(n) if set(systems) & {"duckdb", "sqlite"} else None
     times = {}
@@ -116,6 +116,8 @@ def measure_size(programs, systems, n, repeats, threads):
         times["relsh"] = time_relsh(programs["relsh-statement-timer"], n, repeats, threads)
         if threads != 1:
             times["relsh 1 thread"] = time_relsh(programs["relsh-statement-timer"], n, repeats, 1)
+        if before_timer:
+            times[run.BEFORE] = time_relsh(before_timer, n, repeats, threads)
         run.note(f"relsh at {n} rows done")
     if "duckdb" in systems:
         times["duckdb"] = time_duckdb(folder, n, repeats)
@@ -154,6 +156,8 @@ def parse_arguments():
                         default=["relsh", "sqlite", "duckdb"])
     parser.add_argument("--no-install", action="store_true")
     parser.add_argument("--out", type=pathlib.Path, default=None, help="also write the table here")
+    parser.add_argument("--before-timer", type=pathlib.Path, default=None,
+                        help="the statement timer of an older relsh, run beside the current one")
     return parser.parse_args()
 
 
@@ -163,7 +167,8 @@ def main():
     if "duckdb" in systems.names:
         subprocess.run(["cp", str(BENCH / "time_duckdb.mjs"), str(run.NODE_DIR)], check=True)
     chosen = [s for s in args.systems if s in systems.names]
-    results = {n: measure_size(programs, chosen, n, args.repeats, args.threads) for n in args.rows}
+    results = {n: measure_size(programs, chosen, n, args.repeats, args.threads, args.before_timer)
+               for n in args.rows}
     text = "\n".join([
         run.machine_lines(systems),
         f"- relsh threads: {args.threads}; DuckDB on all of its threads; median of {args.repeats} runs "

@@ -9,8 +9,8 @@
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
-#include "engine/RowGroups.h"
 #include "engine/Refusal.h"
+#include "engine/RowGroups.h"
 
 namespace {
 // A set of pairs of group numbers, each packed into one 64-bit word.
@@ -58,7 +58,7 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
     if (!left.isAttribute(column.getName())) return refuseOperands(msg::divideExtraColumn(column.getName()), engine);
   }
   std::vector<std::size_t> quotient = columnsNotIn(left, right);
-  if (quotient.empty()) return Relation("TEMP");
+  if (quotient.empty()) return Relation(kTempName);
   SharedColumns divisor = sharedColumns(right, left);  // inFrom: in right, inOther: in left
   unsigned threads = engine.settings().threads;
   RowGroups rightGroups(right, divisor.inFrom, 1024, threads);
@@ -68,7 +68,7 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
   for (std::uint32_t group = 0; group < met.size(); ++group) {
     if (met[group] == rightGroups.groupCount()) rows.push_back(leftGroups.firstRowOfGroups()[group]);
   }
-  Relation quotientRows("TEMP");
+  Relation quotientRows(kTempName);
   for (std::size_t column : quotient) {
     quotientRows.mutableAttributes().push_back(gatherColumn(left.getAttributes()[column], rows));
   }

@@ -8,10 +8,6 @@
 #include <optional>
 #include <string_view>
 
-#include "storage/Attribute.h"
-
 // The integer that `cell` begins with, or nullopt when it begins with none or
 // the integer lies outside the signed 64-bit range.
 std::optional<std::int64_t> readIntegerCell(std::string_view cell);
-
-inline bool isIntegerColumn(const Attribute& column) { return column.getType() == "INTEGER"; }

@@ -16,5 +16,5 @@ Relation intersectRows(const Relation& left, const Relation& right, DBEngine& en
   for (std::uint32_t row = 0; row < leftHashes.size(); ++row) {
     if (present.contains(left, row, leftHashes[row])) kept.push_back(row);
   }
-  return left.withRows("TEMP", kept);
+  return left.withRows(kTempName, kept);
 }

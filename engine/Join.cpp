@@ -11,8 +11,8 @@
 #include "engine/CellAt.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
-#include "engine/RowGroups.h"
 #include "engine/MemoryLimit.h"
+#include "engine/RowGroups.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
@@ -115,15 +115,26 @@ struct RowPairs {
 
 // When no two right rows agree, each left row meets at most one: the joined
 // rows are no more than the operands hold, and need no measuring.
-RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups) {
-  RowPairs pairs;
-  pairs.left.reserve(matches.size());
-  pairs.right.reserve(matches.size());
-  for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == RowGroups::kNoGroup) continue;
-    pairs.left.push_back(static_cast<std::uint32_t>(row));
-    pairs.right.push_back(rightGroups.firstRowOfGroups()[matches[row]]);
-  }
+// Runs of left rows count their matches, then write their pairs from where
+// the runs before them end, so the pairs come in left order.
+RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, unsigned threads) {
+  std::size_t runs = (matches.size() + kRowsPerRun - 1) / kRowsPerRun;
+  std::vector<std::size_t> ends(runs + 1, 0);
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+      ends[run + 1] += matches[row] != RowGroups::kNoGroup;
+    }
+  });
+  for (std::size_t run = 0; run < runs; ++run) ends[run + 1] += ends[run];
+  RowPairs pairs{std::vector<std::uint32_t>(ends[runs]), std::vector<std::uint32_t>(ends[runs])};
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    std::size_t at = ends[run];
+    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+      if (matches[row] == RowGroups::kNoGroup) continue;
+      pairs.left[at] = static_cast<std::uint32_t>(row);
+      pairs.right[at++] = rightGroups.firstRowOfGroups()[matches[row]];
+    }
+  });
   return pairs;
 }
 
@@ -158,14 +169,14 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     if ((right.getRowCount() > 0) == keepMatched) {
       for (std::uint32_t row = 0; row < rowCount; ++row) kept.push_back(row);
     }
-    return left.withRows("TEMP", kept);
+    return left.withRows(kTempName, kept);
   }
   RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   for (std::uint32_t row = 0; row < rowCount; ++row) {
     if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
   }
-  return left.withRows("TEMP", kept, threads);
+  return left.withRows(kTempName, kept, threads);
 }
 }  // namespace
 
@@ -178,10 +189,10 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
-  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups)
+  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
                                          : groupPairs(left, right, rightKept, matches, rightGroups, engine);
-  if (!pairs) return Relation("TEMP");
-  Relation joined = left.withRows("TEMP", pairs->left, threads);
+  if (!pairs) return Relation(kTempName);
+  Relation joined = left.withRows(kTempName, pairs->left, threads);
   for (std::size_t column : rightKept) {
     joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right, threads));
   }

@@ -1,10 +1,10 @@
 #include "engine/KeyGroups.h"
 
-#include "engine/CellAt.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include "engine/CellAt.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;
@@ -82,13 +82,17 @@ constexpr std::size_t kShortKey = 8;
 std::uint64_t wordOf(std::string_view cell) { return shortWord(cell.data(), cell.size()); }
 }  // namespace
 
-bool shortKeyColumn(const Relation& relation, const KeyColumns& columns) {
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end) {
   if (columns.size() != 1) return false;
   const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
-  for (std::size_t row = 0; row < cells.size(); ++row) {
+  for (std::size_t row = begin; row < end && row < cells.size(); ++row) {
     if (cells[row].size() > kShortKey) return false;
   }
   return true;
+}
+
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns) {
+  return shortKeyColumn(relation, columns, 0, static_cast<std::size_t>(relation.getRowCount()));
 }
 
 KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_t expectedGroups, bool shortKeys)

@@ -35,6 +35,8 @@ std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& 
 // Whether every row of `relation` may be added to a KeyGroups over
 // `columns` with shortKeys: one column, no cell longer than eight bytes.
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns);
+// The same for the rows in [begin, end) only.
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end);
 
 class KeyGroups {
  public:
@@ -54,6 +56,7 @@ class KeyGroups {
   // The first row added to each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
   const std::vector<std::uint64_t>& hashOfGroups() const { return groupHashes; }
+  bool holdsShortKeys() const { return shortKeys; }
 
   // The group whose key equals the cells of row `row` of `other` in
   // `otherColumns` (as many as the key has, in the same order), or kNoGroup.

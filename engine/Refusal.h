@@ -1,7 +1,8 @@
 #pragma once
 // How an operator of the extended language refuses its operands: it writes
-// `message`, abandons the running statement (so nothing is stored, and the
-// run goes on) and yields the empty relation "TEMP", which no caller uses.
+// `message`, reports it as an error diagnostic (for the line as a whole),
+// abandons the running statement (so nothing is stored, and the run goes on)
+// and yields the empty relation "TEMP", which no caller uses.
 
 #include <string_view>
 

@@ -33,28 +33,37 @@ unsigned partitionBits(std::size_t rowCount, unsigned threads) {
   return bits;
 }
 
+// A table of the rows of one run, and each row's group in it.
+void groupRun(const Relation& relation, const KeyColumns& columns, std::size_t run, std::size_t rowCount,
+              std::vector<KeyGroups>& tables, std::vector<std::uint32_t>& rowGroups) {
+  auto [begin, end] = runBounds(run, rowCount);
+  std::vector<std::uint64_t> hashes = hashKeys(relation, columns, begin, end);
+  tables.emplace_back(relation, columns, 64, shortKeyColumn(relation, columns, begin, end));
+  for (std::size_t row = begin; row < end; ++row) {
+    rowGroups[row] = tables.back().add(static_cast<std::uint32_t>(row), hashes[row - begin]);
+  }
+}
+
 // Whether the first run of rows falls into few enough groups that grouping
 // runs apart and merging their groups costs less than partitioning.
-bool fewGroups(const Relation& relation, const KeyColumns& columns, const std::vector<std::uint64_t>& hashes,
-               bool shortKeys) {
-  KeyGroups sample(relation, columns, 64, shortKeys);
-  for (std::uint32_t row = 0; row < kRowsPerRun; ++row) {
-    if (sample.add(row, hashes[row]) == kRowsPerRun / 64) return false;
-  }
-  return true;
+bool fewGroups(const Relation& relation, const KeyColumns& columns) {
+  std::vector<KeyGroups> sample;
+  std::vector<std::uint32_t> groups(kRowsPerRun);
+  groupRun(relation, columns, 0, kRowsPerRun, sample, groups);
+  return sample[0].groupCount() < kRowsPerRun / 64;
 }
 }  // namespace
 
 RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
                      unsigned threads, Numbering numbering) {
-  std::vector<std::uint64_t> hashes = allHashes(relation, columns, threads);
-  shift = 64 - partitionBits(hashes.size(), threads);
-  bool shortKeys = shortKeyColumn(relation, columns);
-  if (shift < 64 && fewGroups(relation, columns, hashes, shortKeys)) {
+  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
+  shift = 64 - partitionBits(rowCount, threads);
+  if (shift < 64 && fewGroups(relation, columns)) {
     shift = 64;
-    groupRunsApart(relation, columns, hashes, shortKeys, threads);
+    groupRunsApart(relation, columns, threads);
     return;
   }
+  std::vector<std::uint64_t> hashes = allHashes(relation, columns, threads);
   groupPartitions(relation, columns, expectedGroups, hashes, threads);
   if (numbering == Numbering::Any && tables.size() > 1) {
     numberByPartition(hashes, threads);
@@ -63,11 +72,47 @@ RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::s
   }
 }
 
-// The rows of each partition, in row order: counted by run, then scattered.
+namespace {
+// The rows of every partition, in row order, partition after partition
+// (rows[start[p] .. start[p + 1]) are partition p's): counted by run, then
+// scattered, each run to the places its counts reserved.
+struct PartitionedRows {
+  std::vector<std::size_t> start;
+  std::vector<std::uint32_t> rows;
+};
+
+template <typename PartitionOf>
+PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
+                            unsigned threads) {
+  std::size_t runs = runCount(rowCount);
+  std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(row)];
+  });
+  PartitionedRows scattered{std::vector<std::size_t>(partitions + 1, rowCount), std::vector<std::uint32_t>(rowCount)};
+  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
+    scattered.start[p] = at;
+    for (std::size_t run = 0; run < runs; ++run) {
+      std::size_t count = next[run * partitions + p];
+      next[run * partitions + p] = at;
+      at += count;
+    }
+  }
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runBounds(run, rowCount);
+    for (std::size_t row = begin; row < end; ++row) {
+      scattered.rows[next[run * partitions + partitionOf(row)]++] = static_cast<std::uint32_t>(row);
+    }
+  });
+  return scattered;
+}
+}  // namespace
+
 void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
                                 const std::vector<std::uint64_t>& hashes, unsigned threads) {
-  std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size(), runs = runCount(rowCount);
-  bool shortKeys = shortKeyColumn(relation, columns);  // (also known to the caller; cheap)
+  std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size();
+  bool shortKeys = shortKeyColumn(relation, columns);
   tables.reserve(partitions);
   for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, expectedGroups / partitions, shortKeys);
   rowGroups.resize(rowCount);
@@ -78,32 +123,12 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
     }
     return;
   }
-  std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
-    for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(hashes[row])];
-  });
-  std::vector<std::size_t> start(partitions + 1, 0);
-  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
-    start[p] = at;
-    for (std::size_t run = 0; run < runs; ++run) {
-      std::size_t count = next[run * partitions + p];
-      next[run * partitions + p] = at;
-      at += count;
-    }
-  }
-  start[partitions] = rowCount;
-  std::vector<std::uint32_t> byPartition(rowCount);
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
-    for (std::size_t row = begin; row < end; ++row) {
-      byPartition[next[run * partitions + partitionOf(hashes[row])]++] = static_cast<std::uint32_t>(row);
-    }
-  });
+  PartitionedRows scattered = scatterRows(
+      partitions, rowCount, [&](std::size_t row) { return partitionOf(hashes[row]); }, threads);
   runTasks(threads, partitions, [&](std::size_t p, std::size_t) {
-    for (std::size_t i = start[p]; i < start[p + 1]; ++i) {
-      if (i + kPrefetchAhead < start[p + 1]) tables[p].prefetch(hashes[byPartition[i + kPrefetchAhead]]);
-      std::uint32_t row = byPartition[i];
+    for (std::size_t i = scattered.start[p]; i < scattered.start[p + 1]; ++i) {
+      if (i + kPrefetchAhead < scattered.start[p + 1]) tables[p].prefetch(hashes[scattered.rows[i + kPrefetchAhead]]);
+      std::uint32_t row = scattered.rows[i];
       rowGroups[row] = tables[p].add(row, hashes[row]);
     }
   });
@@ -111,17 +136,19 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
 
 // Each run grouped by a table of its own, then the runs' groups added, in
 // run order, to one table, which so numbers them by first appearance.
-void RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns,
-                               const std::vector<std::uint64_t>& hashes, bool shortKeys, unsigned threads) {
-  std::size_t rowCount = hashes.size(), runs = runCount(rowCount);
-  std::vector<KeyGroups> local;
-  local.reserve(runs);
-  for (std::size_t run = 0; run < runs; ++run) local.emplace_back(relation, columns, 64, shortKeys);
+void RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, unsigned threads) {
+  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
+  std::size_t runs = runCount(rowCount);
+  std::vector<std::vector<KeyGroups>> runTables(runs);  // one table each, made by its own run
   rowGroups.resize(rowCount);
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
-    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = local[run].add(static_cast<std::uint32_t>(row), hashes[row]);
+    groupRun(relation, columns, run, rowCount, runTables[run], rowGroups);
   });
+  bool shortKeys = true;
+  for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
+  std::vector<KeyGroups> local;
+  local.reserve(runs);
+  for (std::vector<KeyGroups>& table : runTables) local.push_back(std::move(table[0]));
   tables.emplace_back(relation, columns, 64, shortKeys);
   std::vector<std::vector<std::uint32_t>> toMerged(runs);
   for (std::size_t run = 0; run < runs; ++run) {

@@ -48,8 +48,8 @@ class RowGroups {
   std::size_t partitionOf(std::uint64_t hash) const { return shift == 64 ? 0 : hash >> shift; }
   void groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
                        const std::vector<std::uint64_t>& hashes, unsigned threads);
-  void groupRunsApart(const Relation& relation, const KeyColumns& columns, const std::vector<std::uint64_t>& hashes,
-                      bool shortKeys, unsigned threads);
+  // Each run hashes and groups its own rows; nothing is read twice.
+  void groupRunsApart(const Relation& relation, const KeyColumns& columns, unsigned threads);
   void numberGroups(const std::vector<std::uint64_t>& hashes, unsigned threads);
   // Numbers partition p's groups from the count of all groups before it.
   void numberByPartition(const std::vector<std::uint64_t>& hashes, unsigned threads);

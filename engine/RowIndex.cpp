@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -221,8 +220,13 @@ class Partitioned {
       : items(items), threads(threads), layout(layout) {
     tagMask = (std::uint64_t{1} << layout.tagBits) - 1;
     while (partitionBits < 16 && (items.size() >> partitionBits) > layout.rowsPerPartition) ++partitionBits;
-    taskCount = std::max<std::size_t>(1, (items.size() + layout.rowsPerTask - 1) / layout.rowsPerTask);
+    // Each task keeps a count per partition: at most kMaxTasks of them, so
+    // that the counts stay small beside the rows however many rows there are.
+    rowsPerTask = std::max(layout.rowsPerTask, (items.size() + kMaxTasks - 1) / kMaxTasks);
+    taskCount = std::max<std::size_t>(1, (items.size() + rowsPerTask - 1) / rowsPerTask);
+    hashes.reserve(items.size());
     hashes.extend(items.size());
+    entries.reserve(items.size());
     entries.extend(items.size());
     firstSlots.assign(taskCount * partitionCount(), 0);
     hashAndCount();
@@ -240,7 +244,7 @@ class Partitioned {
     return partitionBits == 0 ? 0 : static_cast<std::size_t>(hash >> (64 - partitionBits));
   }
   std::pair<std::size_t, std::size_t> taskItems(std::size_t task) const {
-    return {task * layout.rowsPerTask, std::min(items.size(), (task + 1) * layout.rowsPerTask)};
+    return {task * rowsPerTask, std::min(items.size(), (task + 1) * rowsPerTask)};
   }
   void hashAndCount() {
     runTasks(threads, taskCount, [this](std::size_t task, std::size_t) {
@@ -280,8 +284,10 @@ class Partitioned {
   const BatchItems& items;
   unsigned threads;
   BatchLayout layout;
+  static constexpr std::size_t kMaxTasks = 256;
   unsigned partitionBits = 0;
   std::uint64_t tagMask = 0;
+  std::size_t rowsPerTask = 1;
   std::size_t taskCount = 1;
   // Written whole before they are read, so they start uninitialised.
   PodArray<std::uint64_t> hashes;
@@ -340,12 +346,21 @@ void probePartition(std::span<const std::uint64_t> part, const BatchItems& items
 // run afterwards on the calling thread, so that each worker's table stays small.
 constexpr std::size_t kLargePartition = 4;
 
-std::vector<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItems& items, bool secondJoins,
-                                    unsigned threads, BatchLayout layout) {
-  std::vector<std::uint32_t> claims(items.size() - items.firstCount(), 0);
+// Every item of the second sequence is in one partition, so every claim is
+// written and the array starts uninitialised.
+PodArray<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItems& items, bool secondJoins,
+                                 unsigned threads, BatchLayout layout) {
+  PodArray<std::uint32_t> claims;
+  claims.reserve(items.size() - items.firstCount());
+  claims.extend(items.size() - items.firstCount());
   std::size_t largest = kLargePartition * layout.rowsPerPartition;
   std::size_t workers = workerCount(threads, partitioned.partitionCount());
-  std::vector<std::vector<std::uint64_t>> tables(workers, std::vector<std::uint64_t>(tableSizeFor(largest), 0));
+  std::size_t tableSize = 16;
+  for (std::size_t part = 0; part < partitioned.partitionCount(); ++part) {
+    std::size_t size = partitioned.partition(part).size();
+    if (size <= largest) tableSize = std::max(tableSize, tableSizeFor(size));
+  }
+  std::vector<std::vector<std::uint64_t>> tables(workers, std::vector<std::uint64_t>(tableSize, 0));
   runTasks(threads, partitioned.partitionCount(), [&](std::size_t part, std::size_t worker) {
     std::span<const std::uint64_t> entries = partitioned.partition(part);
     if (entries.size() > largest) return;
@@ -363,7 +378,7 @@ std::vector<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchI
 // Checks every claim by comparing cells, in runs of positions. A claim that
 // fails (two rows of one tag) sends its whole partition through
 // probePartition, so that the answer is exact whatever the hashes.
-std::vector<std::uint8_t> checkClaims(const std::vector<std::uint32_t>& claims, const Partitioned& partitioned,
+std::vector<std::uint8_t> checkClaims(const PodArray<std::uint32_t>& claims, const Partitioned& partitioned,
                                       const BatchItems& items, bool secondJoins, unsigned threads,
                                       BatchLayout layout) {
   std::vector<std::uint8_t> found(claims.size(), 0);
@@ -392,8 +407,9 @@ std::vector<std::uint8_t> probeAll(const RowSequence& first, const RowSequence& 
                                    unsigned threads, BatchLayout layout) {
   if (second.size() == 0) return {};
   BatchItems items(first, second);
+  if (items.size() < layout.rowsForThreads) threads = 1;
   Partitioned partitioned(items, threads, layout);
-  std::vector<std::uint32_t> claims = claimAll(partitioned, items, secondJoins, threads, layout);
+  PodArray<std::uint32_t> claims = claimAll(partitioned, items, secondJoins, threads, layout);
   return checkClaims(claims, partitioned, items, secondJoins, threads, layout);
 }
 
@@ -403,6 +419,7 @@ std::vector<std::uint32_t> positionsOfNewRows(const RowSequence& base, const Row
                                               unsigned threads, BatchLayout layout) {
   std::vector<std::uint8_t> found = probeAll(base, added, true, threads, layout);
   std::vector<std::uint32_t> positions;
+  positions.reserve(found.size());
   for (std::size_t position = 0; position < found.size(); ++position) {
     if (found[position] == 0) positions.push_back(static_cast<std::uint32_t>(position));
   }

@@ -1,7 +1,12 @@
 #pragma once
-// A hash set of rows of at most two relations that share one column layout,
-// for the set operators: each row is hashed once over all its cells, and rows
-// are compared cell by cell only when their hashes agree. The set refers to
+// Rows found by their values, two ways. The batch questions below (new rows,
+// rows in a set) answer for whole sequences of rows at once, on several
+// threads; union, difference and conditions use them. RowIndex answers one
+// row at a time, for operators that must decide row by row.
+//
+// RowIndex is a hash set of rows of at most two relations that share one
+// column layout: each row is hashed once over all its cells, and rows are
+// compared cell by cell only when their hashes agree. The set refers to
 // rows by (relation, row index) and copies no cells; the relations must
 // outlive it and stay unchanged while it is used.
 //
@@ -75,14 +80,16 @@ class RowSequence {
 };
 
 // How a batch is cut up: rows hashed per task, rows per partition that the
-// partition count aims at, and the bits of each row's hash that its slot
-// keeps (1 to 32; rows whose kept bits agree have their cells compared). The
-// defaults suit large relations; tests pass small ones to exercise many tasks,
-// partitions and equal hashes on small inputs.
+// partition count aims at, the bits of each row's hash that its slot keeps
+// (1 to 32; rows whose kept bits agree have their cells compared), and the
+// fewest rows (both sequences) worth starting threads for. The defaults suit
+// large relations; tests pass small ones to exercise many tasks, partitions,
+// threads and equal hashes on small inputs.
 struct BatchLayout {
   std::size_t rowsPerTask = 1 << 17;
   std::size_t rowsPerPartition = 1 << 13;
   unsigned tagBits = 32;
+  std::size_t rowsForThreads = 1 << 18;
 };
 
 // The positions in `added`, ascending, of its rows that equal no row of

@@ -24,7 +24,7 @@ bool unionCompatible(const Relation& first, const Relation& second) {
 // rows leave is never touched, so it costs no memory.
 Relation unionOf(const Relation& first, const Relation& second, const std::vector<std::uint32_t>& newRows,
                  unsigned threads) {
-  Relation result("TEMP", first.emptyAttributes());
+  Relation result(kTempName, first.emptyAttributes());
   std::vector<Attribute>& columns = result.mutableAttributes();
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const CellColumn& firstCells = first.getAttributes()[i].getCells();
@@ -55,8 +55,9 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   }
   std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), config.threads);
   std::vector<std::uint32_t> keptRows;
+  keptRows.reserve(removed.size());
   for (std::size_t row = 0; row < removed.size(); ++row) {
     if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
   }
-  return first.withRows("TEMP", keptRows, config.threads);
+  return first.withRows(kTempName, keptRows, config.threads);
 }

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/EngineMessages.h"
-#include "engine/Refusal.h"
 #include "engine/IntegerCell.h"
+#include "engine/Refusal.h"
 
 namespace {
 // One key made ready for comparing: an INTEGER column's cells read once as
@@ -35,7 +35,7 @@ std::optional<ReadKey> readKey(const Relation& relation, const SortKey& key, std
     return std::nullopt;
   }
   const Attribute& column = relation.getAttributes()[static_cast<std::size_t>(position)];
-  ReadKey ready{&column.getCells(), {}, isIntegerColumn(column), key.descending};
+  ReadKey ready{&column.getCells(), {}, column.isInteger(), key.descending};
   if (!ready.integer) return ready;
   ready.numbers.reserve(column.getCells().size());
   for (std::size_t row = 0; row < column.getCells().size(); ++row) {

@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <iostream>
 
+#include "language/InterpreterState.h"
+#include "language/Diagnose.h"
 #include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
   std::cout << message;
   engine.haltRun(DBEngine::kAbandonStatement);
+}
+
+Outcome refuse(std::string_view message) {
+  std::cout << message;
+  return Outcome::Refused;
 }
 
 Outcome failStatement(DBEngine& engine, std::string_view message) {
@@ -20,6 +27,7 @@ Outcome failStatement(DBEngine& engine, std::string_view message) {
 
 bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
   if (!tokens.empty()) return false;
+  diagnoseAtEnd(engine, tokens, msg::kStatementEndsEarly);
   abandonStatement(engine, msg::kSyntaxError);
   return true;
 }
@@ -48,7 +56,7 @@ bool stackUsedUp(const InterpreterState& state) {
 }  // namespace
 
 NestingGuard::NestingGuard(DBEngine& engine, int& depth)
-    : state(engine.interpreter()), depth(depth), outermost(state.stackBase == 0) {
+    : state(interpreterState(engine)), depth(depth), outermost(state.stackBase == 0) {
   if (outermost) {
     state.stackBase = stackAddress();
     state.stackBudget = stackBudget(stackLimit());
@@ -57,6 +65,7 @@ NestingGuard::NestingGuard(DBEngine& engine, int& depth)
   if (engine.halted()) return;
   if (depth <= kMaxNesting && !stackUsedUp(state)) return;
   tooDeep = true;
+  if (engine.diagnosing()) reportError(engine, "", msg::kNestedTooDeep);
   abandonStatement(engine, msg::kNestingTooDeep);
 }
 

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DBEngine.h"
@@ -44,6 +45,10 @@ ReadExpression readFormOperand(TokenList tokens, ExpressionNode node, DBEngine& 
 // the ")"; nullopt, with "Syntax error!" written and the statement abandoned,
 // when `tokens` does not begin with "(" or no ")" closes the list.
 std::optional<TokenList> readFormList(TokenList& tokens, DBEngine& engine);
+
+// Refuses the form being read: writes `message`, reports it as an error at
+// the token `at` (or the line as a whole), and abandons the statement.
+void refuseForm(std::string_view message, std::string_view at, DBEngine& engine);
 
 // The items of a list, split at its "," tokens; an empty list has none.
 std::vector<std::vector<std::string>> listItems(const TokenList& list);

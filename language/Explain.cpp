@@ -8,6 +8,7 @@
 #include "language/AlgebraForms.h"
 #include "language/ExpressionOperators.h"
 #include "language/ExpressionReader.h"
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 #include "language/RenameJournal.h"
 
@@ -107,7 +108,7 @@ void explainExpression(const TokenList& tokens, DBEngine& engine) {
     std::cout << msg::kMissingSemicolon;
     return;
   }
-  std::vector<RenameUndo>& journal = engine.interpreter().renameJournal;
+  std::vector<RenameUndo>& journal = interpreterState(engine).renameJournal;
   std::size_t journalMark = journal.size();
   ReadExpression read = readExpression(tokens, engine);
   if (read.outcome == Outcome::Done) {
@@ -117,5 +118,5 @@ void explainExpression(const TokenList& tokens, DBEngine& engine) {
   }
   undoRenamesSince(engine, journalMark);
   dropRenamesSince(engine, journalMark);
-  if (engine.interpreter().parseDepth == 0) (void)engine.endHalt();
+  if (interpreterState(engine).parseDepth == 0) (void)engine.endHalt();
 }

@@ -2,18 +2,9 @@
 
 #include "language/ExpressionEval.h"
 #include "language/ExpressionReader.h"
-#include "language/LegacyExpression.h"
 #include "language/Parser.h"
 
-namespace {
-Evaluated legacyEvaluation(TokenList tokens, DBEngine& engine) {
-  legacy::Evaluated result = legacy::evaluateExpression(std::move(tokens), engine);
-  return {haltOutcome(engine), std::move(result.rest), std::move(result.value)};
-}
-}  // namespace
-
 Evaluated evaluateExpression(TokenList tokens, DBEngine& engine) {
-  if (engine.interpreter().legacyExpressions) return legacyEvaluation(std::move(tokens), engine);
   ReadExpression read = readExpression(std::move(tokens), engine);
   if (read.outcome != Outcome::Done) return {read.outcome, std::move(read.rest)};
   NodeValue value = evaluateTree(read.tree, engine);

@@ -12,12 +12,21 @@
 
 #include "language/Abandon.h"
 #include "language/AlgebraForms.h"
+#include "language/ExpressionDiagnostics.h"
 #include "language/ExpressionOperators.h"
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
 #include "language/Tokens.h"
 
 namespace {
 ReadExpression emptyRead(TokenList rest) { return {Outcome::Done, std::move(rest), {}}; }
+
+// The empty relation where an operand was needed and the first of `rest` is
+// none: the plain language says nothing, the diagnostic says what is missing.
+ReadExpression noOperand(TokenList rest, DBEngine& engine) {
+  if (engine.diagnosing()) diagnoseNoOperand(rest, engine);
+  return emptyRead(std::move(rest));
+}
 
 ReadExpression haltedRead(Outcome outcome, TokenList rest) {
   return {outcome, std::move(rest), {}};
@@ -87,7 +96,7 @@ ReadExpression operatorStep(TokenList tokens, ExpressionNode left, DBEngine& eng
   }
   ReadOperand right = readOperand(tokens, engine, false);
   if (right.outcome != Outcome::Done) return haltedRead(right.outcome, std::move(tokens));
-  if (right.kind == ReadOperand::Kind::None) return emptyRead(std::move(tokens));
+  if (right.kind == ReadOperand::Kind::None) return noOperand(std::move(tokens), engine);
   node.children.push_back(std::move(left));
   node.children.push_back(std::move(right.node));
   return {Outcome::Done, std::move(tokens), std::move(node)};
@@ -124,6 +133,7 @@ ReadList readParenthesisedList(TokenList& tokens, DBEngine& engine) {
   tokens.pop_front();  // "("
   std::optional<std::size_t> closing = findClosingParenthesis(tokens);
   if (!closing) {
+    if (engine.diagnosing()) diagnoseListNotClosed(tokens, engine);
     abandonStatement(engine, msg::kSyntaxError);
     tokens = TokenList();
     return {Outcome::Abandoned, {}};
@@ -137,12 +147,15 @@ ReadList readParenthesisedList(TokenList& tokens, DBEngine& engine) {
 ReadExpression selectForm(TokenList tokens, DBEngine& engine) {
   tokens.pop_front();
   if (abandonAtEnd(tokens, engine)) return haltedRead(Outcome::Abandoned, std::move(tokens));
-  if (!nextIs(tokens, "(")) return emptyRead(std::move(tokens));
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseFormWithoutList("select", tokens, engine);
+    return emptyRead(std::move(tokens));
+  }
   ReadList condition = readParenthesisedList(tokens, engine);
   if (condition.outcome != Outcome::Done) return haltedRead(condition.outcome, std::move(tokens));
   ReadOperand operand = readOperand(tokens, engine, false);
   if (operand.outcome != Outcome::Done) return haltedRead(operand.outcome, std::move(tokens));
-  if (operand.kind == ReadOperand::Kind::None) return emptyRead(std::move(tokens));
+  if (operand.kind == ReadOperand::Kind::None) return noOperand(std::move(tokens), engine);
   tokens.pop_front();  // the name, or the operand's "("
   ExpressionNode node = unary(NodeKind::Select, "select", std::move(operand.node));
   node.condition = std::move(condition.inside);
@@ -154,12 +167,15 @@ ReadExpression selectForm(TokenList tokens, DBEngine& engine) {
 ReadExpression projectForm(TokenList tokens, DBEngine& engine) {
   tokens.pop_front();
   if (abandonAtEnd(tokens, engine)) return haltedRead(Outcome::Abandoned, std::move(tokens));
-  if (!nextIs(tokens, "(")) return fatalRead(msg::kProjectionSyntax, std::move(tokens), engine);
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseFormWithoutList("project", tokens, engine);
+    return fatalRead(msg::kProjectionSyntax, std::move(tokens), engine);
+  }
   ReadList names = readParenthesisedList(tokens, engine);
   if (names.outcome != Outcome::Done) return haltedRead(names.outcome, std::move(tokens));
   ReadOperand operand = readOperand(tokens, engine, false);
   if (operand.outcome != Outcome::Done) return haltedRead(operand.outcome, std::move(tokens));
-  if (operand.kind == ReadOperand::Kind::None) return emptyRead(std::move(tokens));
+  if (operand.kind == ReadOperand::Kind::None) return noOperand(std::move(tokens), engine);
   if (operand.kind == ReadOperand::Kind::Stored) tokens.pop_front();
   ExpressionNode node = unary(NodeKind::Project, "project", std::move(operand.node));
   node.names = names.inside.toVector();
@@ -183,7 +199,10 @@ Outcome readRenameNames(TokenList& tokens, std::vector<std::string>& names, DBEn
 ReadExpression renameForm(TokenList tokens, DBEngine& engine) {
   tokens.pop_front();
   if (abandonAtEnd(tokens, engine)) return haltedRead(Outcome::Abandoned, std::move(tokens));
-  if (!nextIs(tokens, "(")) return fatalRead(msg::kRenameSyntax, std::move(tokens), engine);
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseFormWithoutList("rename", tokens, engine);
+    return fatalRead(msg::kRenameSyntax, std::move(tokens), engine);
+  }
   tokens.pop_front();
   std::vector<std::string> names;
   if (Outcome outcome = readRenameNames(tokens, names, engine); outcome != Outcome::Done) {
@@ -194,7 +213,7 @@ ReadExpression renameForm(TokenList tokens, DBEngine& engine) {
     if (operand.kind == ReadOperand::Kind::Parenthesised) tokens.pop_front();
     return haltedRead(operand.outcome, std::move(tokens));
   }
-  if (operand.kind == ReadOperand::Kind::None) return emptyRead(std::move(tokens));
+  if (operand.kind == ReadOperand::Kind::None) return noOperand(std::move(tokens), engine);
   tokens.pop_front();  // the name, or the operand's "("
   if (operand.kind == ReadOperand::Kind::Parenthesised) tokens.pop_front();
   ExpressionNode node = unary(NodeKind::Rename, "rename", std::move(operand.node));
@@ -231,7 +250,7 @@ const PrefixForm* findPrefixForm(std::string_view word, const EngineSettings& se
 // expression -> prefix-form | relation | parenthesised
 // Anything else is the empty relation, with nothing written.
 ReadExpression readExpression(TokenList tokens, DBEngine& engine) {
-  NestingGuard level(engine, engine.interpreter().expressionDepth);
+  NestingGuard level(engine, interpreterState(engine).expressionDepth);
   if (level.outcome() != Outcome::Done) return haltedRead(level.outcome(), std::move(tokens));
   if (tokens.empty()) return emptyRead(std::move(tokens));
   if (const PrefixForm* form = findPrefixForm(tokens.front(), engine.settings())) {
@@ -241,5 +260,5 @@ ReadExpression readExpression(TokenList tokens, DBEngine& engine) {
     return relationForm(std::move(tokens), *stored, engine);
   }
   if (nextIs(tokens, "(")) return parenthesisedForm(std::move(tokens), engine);
-  return emptyRead(std::move(tokens));
+  return noOperand(std::move(tokens), engine);
 }

@@ -3,13 +3,27 @@
 #include "language/AlgebraForms.h"
 
 #include "language/Abandon.h"
+#include "language/Diagnose.h"
+#include "language/ExpressionDiagnostics.h"
 #include "language/LanguageMessages.h"
 #include "language/Tokens.h"
+
+void refuseForm(std::string_view message, std::string_view at, DBEngine& engine) {
+  sayAndReport(engine, message, at);
+  engine.haltRun(DBEngine::kAbandonStatement);
+}
 
 std::optional<TokenList> readFormList(TokenList& tokens, DBEngine& engine) {
   std::optional<std::size_t> closing;
   if (nextIs(tokens, "(")) closing = findClosingParenthesis(tokens.slice(1, tokens.size()));
   if (!closing) {
+    if (engine.diagnosing()) {
+      if (nextIs(tokens, "(")) {
+        diagnoseListNotClosed(tokens.slice(1, tokens.size()), engine);
+      } else {
+        diagnoseMissingWord(tokens, "(", engine);
+      }
+    }
     abandonStatement(engine, msg::kSyntaxError);
     return std::nullopt;
   }
@@ -48,7 +62,10 @@ ReadExpression readFormOperand(TokenList tokens, ExpressionNode node, DBEngine& 
     node.children.push_back(std::move(name));
     return {Outcome::Done, std::move(tokens), std::move(node)};
   }
-  if (!nextIs(tokens, "(")) return {Outcome::Done, std::move(tokens), {}};
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseNoOperand(tokens, engine);
+    return {Outcome::Done, std::move(tokens), {}};
+  }
   ReadExpression operand = readExpression(tokens, engine);
   if (operand.outcome != Outcome::Done) return {operand.outcome, std::move(tokens), {}};
   node.children.push_back(std::move(operand.tree));

@@ -2,7 +2,6 @@
 // out; each aggregate is `count *` or FUNCTION COLUMN, then `as NAME`.
 #include <optional>
 
-#include "language/Abandon.h"
 #include "language/AlgebraForms.h"
 #include "language/LanguageMessages.h"
 
@@ -22,11 +21,11 @@ std::optional<Aggregate> readAggregate(const std::vector<std::string>& item, DBE
   std::optional<AggregateFunction> function;
   if (item.size() >= 2) function = functionNamed(item[0], item[1]);
   if (function && item.size() == 2) {
-    abandonStatement(engine, msg::aggregateUnnamed(itemText(item)));
+    refuseForm(msg::aggregateUnnamed(itemText(item)), "", engine);
     return std::nullopt;
   }
   if (!function || item.size() != 4 || item[2] != "as") {
-    abandonStatement(engine, msg::aggregateMalformed(itemText(item)));
+    refuseForm(msg::aggregateMalformed(itemText(item)), "", engine);
     return std::nullopt;
   }
   std::string column = *function == AggregateFunction::CountRows ? "" : item[1];

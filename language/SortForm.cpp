@@ -2,7 +2,6 @@
 // the keys separated by ","; and distinct O.
 #include <optional>
 
-#include "language/Abandon.h"
 #include "language/AlgebraForms.h"
 #include "language/LanguageMessages.h"
 
@@ -11,7 +10,7 @@ namespace {
 std::optional<SortKey> readSortKey(const std::vector<std::string>& item, DBEngine& engine) {
   if (item.size() == 1) return SortKey{item[0], false};
   if (item.size() == 2 && item[1] == "desc") return SortKey{item[0], true};
-  abandonStatement(engine, msg::sortKeyMalformed(itemText(item)));
+  refuseForm(msg::sortKeyMalformed(itemText(item)), "", engine);
   return std::nullopt;
 }
 }  // namespace

@@ -1,22 +1,34 @@
 #pragma once
-// The shell's own commands: lines whose first token begins with ".". They run
-// here instead of through parse, so they are never logged and never saved.
-// Only when the engine's `extensions` setting is on (relsh --seed passes such
-// lines to parse, as the plain language has it).
+// The shell's own commands: lines whose first token begins with ".", in any
+// input (terminal, -c, FILE). They run here instead of through parse, so they
+// are never logged and never saved. Under the plain language (relsh --seed)
+// there are none: every line is a statement.
+//
+// Adding a command is one entry in the table of DotCommands.cpp and a handler
+// in a file of its own under shell/commands/ (declared in Handlers.h), its
+// help line in ShellMessages.h.
 
-#include <string>
+#include <span>
 #include <string_view>
 
-#include "engine/DBEngine.h"
 #include "language/TokenList.h"
+#include "shell/Shell.h"
 
 struct DotCommand {
-  std::string_view name;  // ".explain"
-  // Runs the command; `arguments` are the line's tokens after the name.
-  void (*run)(const TokenList& arguments, DBEngine& engine);
+  std::string_view name;  // with its ".": ".tables"
+  // Runs the command. `arguments` are the line's tokens after the name, read
+  // as a statement's are (quoted values as one token where the language has
+  // them); they view the line, so columnOf-style positions work on them.
+  void (*run)(const TokenList& arguments, Shell& shell);
   std::string_view help;  // one line: the form and what it does
 };
 
-// When `line` is a shell command, runs it (an unknown one gets a message on
-// standard error and counts as an error) and returns true; otherwise false.
-bool runDotCommand(const std::string& line, DBEngine& engine);
+// Every command, in the order .help lists them.
+std::span<const DotCommand> dotCommands();
+// The command named `name` (with its "."), or nullptr.
+const DotCommand* findDotCommand(std::string_view name);
+
+// True when `line` is a shell command: its first byte after white space is ".".
+bool isDotCommand(std::string_view line);
+// Runs the shell command on `line`. An unknown one is an error diagnostic.
+void runDotCommand(const std::string& line, Shell& shell);

@@ -25,7 +25,7 @@ std::vector<int> indicesOf(const std::vector<std::size_t>& columns) {
 }
 
 bool isIntegerAt(const Relation& relation, int index) {
-  return index >= 0 && isIntegerColumn(relation.getAttributes()[static_cast<std::size_t>(index)]);
+  return index >= 0 && relation.getAttributes()[static_cast<std::size_t>(index)].isInteger();
 }
 }  // namespace
 

@@ -98,10 +98,10 @@ std::vector<std::optional<NewValue>> newValues(const std::vector<Assignment>& as
 }
 
 // WHERE's tail as relsh reads it; its own message is relsh's to write.
-WhereClause readWhere(TokenList& tokens) {
+WhereClause readWhere(TokenList& tokens, DBEngine& engine) {
   std::ostringstream scratch;
   std::streambuf* saved = std::cout.rdbuf(scratch.rdbuf());
-  WhereClause where = readWhereClause(tokens);
+  WhereClause where = readWhereClause(tokens, engine);
   std::cout.rdbuf(saved);
   return where;
 }
@@ -192,7 +192,7 @@ void SqlTranslator::translateUpdate(const TokenList& tokens, std::string& out) {
   if (target != nullptr && nextIs(rest, "SET")) {
     rest.pop_front();
     assignments = readAssignments(rest);
-    if (assignments) where = readWhere(rest);
+    if (assignments) where = readWhere(rest, shadow);
   }
   std::optional<std::vector<SqlLink>> chain;
   if (where.form == WhereClause::Form::Condition) chain = testableCondition(where, *target);
@@ -238,7 +238,7 @@ void SqlTranslator::translateDelete(const TokenList& tokens, std::string& out) {
   if (nextIs(rest, "FROM") && rest.size() > 1) {
     rest.pop_front();
     target = shadow.findRelation(take(rest));
-    if (target != nullptr) where = readWhere(rest);
+    if (target != nullptr) where = readWhere(rest, shadow);
   }
   std::optional<std::vector<SqlLink>> chain;
   if (where.form == WhereClause::Form::Condition) chain = testableCondition(where, *target);

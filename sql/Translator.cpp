@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "language/Tokens.h"
@@ -125,7 +126,7 @@ bool SqlTranslator::translateLine(const std::string& line, std::string& out) {
 SqlTranslator::Ran SqlTranslator::runOnCatalogue(const TokenList& tokens, std::string& out,
                                                  bool keepMessages, bool keepRows) {
   captured.text.clear();
-  std::size_t journalMark = shadow.interpreter().renameJournal.size();
+  std::size_t journalMark = interpreterState(shadow).renameJournal.size();
   {
     CoutCapture capture(captured);
     par_line(tokens, shadow);

@@ -36,6 +36,9 @@ void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
 
 namespace {
 constexpr std::size_t kRowsPerCopyTask = 1 << 16;
+// Fewer rows than this are copied on the calling thread: starting threads
+// would cost more than they save.
+constexpr std::size_t kRowsForThreads = 1 << 18;
 
 std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
   return row < column.size() ? column[row] : std::string_view{};
@@ -48,7 +51,7 @@ void CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
     appendColumn(copy, threads);
     return;
   }
-  if (threads <= 1) {
+  if (threads <= 1 || other.size() < kRowsForThreads) {
     std::size_t base = bytes_.size();
     bytes_.append(other.bytes_.data(), other.bytes_.size());
     ends_.appendShifted(other.ends_, base);
@@ -61,6 +64,7 @@ void CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
 // bytes and its ends moved on by the bytes already here.
 void CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
   std::uint64_t base = bytes_.size();
+  bytes_.reserve(base + other.bytes_.size());
   bytes_.extend(other.bytes_.size());
   char* bytes = bytes_.data();
   std::size_t tasks = (other.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
@@ -86,6 +90,7 @@ void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     appendRows(copy, rows, threads);
     return;
   }
+  if (rows.size() < kRowsForThreads) threads = 1;
   std::size_t tasks = (rows.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
   std::vector<std::uint64_t> runStarts(tasks + 1, 0);
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
@@ -95,6 +100,7 @@ void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   std::uint64_t base = bytes_.size();
   runStarts[0] = base;
   for (std::size_t task = 0; task < tasks; ++task) runStarts[task + 1] += runStarts[task];
+  bytes_.reserve(runStarts[tasks]);
   bytes_.extend(runStarts[tasks] - base);
   char* bytes = bytes_.data();
   ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {
@@ -126,6 +132,7 @@ void CellColumn::assign(std::size_t index, std::string_view value) {
   if (copy.size() > oldLength) bytes_.insertGap(begin + oldLength, copy.size() - oldLength);
   if (copy.size() < oldLength) bytes_.erase(begin + copy.size(), oldLength - copy.size());
   std::copy(copy.begin(), copy.end(), bytes_.data() + begin);
+  ends_.makeRoomFor(bytes_.size());  // a longer cell moves the ends behind it up
   for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - oldLength + copy.size());
 }
 

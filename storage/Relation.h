@@ -15,6 +15,11 @@
 
 #include "storage/Attribute.h"
 
+// The name of a relation the operators compute (union, difference, cross
+// product, selection by equality), and of the empty relation that stands in
+// for a value that could not be computed.
+inline constexpr char kTempName[] = "TEMP";
+
 class Relation {
  public:
   explicit Relation(std::string name);

@@ -98,6 +98,8 @@ TEST(GroupingTest, RefusalsStoreNothingAndSayWhy) {
       {overflowing, {}, {{F::Sum, "n", "s"}}, "Failure to group: the sum of n does not fit in a 64-bit integer.\n"},
       {unreadable, {}, {{F::Min, "n", "m"}},
        "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
+      {unreadable, {}, {{F::Sum, "n", "s"}},
+       "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
   };
   CaptureStdout out;
   for (const Case& c : cases) {
@@ -108,10 +110,13 @@ TEST(GroupingTest, RefusalsStoreNothingAndSayWhy) {
   }
 }
 
-TEST(GroupingTest, AvgOfValuesWhoseSumOverflowsStillFits) {
-  Relation big = makeTypedRelation("B", {{"n", "INTEGER"}}, {{"9223372036854775807"}, {"9223372036854775805"}});
+TEST(GroupingTest, OnlyATotalBeyondSixtyFourBitsIsRefused) {
+  Relation big = makeTypedRelation("B", {{"n", "INTEGER"}},
+                                   {{"9223372036854775807"}, {"9223372036854775805"}, {"-9223372036854775807"}});
   DBEngine engine;
-  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Avg, "n", "a"}}, engine)), (Rows{{"9223372036854775806"}}));
+  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Sum, "n", "s"}, {F::Avg, "n", "a"}}, engine)),
+            (Rows{{"9223372036854775805", "3074457345618258601"}}));
+  EXPECT_FALSE(engine.halted());
 }
 
 }  // namespace

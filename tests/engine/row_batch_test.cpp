@@ -65,10 +65,10 @@ struct Shape {
 // shares its tag and the cells decide.
 const Shape kShapes[] = {
     {1, {}},
-    {1, {7, 3, 32}},
-    {4, {7, 3, 32}},
-    {8, {5, 2, 1}},
-    {3, {64, 1, 2}},
+    {1, {7, 3, 32, 0}},
+    {4, {7, 3, 32, 0}},
+    {8, {5, 2, 1, 0}},
+    {3, {64, 1, 2, 0}},
 };
 
 TEST(RowBatch, AnswersMatchARowSetForEveryShape) {

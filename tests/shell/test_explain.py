@@ -68,7 +68,7 @@ class ExplainTest(shellcase.ShellCase):
 
     def test_unknown_commands_and_the_plain_language(self):
         out, err, _ = self.run_relsh("-q", "-c", ".nothing ;")
-        self.assertEqual((out, err), ("", "relsh: unknown command .nothing\n"))
+        self.assertEqual((out, err), ("", "-c:1:1: error: unknown command .nothing; .help lists the commands\n"))
         out, _, status = self.run_relsh("-q", "--seed", "--sample", "-c", ".explain Food ;")
         self.assertEqual((out, status), ("Not a valid command or query.\n", 1))
 
