@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,9 @@ struct EngineSettings {
   // so that the library behaves exactly as the plain language says; the relsh
   // shell turns it on unless given --seed.
   bool extensions = false;
+  // When set, SHOW first offers the relation it shows to this function, and
+  // prints nothing when it returns true (a page draws the relation itself).
+  std::function<bool(const Relation&)> showSink;
 };
 
 // A stored relation's column names as they were before a rename form changed

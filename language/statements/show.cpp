@@ -8,6 +8,7 @@
 
 namespace {
 void show(const Relation& relation, const DBEngine& engine) {
+  if (engine.settings().showSink && engine.settings().showSink(relation)) return;
   if (engine.settings().displayForm == DisplayForm::Grid) {
     displayGrid(relation);
   } else {

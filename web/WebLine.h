@@ -1,0 +1,38 @@
+#pragma once
+// One playground session: an engine with the shell's settings for a page
+// (fatal errors end the statement, not the session; no trace lines; the
+// additions to the language on) and the lines it runs.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DBEngine.h"
+
+// What one line did beyond its text output.
+struct LineOutcome {
+  std::vector<std::string> shownJson;  // each relation SHOW displayed, as JSON (see WebJson.h)
+  bool ended = false;                  // EXIT ran: the session started afresh
+};
+
+class WebLine {
+ public:
+  // `sample`: every fresh engine starts with the sample relation Food.
+  explicit WebLine(bool sample);
+
+  // Runs one line as the shell runs a line of a script typed at its prompt.
+  // In the table view SHOW hands its relation to the outcome instead of
+  // printing it. EXIT gives the session a fresh engine.
+  LineOutcome run(std::string_view line);
+  void setTableView(bool on) { tableView = on; }
+  const DBEngine& engine() const { return *current; }
+
+ private:
+  void startEngine();
+
+  std::unique_ptr<DBEngine> current;
+  bool sample;
+  bool tableView = true;
+  LineOutcome* running = nullptr;  // the outcome SHOW writes to while a line runs
+};
