@@ -31,7 +31,8 @@ void appendRows(const Relation& relation, int maxRows, std::string& json) {
   json += ']';
 }
 
-// The side panel's view of the catalogue: names, columns and row counts.
+}  // namespace
+
 std::string catalogueJson(const DBEngine& engine) {
   std::string json = "[";
   for (const Relation& relation : engine.catalogue()) {
@@ -42,8 +43,6 @@ std::string catalogueJson(const DBEngine& engine) {
   }
   return json + ']';
 }
-
-}  // namespace
 
 std::string jsonString(std::string_view text) {
   std::string json = "\"";

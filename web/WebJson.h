@@ -17,6 +17,9 @@ std::string jsonString(std::string_view text);
 // with at most `maxRows` rows; cells are strings.
 std::string relationJson(const Relation& relation, int maxRows);
 
+// [{"name":..,"columns":[..],"rowCount":N}..]: the catalogue for the side panel.
+std::string catalogueJson(const DBEngine& engine);
+
 // The record of one line (see WebSession.cpp).
 std::string recordJson(const std::string& out, const std::string& err, const LineOutcome& outcome,
                        const DBEngine& engine);

@@ -63,6 +63,13 @@ EMSCRIPTEN_KEEPALIVE void relsh_set_table_view(void* handle, int tableView) {
   static_cast<WebSession*>(handle)->line.setTableView(tableView != 0);
 }
 
+// The catalogue alone, as the record's "relations".
+EMSCRIPTEN_KEEPALIVE const char* relsh_relations(void* handle) {
+  auto* session = static_cast<WebSession*>(handle);
+  session->record = catalogueJson(session->line.engine());
+  return session->record.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* relsh_run(void* handle, const char* text) {
   auto* session = static_cast<WebSession*>(handle);
   std::ostringstream out;
