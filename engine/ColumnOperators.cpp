@@ -29,11 +29,15 @@ std::size_t projectionBytes(const std::vector<std::string>& names, const Relatio
 }  // namespace
 
 Relation DBEngine::projection(const std::vector<std::string>& names, const Relation& relation) {
-  if (refuseBeyondMemory(projectionBytes(names, relation), *this)) return Relation("TEMP");
+  if (refuseBeyondMemory(projectionBytes(names, relation), *this)) return Relation(kTempName);
   std::vector<Attribute> columns;
   for (const std::string& name : names) {
     for (const Attribute& column : relation.getAttributes()) {
-      if (column.getName() == name) columns.push_back(column);
+      if (column.getName() != name) continue;
+      Attribute copy = column.emptyCopy();
+      copy.getCells().reserve(column.getCells().size(), column.getCells().byteCount());
+      copy.getCells().appendColumn(column.getCells(), config.threads);
+      columns.push_back(std::move(copy));
     }
   }
   return Relation(relation.getTableName() + " Projection", std::move(columns));

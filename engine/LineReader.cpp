@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace {
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-}
-
-LineReader::LineReader(int descriptor) : descriptor(descriptor), buffer(kBufferBytes) {}
+LineReader::LineReader(int descriptor, std::size_t bufferBytes)
+    : descriptor(descriptor), buffer(std::max<std::size_t>(bufferBytes, 1)) {}
 
 // Moves the unread bytes to the front and reads more behind them, growing the
 // buffer for a line longer than it. False when nothing more can be read.

@@ -18,18 +18,23 @@ bool unionCompatible(const Relation& first, const Relation& second) {
   }
   return true;
 }
-// How many rows ahead the loops below prefetch their slots.
-constexpr std::uint32_t kPrefetchAhead = 16;
 
-// Calls `visit(row)` for every row, prefetching the slot of the row
-// kPrefetchAhead further on.
-template <typename Visit>
-void forEachRow(const RowIndex& index, const std::vector<std::uint64_t>& hashes, Visit visit) {
-  auto count = static_cast<std::uint32_t>(hashes.size());
-  for (std::uint32_t row = 0; row < count; ++row) {
-    if (row + kPrefetchAhead < count) index.prefetch(hashes[row + kPrefetchAhead]);
-    visit(row);
+// First's rows, then second's `newRows`, each column reserved whole first:
+// growing it while filling would move it, and the room that second's unused
+// rows leave is never touched, so it costs no memory.
+Relation unionOf(const Relation& first, const Relation& second, const std::vector<std::uint32_t>& newRows,
+                 unsigned threads) {
+  Relation result(kTempName, first.emptyAttributes());
+  std::vector<Attribute>& columns = result.mutableAttributes();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const CellColumn& firstCells = first.getAttributes()[i].getCells();
+    const CellColumn& secondCells = second.getAttributes()[i].getCells();
+    columns[i].getCells().reserve(firstCells.size() + newRows.size(),
+                                  firstCells.byteCount() + secondCells.byteCount());
+    columns[i].getCells().appendColumn(firstCells, threads);
   }
+  result.appendRowsOf(second, newRows, threads);
+  return result;
 }
 }  // namespace
 
@@ -38,18 +43,9 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     std::cout << msg::kUnionIncompatible;
     return first;
   }
-  std::vector<std::uint64_t> firstHashes = hashRows(first);
-  std::vector<std::uint64_t> secondHashes = hashRows(second);
-  RowIndex present(firstHashes.size() + secondHashes.size());
-  forEachRow(present, firstHashes, [&](std::uint32_t row) { present.insert(first, row, firstHashes[row]); });
-  std::vector<std::uint32_t> newRows;
-  forEachRow(present, secondHashes, [&](std::uint32_t row) {
-    if (present.insert(second, row, secondHashes[row])) newRows.push_back(row);
-  });
-  Relation result = first;
-  result.setTableName("TEMP");
-  result.appendRowsOf(second, newRows);
-  return result;
+  std::vector<std::uint32_t> newRows =
+      positionsOfNewRows(RowSequence(first), RowSequence(second), config.threads);
+  return unionOf(first, second, newRows, config.threads);
 }
 
 Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
@@ -57,13 +53,11 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
     std::cout << msg::kDiffIncompatible;
     return first;
   }
-  std::vector<std::uint64_t> secondHashes = hashRows(second);
-  RowIndex removed(secondHashes.size());
-  forEachRow(removed, secondHashes, [&](std::uint32_t row) { removed.insert(second, row, secondHashes[row]); });
-  std::vector<std::uint64_t> firstHashes = hashRows(first);
+  std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), config.threads);
   std::vector<std::uint32_t> keptRows;
-  forEachRow(removed, firstHashes, [&](std::uint32_t row) {
-    if (!removed.contains(first, row, firstHashes[row])) keptRows.push_back(row);
-  });
-  return first.withRows("TEMP", keptRows);
+  keptRows.reserve(removed.size());
+  for (std::size_t row = 0; row < removed.size(); ++row) {
+    if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
+  }
+  return first.withRows(kTempName, keptRows, config.threads);
 }

@@ -3,6 +3,7 @@
 // sets its left side aside until the rest of the chain has its value, which
 // is then united with it, innermost first. That is the right grouping of the
 // connectives without one recursion per connective.
+#include "language/ConditionDiagnostics.h"
 #include "language/ConditionEval.h"
 
 #include <numeric>
@@ -61,27 +62,28 @@ std::optional<std::vector<ChainLink>> readChain(TokenList tokens, const Relation
   std::vector<ChainLink> chain;
   while (true) {
     if (tokens.size() < 3) {
+      diagnoseShortComparison(tokens, engine);
       abandonStatement(engine, msg::kSyntaxError);
       return std::nullopt;
     }
     ChainLink link{readComparison(tokens, relation)};
     if (link.comparison.rightKind != RightOperand::None) link.next = connectiveOf(tokens);
     chain.push_back(link);
-    if (link.next == Connective::End) return chain;
+    if (link.next == Connective::End) {
+      if (link.comparison.rightKind != RightOperand::None) warnOfConditionRest(tokens, engine);
+      return chain;
+    }
     tokens.pop_front();
   }
 }
 
 // The rows of `first`, then those of `second` whose values are not among
 // them yet: the union of two sides of one relation, as setUnion unites them.
-std::vector<std::uint32_t> unite(const Relation& relation, const std::vector<std::uint64_t>& hashes,
-                                 std::vector<std::uint32_t> first,
-                                 const std::vector<std::uint32_t>& second) {
-  RowIndex present(first.size() + second.size());
-  for (std::uint32_t row : first) present.insert(relation, row, hashes[row]);
-  for (std::uint32_t row : second) {
-    if (present.insert(relation, row, hashes[row])) first.push_back(row);
-  }
+std::vector<std::uint32_t> unite(const Relation& relation, std::vector<std::uint32_t> first,
+                                 const std::vector<std::uint32_t>& second, unsigned threads) {
+  std::vector<std::uint32_t> added =
+      positionsOfNewRows(RowSequence(relation, first), RowSequence(relation, second), threads);
+  for (std::uint32_t position : added) first.push_back(second[position]);
   return first;
 }
 
@@ -101,28 +103,29 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
   KeptRows result;
   for (const ChainLink& link : *chain) {
     if (result.untested.empty()) result.untested = untestedPart(link.comparison, relation);
-    std::vector<std::uint32_t> kept = filterRows(link.comparison, relation, tested, engine);
-    if (engine.halted()) return std::nullopt;
+    std::optional<std::vector<std::uint32_t>> filtered =
+        filterRows(link.comparison, relation, tested, engine);
+    if (!filtered) return std::nullopt;
+    std::vector<std::uint32_t> kept = std::move(*filtered);
     if (link.next == Connective::And) tested = std::move(kept);
     if (link.next == Connective::Or) pendingLeftSides.push_back(std::move(kept));
     if (link.next == Connective::End) result.rows = std::move(kept);
   }
   if (pendingLeftSides.empty()) return result;
-  std::vector<std::uint64_t> hashes = hashRows(relation);
   for (auto side = pendingLeftSides.rbegin(); side != pendingLeftSides.rend(); ++side) {
-    result.rows = unite(relation, hashes, std::move(*side), result.rows);
+    result.rows = unite(relation, std::move(*side), result.rows, engine.settings().threads);
   }
   result.united = true;
   return result;
 }
 
 Relation selectedRows(const Relation& relation, const KeptRows& kept) {
-  return relation.withRows(kept.united ? "TEMP" : relation.getTableName(), kept.rows);
+  return relation.withRows(kept.united ? kTempName : relation.getTableName(), kept.rows);
 }
 
 Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DBEngine& engine) {
   std::optional<KeptRows> kept = keptRows(tokens, relation, engine);
-  if (!kept) return Relation("TEMP");
+  if (!kept) return Relation(kTempName);
   return selectedRows(relation, *kept);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/ShellMessages.h"
+#include "storage/DisplayForm.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ namespace {
 bool setFlag(std::string_view option, ShellOptions& options) {
   const std::pair<std::string_view, bool ShellOptions::*> flags[] = {
       {"--sample", &ShellOptions::sample}, {"--seed", &ShellOptions::seed},
-      {"--table", &ShellOptions::table},
+      {"-bail", &ShellOptions::bail},      {"--bail", &ShellOptions::bail},
+      {"--no-warnings", &ShellOptions::noWarnings},
       {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
       {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
   };
@@ -25,6 +27,18 @@ bool setFlag(std::string_view option, ShellOptions& options) {
 }
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// A whole number from 1 to kMaxThreads, written in decimal digits only; 0 when it is not one.
+unsigned threadCount(std::string_view text) {
+  constexpr unsigned kMaxThreads = 1024;
+  unsigned count = 0;
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return 0;
+    count = count * 10 + static_cast<unsigned>(digit - '0');
+    if (count > kMaxThreads) return 0;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -43,6 +57,20 @@ OptionsOrError readOptions(std::span<char* const> arguments) {
         return result;
       }
       result.options.statements.emplace_back(arguments[index]);
+    } else if (argument == "--threads") {
+      if (++index == arguments.size() || threadCount(arguments[index]) == 0) {
+        result.error = msg::kShellBadThreads;
+        return result;
+      }
+      result.options.threads = threadCount(arguments[index]);
+    } else if (argument == "--table") {
+      result.options.mode = "table";
+    } else if (argument == "--mode") {
+      if (++index == arguments.size() || !displayFormNamed(arguments[index])) {
+        result.error = msg::shellBadMode(index == arguments.size() ? "" : arguments[index]);
+        return result;
+      }
+      result.options.mode = arguments[index];
     } else if (!setFlag(argument, result.options)) {
       result.error = msg::shellUnknownOption(argument);
       return result;

@@ -20,7 +20,10 @@ class PodArray {
 
  public:
   PodArray() = default;
-  PodArray(const PodArray& other) { append(other.items, other.count); }
+  PodArray(const PodArray& other) {
+    reserve(other.count);
+    append(other.items, other.count);
+  }
   PodArray(PodArray&& other) noexcept { swap(other); }
   PodArray& operator=(PodArray other) noexcept {
     swap(other);
@@ -38,32 +41,40 @@ class PodArray {
   const T* begin() const { return items; }
   const T* end() const { return items + count; }
 
+  // Room for `wanted` values. An array reserved at its full size at once is
+  // given large pages when it is large (see adviseHugePages); one that grows
+  // by doubling is not, as moving such pages on every growth costs more.
   void reserve(std::size_t wanted) {
     if (wanted <= room) return;
-    void* grown = std::realloc(items, wanted * sizeof(T));
-    // Out of memory ends the process as it does for every standard container,
-    // whose uncaught bad_alloc reaches std::terminate.
-    if (grown == nullptr) std::terminate();
-    items = static_cast<T*>(grown);
-    room = wanted;
+    grow(wanted);
+    adviseHugePages();
   }
   void push_back(T value) {
-    if (count == room) reserve(room < 8 ? 8 : room * 2);
+    if (count == room) grow(room < 8 ? 8 : room * 2);
     items[count++] = value;
+    if (count > residentEnd) populateAhead();
   }
-  // `values` must not point into this array.
+  // `values` may point into this array: they are read after it has grown.
   void append(const T* values, std::size_t n) {
     if (n == 0) return;
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) {
+      auto address = reinterpret_cast<std::uintptr_t>(values);
+      auto base = reinterpret_cast<std::uintptr_t>(items);
+      bool own = items != nullptr && address >= base && address < base + count * sizeof(T);
+      std::size_t offset = (address - base) / sizeof(T);
+      grow(std::max(count + n, room * 2));
+      if (own) values = items + offset;
+    }
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
+    if (count > residentEnd) populateAhead();
   }
   // Asks the kernel for every page of the reserved room at once: an array that
   // will be filled whole then takes one call instead of a fault per page.
   void prefault() { prefaultValues(count, room); }
   // Appends n values left for the caller to write; returns the first of them.
   T* extend(std::size_t n) {
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) grow(std::max(count + n, room * 2));
     T* added = items + count;
     count += n;
     return added;
@@ -75,7 +86,7 @@ class PodArray {
   }
   // Opens a gap of n uninitialised values at `position`.
   void insertGap(std::size_t position, std::size_t n) {
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (count + n > room) grow(std::max(count + n, room * 2));
     std::memmove(items + position + n, items + position, (count - position) * sizeof(T));
     count += n;
   }
@@ -85,6 +96,28 @@ class PodArray {
   }
 
  private:
+  void grow(std::size_t wanted) {
+    void* grown = std::realloc(items, wanted * sizeof(T));
+    // Out of memory ends the process as it does for every standard container,
+    // whose uncaught bad_alloc reaches std::terminate.
+    if (grown == nullptr) std::terminate();
+    items = static_cast<T*>(grown);
+    room = wanted;
+  }
+  // Asks for pages of 2 MiB for a large array: filling it then takes one fault
+  // per 2 MiB instead of one per 4 KiB, which is most of the cost of writing
+  // fresh memory. A kernel that does not give them keeps the small pages.
+  void adviseHugePages() {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kLarge = std::size_t{1} << 22;
+    constexpr std::uintptr_t kPage = 4096;
+    if (room * sizeof(T) < kLarge) return;
+    auto base = reinterpret_cast<std::uintptr_t>(items);
+    std::uintptr_t first = (base + kPage - 1) & ~(kPage - 1);
+    std::uintptr_t last = (base + room * sizeof(T)) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+  }
   // Makes the whole pages that values [from, to) will occupy resident.
   void prefaultValues(std::size_t from, std::size_t to) {
 #ifdef MADV_POPULATE_WRITE
@@ -99,13 +132,25 @@ class PodArray {
 #endif
   }
 
+  // An array that grows value by value makes the next 2 MiB of its room
+  // resident in one call whenever it passes the last such mark, instead of
+  // taking a fault per page; it holds at most that much more than it uses.
+  void populateAhead() {
+    constexpr std::size_t kAhead = std::size_t{1} << 21;
+    std::size_t ahead = std::min(room, count + kAhead / sizeof(T));
+    if (room * sizeof(T) >= kAhead) prefaultValues(count, ahead);
+    residentEnd = ahead;
+  }
+
   void swap(PodArray& other) noexcept {
     std::swap(items, other.items);
     std::swap(count, other.count);
     std::swap(room, other.room);
+    std::swap(residentEnd, other.residentEnd);
   }
 
   T* items = nullptr;
   std::size_t count = 0;
   std::size_t room = 0;
+  std::size_t residentEnd = 0;  // values below this are resident, as far as populateAhead knows
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Sample.h"
-#include "language/Parser.h"
+#include "shell/ShellLine.h"
 #include "web/WebJson.h"
 
 namespace {
@@ -14,11 +14,15 @@ constexpr int kShownRows = 1000;
 WebLine::WebLine(bool sample) : sample(sample) { startEngine(); }
 
 void WebLine::startEngine() {
+  shell.reset();
   current = std::make_unique<DBEngine>();
+  shell = std::make_unique<Shell>(*current);
+  shell->diagnostics.setSource("relsh", true);
   EngineSettings& settings = current->settings();
   settings.exitPolicy = ExitPolicy::EndStatement;
   settings.traces = false;
   settings.extensions = true;
+  settings.diagnostics = &shell->diagnostics;
   settings.displayForm = DisplayForm::Grid;
   settings.showSink = [this](const Relation& relation) {
     if (running == nullptr || !tableView) return false;
@@ -31,9 +35,9 @@ void WebLine::startEngine() {
 LineOutcome WebLine::run(std::string_view line) {
   LineOutcome outcome;
   running = &outcome;
-  parse(std::string(line), *current);
+  runShellLine(std::string(line), ++lineNumber, *shell);
   running = nullptr;
-  if (current->lastHalt() == 0) {
+  if (current->lastHalt() == 0 || shell->quit) {
     startEngine();
     outcome.ended = true;
   }

@@ -1,7 +1,8 @@
 #pragma once
-// One playground session: an engine with the shell's settings for a page
-// (fatal errors end the statement, not the session; no trace lines; the
-// additions to the language on) and the lines it runs.
+// One playground session: an engine and the shell around it, with the
+// settings of an interactive relsh session (fatal errors end the statement,
+// not the session; the additions to the language and the diagnostics on),
+// no trace lines, and the lines it runs, the shell's own commands included.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/DBEngine.h"
+#include "shell/Shell.h"
 
 // What one line did beyond its text output.
 struct LineOutcome {
@@ -32,6 +34,8 @@ class WebLine {
   void startEngine();
 
   std::unique_ptr<DBEngine> current;
+  std::unique_ptr<Shell> shell;  // works on *current
+  std::size_t lineNumber = 0;
   bool sample;
   bool tableView = true;
   LineOutcome* running = nullptr;  // the outcome SHOW writes to while a line runs

@@ -4,6 +4,7 @@
 // to a kept row is chosen too: the kept rows are hashed and each stored row
 // is looked up.
 
+#include "language/Diagnose.h"
 #include "language/statements/RowSelection.h"
 
 #include <cstdint>
@@ -14,29 +15,26 @@
 #include "language/LanguageMessages.h"
 
 namespace {
-void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags) {
-  std::vector<std::uint64_t> hashes = hashRows(stored);
-  RowIndex keptValues(kept.rows.size());
-  for (std::uint32_t row : kept.rows) keptValues.insert(stored, row, hashes[row]);
-  for (std::uint32_t row = 0; row < hashes.size(); ++row) {
-    flags[row] = keptValues.contains(stored, row, hashes[row]);
-  }
+void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags,
+                         unsigned threads) {
+  std::vector<std::uint8_t> equal = flagsOfRowsIn(RowSequence(stored, kept.rows), RowSequence(stored), threads);
+  for (std::size_t row = 0; row < equal.size(); ++row) flags[row] = equal[row] != 0;
 }
 }  // namespace
 
-std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Relation& stored,
-                                            DBEngine& engine, std::string_view statement) {
+ChosenRows chosenRows(const TokenList& condition, const Relation& stored, DBEngine& engine,
+                      std::string_view statement) {
   std::optional<KeptRows> kept = keptRows(condition, stored, engine);
-  if (!kept) return std::nullopt;
+  if (!kept) return {haltOutcome(engine), {}};
   if (!kept->untested.empty()) {
-    std::cout << msg::conditionUntested(statement, kept->untested);
-    return std::nullopt;
+    sayAndReport(engine, msg::conditionUntested(statement, kept->untested), "");
+    return {Outcome::Refused, {}};
   }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);
   if (kept->united) {
-    flagRowsEqualToKept(stored, *kept, flags);
+    flagRowsEqualToKept(stored, *kept, flags, engine.settings().threads);
   } else {
     for (std::uint32_t row : kept->rows) flags[row] = true;
   }
-  return flags;
+  return {Outcome::Done, std::move(flags)};
 }

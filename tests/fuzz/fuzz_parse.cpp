@@ -23,6 +23,7 @@
 #include "ReplayOracle.h"
 #include "ScratchFolder.h"
 #include "WorkBudget.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 
 namespace {
@@ -54,8 +55,11 @@ class DiscardStdout {
 }
 
 void checkAtRest(DBEngine& engine) {
-  InterpreterState& state = engine.interpreter();
+  InterpreterState& state = interpreterState(engine);
   if (engine.halted()) broken("a halt is still recorded after parse returned");
+  if (halts(state.lastOutcome) != engine.lastHalt().has_value()) {
+    broken("the line's outcome and its halt disagree");
+  }
   if (state.parseDepth != 0 || state.expressionDepth != 0 || state.replayDepth != 0) broken("nesting not unwound");
   if (!state.openFiles.empty()) broken("a replayed file is still marked open");
   if (!state.renameJournal.empty()) broken("the rename journal was not emptied");
@@ -134,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.settings().exitPolicy = ExitPolicy::EndStatement;
   // Odd-sized inputs show relations as grids, so that both displays run.
   if (size % 2 == 1) engine.settings().displayForm = DisplayForm::Grid;
+  // Inputs whose size is a multiple of three run in the extended language
+  // (quoted values with blanks among its forms).
+  if (size % 3 == 0) engine.settings().extensions = true;
   runLines(std::string_view(reinterpret_cast<const char*>(data), size), engine);
   if (const char* fault = replayDiffers(engine)) broken(fault);
   return 0;

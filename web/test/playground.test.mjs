@@ -59,6 +59,11 @@ const checks = {
     await page.press("#line", "ArrowUp");
     assert.equal(await page.inputValue("#line"), 'SHOW select ( a > "7" ) T ;');
     assert.deepEqual(await relationNames(page), ["Food", "T"]);
+    await type(page, '.explain select ( a > "7" ) T ;');
+    const tree = await page.$$eval("#log .entry:last-child ul.tree li", (items) => items.map((item) => item.firstChild.textContent));
+    assert.equal(tree.length, 2);
+    assert.match(tree[0], /^select/);
+    assert.match(tree[1], /^T\b/);
     await page.close();
   },
 
@@ -121,6 +126,8 @@ const checks = {
     await type(page, "CREATE TABLE Alive ( n INTEGER ) ;");
     await type(page, "SHOW rename ( a b c d ) Food ;");
     assert.match((await lastEntry(page)).out, /FAILURE TO RENAME/);
+    await type(page, "SHOW Fod ;");
+    assert.match((await lastEntry(page)).err, /error: no relation named Fod/);
     await type(page, "SHOW Food ;");
     assert.equal((await lastEntry(page)).tables[0].length, 4);
     assert.deepEqual(await relationNames(page), ["Food", "Alive"]);
