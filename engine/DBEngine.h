@@ -14,6 +14,7 @@
 #include <any>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,9 @@ struct EngineSettings {
   DiagnosticSink* diagnostics = nullptr;
   // SHOW prints at most this many rows (0: all) and notes how many it left out.
   std::size_t maxRows = 0;
+  // When set, SHOW first offers the relation it shows to this function, and
+  // prints nothing when it returns true (a page draws the relation itself).
+  std::function<bool(const Relation&)> showSink;
 };
 
 // Where the running statement stands, for diagnostics; kept up to date by

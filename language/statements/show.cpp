@@ -15,6 +15,7 @@ namespace {
 // Prints in the engine's display form; a cut by maxRows is noted at `at`.
 void show(const Relation& relation, DBEngine& engine, std::string_view at) {
   const EngineSettings& settings = engine.settings();
+  if (settings.showSink && settings.showSink(relation)) return;
   std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
   if (leftOut > 0 && engine.diagnosing())
     engine.diagnose(Severity::Note, columnOf(engine, at), msg::rowsLeftOut(settings.maxRows, static_cast<std::size_t>(relation.getRowCount())));
