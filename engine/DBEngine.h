@@ -83,8 +83,8 @@ class DBEngine {
 
   // Writes the whole log to "savefile.txt". Returns whether the file was written.
   bool save();
-  // Writes the log to name + ".txt", leaving out its last entry, entries that
-  // begin with "SAVE", "SHOW", "OPEN" or "CLOSE", and lines marked fatal. The
+  // Writes the log to name + ".txt", leaving out its last entry, entries whose
+  // first token is "SAVE", "SHOW" or "OPEN", and lines marked fatal. The
   // file is written whole or not at all: a temporary file in the working
   // directory is renamed over the old one. Returns false, writing nothing and
   // printing nothing, for a name outside the working directory or a failed write.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
@@ -31,7 +32,20 @@ bool LineReader::refill() {
   }
 }
 
+// A UTF-8 byte order mark that some editors write at the start of a text file
+// is no part of the first line.
+void LineReader::skipByteOrderMark() {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  while (end - begin < kMark.size() && refill()) {
+  }
+  if (std::string_view(buffer.data() + begin, end - begin).starts_with(kMark)) begin += kMark.size();
+}
+
 bool LineReader::next(std::string& line) {
+  if (atStart) {
+    atStart = false;
+    skipByteOrderMark();
+  }
   std::size_t searched = begin;
   for (;;) {
     const char* lineFeed =

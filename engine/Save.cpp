@@ -6,13 +6,23 @@
 #include "engine/FileName.h"
 
 namespace {
-// Statements that saving leaves out: a replay must not show, save, open or
-// close anything. The test is on the first characters exactly as logged.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+// The line's first token: the bytes after any white space up to the next.
+std::string_view firstToken(std::string_view line) {
+  std::size_t begin = line.find_first_not_of(kWhiteSpace);
+  if (begin == std::string_view::npos) return {};
+  std::size_t end = line.find_first_of(kWhiteSpace, begin);
+  return line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+}
+
+// Statements that saving leaves out, by their first token: a replay must not
+// show, save or open anything. CLOSE stays, so that a closed relation stays
+// closed and a name closed and made again replays right; a relation named
+// SHOWN or SAVED is not a keyword and stays too.
 bool isLeftOut(std::string_view line) {
-  for (std::string_view keyword : {"SAVE", "SHOW", "OPEN", "CLOSE"}) {
-    if (line.starts_with(keyword)) return true;
-  }
-  return false;
+  std::string_view keyword = firstToken(line);
+  return keyword == "SAVE" || keyword == "SHOW" || keyword == "OPEN";
 }
 
 bool writeLines(const std::string& path, const CommandLog& log, std::size_t count, bool filtered) {

@@ -65,6 +65,11 @@ inline std::string conditionUntested(std::string_view statement, std::string_vie
 inline std::string saveCouldNotWrite(std::string_view fileName) {
   return "Failure to save: could not write " + std::string(fileName) + ".\n";
 }
+// On standard error: a SAVE line met while OPEN replays a file writes nothing.
+inline std::string saveInReplayPassedOver(std::string_view name) {
+  return "warning: SAVE " + std::string(name) +
+         " passed over: a file that OPEN replays never writes a file.\n";
+}
 inline constexpr std::string_view kSaveInvalidName = "Failure to save: invalid file name.\n";
 inline constexpr std::string_view kOpenInvalidName = "Failure to open: invalid file name.\n";
 inline constexpr std::string_view kOpenAlreadyOpen = "Failure to open: the file is already open.\n";

@@ -7,18 +7,37 @@
 #include "language/Tokens.h"
 #include "language/LanguageMessages.h"
 
+namespace {
+// A file that OPEN replays is read, never written: a SAVE line in it (from a
+// file written by other means) would overwrite the file being read.
+bool isReplayed(DBEngine& engine) { return !engine.interpreter().openFiles.empty(); }
+
+void reportFailure(DBEngine& engine, std::string_view message) {
+  std::cout << message;
+  engine.countError();
+}
+}  // namespace
+
 // SAVE -> "SAVE" N ";"
-// Extra tokens are reported and then ignored. A name outside the working
-// directory, or a file that cannot be written, is reported; an old file of
-// that name then stays as it was.
+// Anything but exactly one name is reported and writes no file. A name
+// outside the working directory, or a file that cannot be written, is
+// reported; an old file of that name then stays as it was. Every failure is
+// counted on the engine as an error.
 TokenList saveCMD(TokenList tokens, DBEngine& engine) {
   if (abandonAtEnd(tokens, engine)) return tokens;
-  if (tokens.size() > 2) std::cout << msg::kSyntaxError;
+  if (isReplayed(engine)) {
+    std::cerr << msg::saveInReplayPassedOver(tokens.front());
+    return tokens;
+  }
+  if (tokens.size() != 2) {
+    reportFailure(engine, msg::kSyntaxError);
+    return tokens;
+  }
   std::string name = take(tokens);
   if (!isWorkingDirectoryName(name)) {
-    std::cout << msg::kSaveInvalidName;
+    reportFailure(engine, msg::kSaveInvalidName);
   } else if (!engine.save(name)) {
-    std::cout << msg::saveCouldNotWrite(statementFileName(name));
+    reportFailure(engine, msg::saveCouldNotWrite(statementFileName(name)));
   }
   return tokens;
 }

@@ -21,14 +21,18 @@ DBEngine engineWithLog(std::initializer_list<const char*> lines) {
   return engine;
 }
 
-TEST(SaveTest, LeavesOutItselfAndTheShowSaveOpenCloseLines) {
+// The filter reads the first token: blanks in front do not hide a keyword, and
+// a name that only begins with one (SHOWN, SAVED, OPENED) is no keyword.
+TEST(SaveTest, LeavesOutItselfAndTheShowSaveOpenLinesByTheirFirstToken) {
   TempDir dir;
   DBEngine engine = engineWithLog({
       "CREATE TABLE x ( a INTEGER ) ;", "INSERT INTO x VALUES FROM ( 1 ) ;", "SHOW x ;",
-      "SHOWN <- x ;", " SHOW x ;", "OPEN y ;", "CLOSE x ;", "CLOS", "SAV", "SHOW x", "SAVE x ;"});
+      "SHOWN <- x ;", " SHOW x ;", "\tSAVE y ;", "  OPEN y ;", "OPENED <- x ;", "CLOSE x ;",
+      "CLOS", "SAV", "SHOW x", "SAVE", "SAVE x ;"});
   ASSERT_TRUE(engine.save("x"));
   EXPECT_EQ(readFile("x.txt"),
-            "CREATE TABLE x ( a INTEGER ) ;\nINSERT INTO x VALUES FROM ( 1 ) ;\n SHOW x ;\nCLOS\nSAV\n");
+            "CREATE TABLE x ( a INTEGER ) ;\nINSERT INTO x VALUES FROM ( 1 ) ;\nSHOWN <- x ;\n"
+            "OPENED <- x ;\nCLOSE x ;\nCLOS\nSAV\n");
 }
 
 TEST(SaveTest, SaveWithoutANameWritesEveryLine) {

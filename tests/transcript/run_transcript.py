@@ -21,6 +21,8 @@ lines, each starting with "@", some followed by a content block:
     @directory NAME        a directory to create before the run
     @statements            the statement lines fed to relsh follow
     @output                the exact standard output follows
+    @stderr                the exact standard error follows (without it,
+                           standard error must stay empty)
     @exit N                the expected exit status (0 when left out)
     @file NAME             a file that must exist afterwards; its exact content follows
     @absent NAME           a file that must not exist afterwards
@@ -55,7 +57,7 @@ import sys
 import tempfile
 
 NO_LINE_FEED = b"\\ no line feed"
-BLOCK_KINDS = {b"given", b"statements", b"output", b"file"}
+BLOCK_KINDS = {b"given", b"statements", b"output", b"stderr", b"file"}
 TIMEOUT_SECONDS = 60
 
 
@@ -336,7 +338,10 @@ def check_case(case, output, status, errors, work):
         problems.append(describe_difference("output", expected, output))
     if status != case.expected_exit():
         problems.append(f"exit status {status}, expected {case.expected_exit()}")
-    if errors:
+    expected_errors = case.one_of(b"stderr")
+    if expected_errors is not None and errors != expected_errors.content():
+        problems.append(describe_difference("standard error", expected_errors.content(), errors))
+    elif expected_errors is None and errors:
         problems.append("standard error is not empty:\n" + errors.decode("utf-8", "replace"))
     return problems + check_files(case, work)
 
