@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "language/Parser.h"
+#include "shell/ShellLine.h"
 #include "shell/ShellMessages.h"
 
 int runInteractive(DBEngine& engine, LineEditor& editor, std::string_view version) {
@@ -17,7 +17,7 @@ int runInteractive(DBEngine& engine, LineEditor& editor, std::string_view versio
       std::cout << '\n';  // leave the terminal's own prompt on a line of its own
       return 0;
     }
-    parse(*line, engine);
+    runShellLine(*line, engine);
     // EXIT records status 0; a fatal error records 1 and the session goes on.
     if (engine.lastHalt() == 0) return 0;
   }

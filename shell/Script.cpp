@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "engine/LineReader.h"
-#include "language/Parser.h"
+#include "shell/ShellLine.h"
 #include "shell/ShellMessages.h"
 
 namespace {
@@ -39,13 +39,13 @@ std::string firstUnreadableFile(const std::vector<std::string>& files) {
 
 void runLines(std::istream& input, DBEngine& engine) {
   std::string line;
-  while (std::getline(input, line)) parse(line, engine);
+  while (std::getline(input, line)) runShellLine(line, engine);
 }
 
 void runLines(int descriptor, DBEngine& engine) {
   LineReader input(descriptor);
   std::string line;
-  while (input.next(line)) parse(line, engine);
+  while (input.next(line)) runShellLine(line, engine);
 }
 
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,

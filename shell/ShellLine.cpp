@@ -1,0 +1,5 @@
+#include "shell/ShellLine.h"
+
+#include "language/Parser.h"
+
+void runShellLine(const std::string& line, DBEngine& engine) { parse(line, engine); }
