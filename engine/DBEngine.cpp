@@ -69,11 +69,20 @@ Relation DBEngine::update(Relation relation, std::string, std::string, std::stri
 
 void DBEngine::haltRun(int status) {
   if (status != kAbandonStatement && config.exitPolicy == ExitPolicy::EndProcess) {
-    std::cout.flush();
-    std::exit(status);
+    std::exit(finalStatus(status));
   }
   haltStatus = status;
   if (status != kAbandonStatement && state.parseDepth > 0) commands.markFatal(state.currentLine);
+}
+
+int DBEngine::finalStatus(int status) {
+  std::cout.flush();
+  if (!config.errorsFailTheRun || status != 0) return status;
+  if (!std::cout.good()) {
+    std::cerr << msg::kOutputUnwritable;
+    return 1;
+  }
+  return errorsReported > 0 ? 1 : 0;
 }
 
 std::optional<int> DBEngine::endHalt() {

@@ -43,6 +43,11 @@ struct EngineSettings {
   // so that the library behaves exactly as the plain language says; the relsh
   // shell turns it on unless given --seed.
   bool extensions = false;
+  // A run that counted an error (countError) or could not write standard
+  // output ends with status 1 instead of 0 (see finalStatus). Off by default,
+  // where a run ends 0 unless a statement was fatal; relsh turns it on for
+  // scripts unless given --seed.
+  bool errorsFailTheRun = false;
 };
 
 // A stored relation's column names as they were before a rename form changed
@@ -142,6 +147,11 @@ class DBEngine {
   // kAbandonStatement) and returns; every caller then returns at once, before
   // changing anything, until the outermost parse calls endHalt.
   void haltRun(int status);
+  // The status that a run ending with `status` exits with: with
+  // errorsFailTheRun on, a 0 becomes 1 when an error was counted or standard
+  // output could not be written; the latter is then reported on standard
+  // error. Flushes standard output first.
+  int finalStatus(int status);
   bool halted() const { return haltStatus.has_value(); }
   // Called by the outermost parse after every line: clears the record and
   // returns the status it held, which lastHalt() reports until the next call.

@@ -24,4 +24,8 @@ inline constexpr std::string_view kBeyondMemory =
 inline constexpr std::string_view kDiffIncompatible =
     "Failure to diff: the relations are not union-compatible.\nreturning the first relation.\n";
 
+// On standard error, at the end of a run whose output was lost.
+inline constexpr std::string_view kOutputUnwritable =
+    "Failure to write: standard output could not be written.\n";
+
 }  // namespace msg

@@ -30,8 +30,9 @@ inline constexpr std::string_view kShellUsage =
     "  --version     show the version and exit\n"
     "  --            end of options: every later argument is a FILE\n"
     "\n"
-    "Exit status: 0 after the last line or EXIT ;, 1 after a fatal error in a\n"
-    "script, 2 for a wrong option or an unreadable FILE.\n";
+    "Exit status: 0 after the last line or EXIT ;, 1 when a script reported an\n"
+    "error or could not write its output, 2 for a wrong option or an unreadable\n"
+    "FILE (under --seed: 1 only after a fatal error).\n";
 inline std::string shellVersion(std::string_view version) {
   return "relsh " + std::string(version) + "\n";
 }

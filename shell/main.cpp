@@ -1,6 +1,8 @@
 // relsh, the shell: `relsh [options] [FILE ...]` (see msg::kShellUsage).
 #include <unistd.h>
 
+#include <csignal>
+
 #include <iostream>
 #include <span>
 
@@ -20,6 +22,7 @@ constexpr std::string_view kVersion = RELSH_VERSION;
 
 void applySettings(const ShellOptions& options, DBEngine& engine) {
   engine.settings().extensions = !options.seed;
+  engine.settings().errorsFailTheRun = !options.seed;
   if (options.sample) addSampleRelation(engine);
   if (options.table) engine.settings().displayForm = DisplayForm::Grid;
   if (options.quiet) engine.settings().traces = false;
@@ -37,15 +40,18 @@ int run(const ShellOptions& options, DBEngine& engine) {
   }
   if (options.statements.empty() && options.files.empty()) {
     runLines(STDIN_FILENO, engine);
-    return 0;
+    return engine.finalStatus(0);
   }
-  return runScript(options.statements, options.files, engine);
+  return engine.finalStatus(runScript(options.statements, options.files, engine));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A file-size limit makes the write that passes it fail (a SAVE, or output
+  // sent to a file) instead of ending the process: both are reported.
+  signal(SIGXFSZ, SIG_IGN);
   OutputBuffer output;
   OptionsOrError command = readOptions(std::span<char* const>(argv + 1, argv + argc));
   if (!command.error.empty()) {
