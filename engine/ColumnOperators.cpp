@@ -8,7 +8,9 @@
 
 Relation DBEngine::selection(const std::string& name, const std::string& value,
                              const Relation& relation) {
-  return equality(name, value, relation);
+  Relation result = equality(name, value, relation);
+  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  return result;
 }
 
 namespace {
@@ -36,7 +38,9 @@ Relation DBEngine::projection(const std::vector<std::string>& names, const Relat
       if (column.getName() == name) columns.push_back(column);
     }
   }
-  return Relation(relation.getTableName() + " Projection", std::move(columns));
+  Relation result(relation.getTableName() + " Projection", std::move(columns));
+  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  return result;
 }
 
 bool DBEngine::renameColumns(const std::vector<std::string>& names, Relation& relation) {
@@ -52,5 +56,7 @@ bool DBEngine::renameColumns(const std::vector<std::string>& names, Relation& re
 
 Relation DBEngine::rename(const std::vector<std::string>& names, Relation& relation) {
   renameColumns(names, relation);
-  return relation;
+  Relation copy = relation;
+  if (refuseFailedAllocation(copy, *this)) return Relation("TEMP");
+  return copy;
 }

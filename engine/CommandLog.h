@@ -13,8 +13,11 @@
 
 class CommandLog {
  public:
-  // Appends `line` and returns its position in the log.
+  // Appends `line` and returns its position in the log. When memory for it
+  // cannot be had the log stays as it was and failed() is true.
   std::size_t append(std::string_view line);
+  bool failed() const { return lines.failed(); }
+  void clearFailure() { lines.clearFailure(); }
   std::size_t size() const { return lines.size(); }
   std::string_view operator[](std::size_t index) const { return lines[index]; }
 

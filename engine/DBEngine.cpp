@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/EngineMessages.h"
+#include "engine/MemoryLimit.h"
 
 DBEngine::DBEngine() = default;
 
@@ -27,7 +28,25 @@ void DBEngine::insertValues(std::string_view name, const std::vector<std::string
 
 void DBEngine::insertValues(std::string_view name, std::span<const std::string_view> values) {
   for (Relation& relation : relations) {
-    if (relation.getTableName() == name) relation.insertRow(values);
+    if (relation.getTableName() != name) continue;
+    relation.insertRow(values);
+    if (refuseFailedAllocation(relation, *this)) return;
+  }
+}
+
+void DBEngine::insertRows(std::string_view name, const Relation& rows) {
+  std::vector<std::string_view> row(rows.getAttributes().size());
+  for (Relation& relation : relations) {
+    if (relation.getTableName() != name) continue;
+    int before = relation.getRowCount();
+    for (int index = 0; index < rows.getRowCount(); ++index) {
+      for (std::size_t column = 0; column < row.size(); ++column) row[column] = rows.getAttributes()[column].cell(index);
+      relation.insertRow(row);
+      if (!relation.allocationFailed()) continue;
+      relation.truncateRows(before);
+      refuseFailedAllocation(relation, *this);
+      return;
+    }
   }
 }
 

@@ -48,6 +48,10 @@ struct EngineSettings {
   // where a run ends 0 unless a statement was fatal; relsh turns it on for
   // scripts unless given --seed.
   bool errorsFailTheRun = false;
+  // SHOW writes control characters of names and cells escaped (\x1b), so that
+  // data cannot drive the terminal it is shown on. relsh turns it on when
+  // standard output is a terminal.
+  bool escapeControls = false;
 };
 
 // A stored relation's column names as they were before a rename form changed
@@ -84,6 +88,11 @@ class DBEngine {
   // message when the row's width differs. No relation of that name: nothing.
   void insertValues(std::string_view name, const std::vector<std::string>& values);
   void insertValues(std::string_view name, std::span<const std::string_view> values);
+  // Appends every row of `rows` to every relation named `name`, as
+  // insertValues does row by row. `rows` must not be one of them. When memory
+  // runs out, the relation it ran out in keeps the rows it had and the
+  // statement is refused (see engine/MemoryLimit.h); so does insertValues.
+  void insertRows(std::string_view name, const Relation& rows);
   void storeCommands(std::string_view command);
 
   // Writes the whole log to "savefile.txt". Returns whether the file was written.

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/DBEngine.h"
+#include "engine/MemoryLimit.h"
 #include "engine/RowIndex.h"
 #include "engine/EngineMessages.h"
 
@@ -18,6 +19,10 @@ bool unionCompatible(const Relation& first, const Relation& second) {
   }
   return true;
 }
+// The work space of a set operator over `rows` rows: a hash each, slots of
+// the index at half load, a row number for the result.
+std::size_t workBytes(std::size_t rows) { return rows * (sizeof(std::uint64_t) * 3 + sizeof(std::uint32_t)); }
+
 // How many rows ahead the loops below prefetch their slots.
 constexpr std::uint32_t kPrefetchAhead = 16;
 
@@ -38,6 +43,8 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     std::cout << msg::kUnionIncompatible;
     return first;
   }
+  auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
+  if (refuseBeyondMemory(relationBytes(first) + relationBytes(second) + workBytes(rows), *this)) return Relation("TEMP");
   std::vector<std::uint64_t> firstHashes = hashRows(first);
   std::vector<std::uint64_t> secondHashes = hashRows(second);
   RowIndex present(firstHashes.size() + secondHashes.size());
@@ -49,6 +56,7 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
   Relation result = first;
   result.setTableName("TEMP");
   result.appendRowsOf(second, newRows);
+  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
   return result;
 }
 
@@ -57,6 +65,8 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
     std::cout << msg::kDiffIncompatible;
     return first;
   }
+  auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
+  if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation("TEMP");
   std::vector<std::uint64_t> secondHashes = hashRows(second);
   RowIndex removed(secondHashes.size());
   forEachRow(removed, secondHashes, [&](std::uint32_t row) { removed.insert(second, row, secondHashes[row]); });
@@ -65,5 +75,7 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   forEachRow(removed, firstHashes, [&](std::uint32_t row) {
     if (!removed.contains(first, row, firstHashes[row])) keptRows.push_back(row);
   });
-  return first.withRows("TEMP", keptRows);
+  Relation result = first.withRows("TEMP", keptRows);
+  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  return result;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/MemoryLimit.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
 #include "language/LanguageMessages.h"
@@ -21,6 +22,25 @@ constexpr Keyword kKeywords[] = {
     {"OPEN", openCMD},     {"SAVE", saveCMD},     {"CLOSE", closeCMD},
 };
 
+// A refused line ends only itself, like an abandoned one. Returns false.
+bool endRefusedLine(DBEngine& engine) {
+  std::optional<int> status = engine.endHalt();
+  if (engine.interpreter().parseDepth > 0 && status && *status != DBEngine::kAbandonStatement) engine.haltRun(*status);
+  return false;
+}
+
+// Logs the line; a line that the log has no memory for is refused before it
+// runs, and a long one when its tokens would not fit beside it.
+bool logLine(const std::string& line, DBEngine& engine) {
+  constexpr std::size_t kTokenCopies = 3;  // the tokens' bytes, their spans, the list's block
+  if (refuseBeyondMemory(line.size() * kTokenCopies, engine)) return endRefusedLine(engine);
+  engine.storeCommands(line);
+  if (!engine.commandLog().failed()) return true;
+  engine.commandLog().clearFailure();
+  refuseOutOfMemory(engine);
+  return endRefusedLine(engine);
+}
+
 bool isQuery(const TokenList& tokens) { return tokens.size() >= 2 && tokens[1] == "<-"; }
 
 // A line that OPEN replays and that was only abandoned (not fatal, not EXIT)
@@ -34,7 +54,7 @@ void keepOnlyRunHalts(DBEngine& engine) {
 
 void parse(const std::string& line, DBEngine& engine) {
   InterpreterState& state = engine.interpreter();
-  engine.storeCommands(line);
+  if (!logLine(line, engine)) return;
   std::size_t outerLine = state.currentLine;
   std::size_t journalMark = state.renameJournal.size();
   state.currentLine = engine.commandLog().size() - 1;

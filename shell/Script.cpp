@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/LineReader.h"
+#include "engine/MemoryLimit.h"
 #include "shell/ShellLine.h"
 #include "shell/ShellMessages.h"
 
@@ -45,7 +46,13 @@ void runLines(std::istream& input, DBEngine& engine) {
 void runLines(int descriptor, DBEngine& engine) {
   LineReader input(descriptor);
   std::string line;
-  while (input.next(line)) runShellLine(line, engine);
+  while (input.next(line)) {
+    if (input.lineDropped()) {
+      reportDroppedLine(engine);
+    } else {
+      runShellLine(line, engine);
+    }
+  }
 }
 
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,

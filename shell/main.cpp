@@ -23,6 +23,7 @@ constexpr std::string_view kVersion = RELSH_VERSION;
 void applySettings(const ShellOptions& options, DBEngine& engine) {
   engine.settings().extensions = !options.seed;
   engine.settings().errorsFailTheRun = !options.seed;
+  engine.settings().escapeControls = !options.seed && isatty(STDOUT_FILENO) == 1;
   if (options.sample) addSampleRelation(engine);
   if (options.table) engine.settings().displayForm = DisplayForm::Grid;
   if (options.quiet) engine.settings().traces = false;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "storage/Messages.h"
+#include "storage/Printable.h"
 
 namespace {
 bool inRange(int index, std::size_t size) {
@@ -18,7 +19,7 @@ Attribute::Attribute(std::string name, std::string type, bool key)
 Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
     : name(std::move(name)), type(std::move(type)), key(key), typeSize(typeSize) {}
 
-void Attribute::addCell(std::string_view value) { cells.append(value); }
+bool Attribute::addCell(std::string_view value) { return cells.append(value); }
 
 void Attribute::removeCell(int index) {
   if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));
@@ -46,11 +47,15 @@ std::string Attribute::typeLine() const {
   return type + "(" + std::to_string(typeSize) + ")";
 }
 
-void Attribute::display() const {
+void Attribute::display() const { display(false); }
+
+void Attribute::display(bool escapeControls) const {
   std::ostream& out = std::cout;
-  out << msg::kAttributeRule << name << '\n' << typeLine() << "\n\n";
+  std::string scratch;
+  out << msg::kAttributeRule << printable(name, escapeControls, scratch) << '\n';
+  out << printable(typeLine(), escapeControls, scratch) << "\n\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::string_view value = cells[i];
+    std::string_view value = printable(cells[i], escapeControls, scratch);
     out.write(value.data(), static_cast<std::streamsize>(value.size()));
     out.put('\n');
   }

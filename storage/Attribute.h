@@ -19,7 +19,9 @@ class Attribute {
   Attribute(std::string name, std::string type, bool key);  // type size 20
   Attribute(std::string name, std::string type, bool key, int typeSize);
 
-  void addCell(std::string_view value);
+  // False, adding nothing, when memory for the cell cannot be had (then
+  // allocationFailed() is true until clearAllocationFailure()).
+  bool addCell(std::string_view value);
   void removeCell(int index);
   std::string operator[](int index) const;
   // The cell at `index` without a copy; valid until the attribute changes.
@@ -37,9 +39,14 @@ class Attribute {
   // Prints the column as a block: 13 hyphens, name, type line, an empty line,
   // one line per cell, 13 hyphens.
   void display() const;
+  // The same, with control characters shown escaped when `escapeControls`
+  // (see storage/Printable.h).
+  void display(bool escapeControls) const;
   void clearAllValues() { cells.clear(); }
 
   // Whole-column access for the operators, which copy cells in bulk.
+  bool allocationFailed() const { return cells.failed(); }
+  void clearAllocationFailure() { cells.clearFailure(); }
   const CellColumn& getCells() const { return cells; }
   CellColumn& getCells() { return cells; }
   // A column with this one's name, type, key flag and type size and no cells.

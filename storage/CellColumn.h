@@ -6,6 +6,9 @@
 // Appending is amortised constant time. Changing or removing a cell in the
 // middle moves the bytes behind it; callers that change many rows build a new
 // column with append() instead.
+//
+// When memory for a change cannot be had (see PodArray), the change is not
+// made, the call returns false, and failed() stays true until clearFailure().
 
 #include <cstdint>
 #include <cstddef>
@@ -23,13 +26,9 @@ class CellEnds {
   std::uint64_t operator[](std::size_t index) const {
     return wide ? wideEnds[index] : narrowEnds[index];
   }
-  void push_back(std::uint64_t end) {
-    makeRoomFor(end);
-    if (wide) {
-      wideEnds.push_back(end);
-    } else {
-      narrowEnds.push_back(static_cast<std::uint32_t>(end));
-    }
+  bool push_back(std::uint64_t end) {
+    if (!makeRoomFor(end)) return false;
+    return wide ? wideEnds.push_back(end) : narrowEnds.push_back(static_cast<std::uint32_t>(end));
   }
   // Requires index < size() and `end` no larger than the last end.
   void set(std::size_t index, std::uint64_t end) {
@@ -40,23 +39,27 @@ class CellEnds {
     }
   }
   // Appends base + step, base + 2 * step, ..., base + times * step.
-  void appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
+  bool appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
   // Appends every end of `other`, each moved on by `base`.
-  void appendShifted(const CellEnds& other, std::uint64_t base);
+  bool appendShifted(const CellEnds& other, std::uint64_t base);
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
-  void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  void truncate(std::size_t count) { wide ? wideEnds.truncate(count) : narrowEnds.truncate(count); }
+  bool reserve(std::size_t count) { return wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  bool failed() const { return narrowEnds.failed() || wideEnds.failed(); }
+  void clearFailure() {
+    narrowEnds.clearFailure();
+    wideEnds.clearFailure();
+  }
   void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
   void clear();
   bool operator==(const CellEnds& other) const;
 
  private:
-  void widen();
+  bool widen();
   // Widens when `end` does not fit in 32 bits.
-  void makeRoomFor(std::uint64_t end) {
-    if (!wide && end > UINT32_MAX) widen();
-  }
+  bool makeRoomFor(std::uint64_t end) { return wide || end <= UINT32_MAX || widen(); }
   template <typename End, typename Source>
-  static void fill(PodArray<End>& ends, std::size_t times, Source endAt);
+  static bool fill(PodArray<End>& ends, std::size_t times, Source endAt);
 
   PodArray<std::uint32_t> narrowEnds;
   PodArray<std::uint64_t> wideEnds;
@@ -74,16 +77,23 @@ class CellColumn {
     return std::string_view(bytes_.data() + begin, ends_[index] - begin);
   }
 
-  void append(std::string_view value);
-  void appendRepeated(std::string_view value, std::size_t times);
+  bool append(std::string_view value);
+  bool appendRepeated(std::string_view value, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes.
-  void appendColumn(const CellColumn& other);
+  bool appendColumn(const CellColumn& other);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().
-  void assign(std::size_t index, std::string_view value);
+  bool assign(std::size_t index, std::string_view value);
   void clear();
-  void reserve(std::size_t cellCount, std::size_t byteCount);
+  // Keeps the first `cellCount` cells (cellCount <= size()).
+  void truncate(std::size_t cellCount);
+  bool reserve(std::size_t cellCount, std::size_t byteCount);
+  bool failed() const { return bytes_.failed() || ends_.failed(); }
+  void clearFailure() {
+    bytes_.clearFailure();
+    ends_.clearFailure();
+  }
   // Makes the reserved room resident at once, for a column about to be filled.
   void prefault() {
     bytes_.prefault();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "storage/Messages.h"
+#include "storage/Printable.h"
 
 namespace {
 
@@ -34,11 +35,18 @@ std::size_t characterCount(std::string_view text) {
   }));
 }
 
+// Text of the relation as it is shown: with control characters escaped or not.
+struct Shown {
+  bool escapeControls;
+  std::string scratch;
+  std::string_view operator()(std::string_view text) { return printable(text, escapeControls, scratch); }
+};
+
 // The widest of a column's name and its first `rowCount` cells.
-std::size_t columnWidth(const Attribute& column, int rowCount) {
-  std::size_t width = characterCount(column.getName());
+std::size_t columnWidth(const Attribute& column, int rowCount, Shown& shown) {
+  std::size_t width = characterCount(shown(column.getName()));
   for (int row = 0; row < rowCount; ++row)
-    width = std::max(width, characterCount(column.cell(row)));
+    width = std::max(width, characterCount(shown(column.cell(row))));
   return width;
 }
 
@@ -50,10 +58,10 @@ void appendCell(std::string& line, std::string_view cell, std::size_t width, boo
 }
 
 void appendHeader(std::string& line, const std::vector<Attribute>& columns,
-                  const std::vector<std::size_t>& widths) {
+                  const std::vector<std::size_t>& widths, Shown& shown) {
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (index > 0) line.append(kColumnSeparator);
-    appendCell(line, columns[index].getName(), widths[index], index + 1 == columns.size());
+    appendCell(line, shown(columns[index].getName()), widths[index], index + 1 == columns.size());
   }
   line.push_back('\n');
   for (std::size_t index = 0; index < columns.size(); ++index) {
@@ -64,30 +72,31 @@ void appendHeader(std::string& line, const std::vector<Attribute>& columns,
 }
 
 void appendRow(std::string& line, const std::vector<Attribute>& columns,
-               const std::vector<std::size_t>& widths, int row) {
+               const std::vector<std::size_t>& widths, int row, Shown& shown) {
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (index > 0) line.append(kColumnSeparator);
-    appendCell(line, columns[index].cell(row), widths[index], index + 1 == columns.size());
+    appendCell(line, shown(columns[index].cell(row)), widths[index], index + 1 == columns.size());
   }
   line.push_back('\n');
 }
 
 }  // namespace
 
-void displayGrid(const Relation& relation) {
+void displayGrid(const Relation& relation, bool escapeControls) {
   const std::vector<Attribute>& columns = relation.getAttributes();
   const int rowCount = relation.getRowCount();
+  Shown shown{escapeControls, {}};
   std::vector<std::size_t> widths;
   widths.reserve(columns.size());
-  for (const Attribute& column : columns) widths.push_back(columnWidth(column, rowCount));
+  for (const Attribute& column : columns) widths.push_back(columnWidth(column, rowCount, shown));
 
-  std::string line(relation.getTableName());
+  std::string line(shown(relation.getTableName()));
   line.push_back('\n');
-  if (!columns.empty()) appendHeader(line, columns, widths);
+  if (!columns.empty()) appendHeader(line, columns, widths, shown);
   std::cout << line;
   for (int row = 0; row < rowCount; ++row) {
     line.clear();
-    appendRow(line, columns, widths, row);
+    appendRow(line, columns, widths, row, shown);
     std::cout << line;
   }
   std::cout << msg::gridRowCount(rowCount);

@@ -3,6 +3,11 @@
 // It grows with realloc, which for large blocks moves pages instead of
 // copying bytes, so growing never holds the old and the new array at once:
 // a column of a million cells peaks near its own size, not twice it.
+//
+// Growth can fail (realloc returns null, or memoryAllows refuses a block of a
+// megabyte or more): the array then keeps what it held, the write that needed
+// the room is not made, and failed() stays true until clearFailure(). Those
+// who grow arrays with the data check it and fail their statement.
 
 #include <sys/mman.h>
 
@@ -10,9 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <exception>
 #include <type_traits>
 #include <utility>
+
+#include "storage/MemoryGuard.h"
 
 template <typename T>
 class PodArray {
@@ -20,7 +26,7 @@ class PodArray {
 
  public:
   PodArray() = default;
-  PodArray(const PodArray& other) { append(other.items, other.count); }
+  PodArray(const PodArray& other) : failed_(other.failed_) { append(other.items, other.count); }
   PodArray(PodArray&& other) noexcept { swap(other); }
   PodArray& operator=(PodArray other) noexcept {
     swap(other);
@@ -38,32 +44,45 @@ class PodArray {
   const T* begin() const { return items; }
   const T* end() const { return items + count; }
 
-  void reserve(std::size_t wanted) {
-    if (wanted <= room) return;
-    void* grown = std::realloc(items, wanted * sizeof(T));
-    // Out of memory ends the process as it does for every standard container,
-    // whose uncaught bad_alloc reaches std::terminate.
-    if (grown == nullptr) std::terminate();
+  bool failed() const { return failed_; }
+  void clearFailure() { failed_ = false; }
+
+  // Room for `wanted` values; false, with nothing changed but failed(), when
+  // it cannot be had.
+  bool reserve(std::size_t wanted) {
+    if (wanted <= room) return true;
+    std::size_t bytes = 0;
+    bool fits = !__builtin_mul_overflow(wanted, sizeof(T), &bytes);
+    if (fits && bytes >= kMeasuredBytes) fits = memoryAllows(bytes - room * sizeof(T));
+    void* grown = fits ? std::realloc(items, bytes) : nullptr;
+    if (grown == nullptr) {
+      failed_ = true;
+      return false;
+    }
     items = static_cast<T*>(grown);
     room = wanted;
+    return true;
   }
-  void push_back(T value) {
-    if (count == room) reserve(room < 8 ? 8 : room * 2);
+  bool push_back(T value) {
+    if (count == room && !reserve(room < 8 ? 8 : room * 2)) return false;
     items[count++] = value;
+    return true;
   }
   // `values` must not point into this array.
-  void append(const T* values, std::size_t n) {
-    if (n == 0) return;
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+  bool append(const T* values, std::size_t n) {
+    if (n == 0) return true;
+    if (!makeRoom(n)) return false;
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
+    return true;
   }
   // Asks the kernel for every page of the reserved room at once: an array that
   // will be filled whole then takes one call instead of a fault per page.
   void prefault() { prefaultValues(count, room); }
-  // Appends n values left for the caller to write; returns the first of them.
+  // Appends n values left for the caller to write; returns the first of them,
+  // or null when there is no room for them.
   T* extend(std::size_t n) {
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+    if (!makeRoom(n)) return nullptr;
     T* added = items + count;
     count += n;
     return added;
@@ -74,17 +93,34 @@ class PodArray {
     count -= n;
   }
   // Opens a gap of n uninitialised values at `position`.
-  void insertGap(std::size_t position, std::size_t n) {
-    if (count + n > room) reserve(std::max(count + n, room * 2));
+  bool insertGap(std::size_t position, std::size_t n) {
+    if (!makeRoom(n)) return false;
     std::memmove(items + position + n, items + position, (count - position) * sizeof(T));
     count += n;
+    return true;
   }
   void clear() { count = 0; }
+  // Keeps the first n values (n <= size()).
+  void truncate(std::size_t n) { count = n; }
   bool operator==(const PodArray& other) const {
     return count == other.count && (count == 0 || std::memcmp(items, other.items, count * sizeof(T)) == 0);
   }
 
  private:
+  // Blocks this large are measured against the memory limits before they are
+  // asked for; smaller ones are covered by kMemoryReserve.
+  static constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
+
+  // Room for n more values, growing geometrically.
+  bool makeRoom(std::size_t n) {
+    std::size_t wanted = 0;
+    if (__builtin_add_overflow(count, n, &wanted)) {
+      failed_ = true;
+      return false;
+    }
+    return wanted <= room || reserve(std::max(wanted, room * 2));
+  }
+
   // Makes the whole pages that values [from, to) will occupy resident.
   void prefaultValues(std::size_t from, std::size_t to) {
 #ifdef MADV_POPULATE_WRITE
@@ -103,9 +139,11 @@ class PodArray {
     std::swap(items, other.items);
     std::swap(count, other.count);
     std::swap(room, other.room);
+    std::swap(failed_, other.failed_);
   }
 
   T* items = nullptr;
   std::size_t count = 0;
   std::size_t room = 0;
+  bool failed_ = false;
 };

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "storage/Messages.h"
+#include "storage/Printable.h"
 
 namespace {
 void say(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
@@ -58,9 +59,12 @@ void Relation::renameAttribute(std::string_view oldName, std::string newName) {
   getAttributeByName(oldName).setName(std::move(newName));
 }
 
-void Relation::display() const {
-  std::cout << msg::kRelationRule << tableName << '\n';
-  for (const Attribute& column : attributes) column.display();
+void Relation::display() const { display(false); }
+
+void Relation::display(bool escapeControls) const {
+  std::string scratch;
+  std::cout << msg::kRelationRule << printable(tableName, escapeControls, scratch) << '\n';
+  for (const Attribute& column : attributes) column.display(escapeControls);
   std::cout << msg::kRelationRule;
 }
 
@@ -74,8 +78,29 @@ bool Relation::insertRow(std::span<const std::string_view> values) {
     say(msg::kSizesDoNotMatch);
     return false;
   }
-  for (std::size_t i = 0; i < values.size(); ++i) attributes[i].addCell(values[i]);
+  int rowCount = getRowCount();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (attributes[i].addCell(values[i])) continue;
+    truncateRows(rowCount);
+    return false;
+  }
   return true;
+}
+
+bool Relation::allocationFailed() const {
+  return std::any_of(attributes.begin(), attributes.end(),
+                     [](const Attribute& column) { return column.allocationFailed(); });
+}
+
+void Relation::clearAllocationFailure() {
+  for (Attribute& column : attributes) column.clearAllocationFailure();
+}
+
+void Relation::truncateRows(int rowCount) {
+  for (Attribute& column : attributes) {
+    CellColumn& cells = column.getCells();
+    if (cells.size() > static_cast<std::size_t>(rowCount)) cells.truncate(static_cast<std::size_t>(rowCount));
+  }
 }
 
 void Relation::insertFromRelation(const Relation& other) {
@@ -87,11 +112,18 @@ void Relation::insertFromRelation(const Relation& other) {
     say(msg::kAttributesDoNotMatch);
     return;
   }
-  // Read counts first: `other` may be this relation.
+  // Read counts first: `other` may be this relation. Whole or nothing.
   std::vector<int> counts;
   for (const Attribute& column : other.attributes) counts.push_back(column.getSize());
   for (std::size_t i = 0; i < attributes.size(); ++i) {
-    for (int cell = 0; cell < counts[i]; ++cell) attributes[i].addCell(other.attributes[i].cell(cell));
+    for (int cell = 0; cell < counts[i]; ++cell) {
+      if (attributes[i].addCell(other.attributes[i].cell(cell))) continue;
+      for (std::size_t j = 0; j <= i; ++j) {
+        CellColumn& cells = attributes[j].getCells();
+        cells.truncate(cells.size() - static_cast<std::size_t>(j < i ? counts[j] : cell));
+      }
+      return;
+    }
   }
 }
 
@@ -133,7 +165,7 @@ void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t
     CellColumn& target = attributes[i].getCells();
     std::size_t bytes = 0;
     for (std::uint32_t row : rows) bytes += source.cell(static_cast<int>(row)).size();
-    target.reserve(target.size() + rows.size(), target.byteCount() + bytes);
+    if (!target.reserve(target.size() + rows.size(), target.byteCount() + bytes)) return;
     for (std::uint32_t row : rows) target.append(source.cell(static_cast<int>(row)));
   }
 }

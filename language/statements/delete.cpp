@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "engine/MemoryLimit.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
@@ -25,7 +26,7 @@ void removeEveryRow(Relation& target) {
 void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
   std::optional<std::vector<bool>> flags = chosenRows(tokens, target, engine, "delete");
   if (!flags || std::find(flags->begin(), flags->end(), true) == flags->end()) return;
-  removeRows(target, *flags);
+  if (!removeRows(target, *flags)) refuseOutOfMemory(engine);
 }
 
 }  // namespace

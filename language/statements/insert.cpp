@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/Expression.h"
+#include "engine/MemoryLimit.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
@@ -80,17 +81,9 @@ TokenList insertSourceRows(TokenList tokens, const std::string& name, DBEngine& 
   Evaluated source = evaluateExpression(tokens, engine);
   if (engine.halted()) return source.rest;
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
-    source.value.mutableCopy();
+    if (refuseFailedAllocation(source.value.mutableCopy(), engine)) return source.rest;
   }
-  const Relation& rows = source.value.get();
-  const std::vector<Attribute>& columns = rows.getAttributes();
-  RowBuffer row(columns.size());
-  for (int rowIndex = 0; rowIndex < rows.getRowCount(); ++rowIndex) {
-    for (std::size_t column = 0; column < columns.size(); ++column) {
-      row[column] = columns[column].cell(rowIndex);
-    }
-    engine.insertValues(name, row.values());
-  }
+  engine.insertRows(name, source.value.get());
   return source.rest;
 }
 

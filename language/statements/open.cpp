@@ -10,6 +10,7 @@
 
 #include "engine/FileName.h"
 #include "engine/LineReader.h"
+#include "engine/MemoryLimit.h"
 #include "language/Abandon.h"
 #include "language/Parser.h"
 #include "language/LanguageMessages.h"
@@ -31,6 +32,10 @@ void replay(const std::string& fileName, DBEngine& engine) {
   LineReader file(descriptor);
   std::string line;
   while (file.next(line)) {
+    if (file.lineDropped()) {
+      reportDroppedLine(engine);
+      continue;
+    }
     parse(line, engine);
     if (engine.halted()) break;
   }

@@ -1,4 +1,5 @@
 // Queries: the value of an expression, stored under a new name.
+#include "engine/MemoryLimit.h"
 #include "language/Expression.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
@@ -13,6 +14,7 @@ TokenList query(TokenList tokens, DBEngine& engine) {
   Evaluated value = evaluateExpression(std::move(tokens), engine);
   if (engine.halted()) return value.rest;
   Relation stored = std::move(value.value).release();
+  if (refuseFailedAllocation(stored, engine)) return value.rest;
   stored.setTableName(result.getName());
   engine.createTable(std::move(stored));
   return value.rest;

@@ -8,10 +8,11 @@
 
 namespace {
 void show(const Relation& relation, const DBEngine& engine) {
+  bool escapeControls = engine.settings().escapeControls;
   if (engine.settings().displayForm == DisplayForm::Grid) {
-    displayGrid(relation);
+    displayGrid(relation, escapeControls);
   } else {
-    relation.display();
+    relation.display(escapeControls);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MemoryLimit.h"
 #include "language/Parser.h"
 #include "language/Tokens.h"
 #include "language/statements/ColumnRebuild.h"
@@ -79,7 +80,7 @@ std::string refusal(const Relation& target, const Assignment& assignment) {
 // Gives the flagged rows their values; of several assignments to one column
 // the last wins, so each changed column is rebuilt once. Every assignment
 // has passed `refusal`.
-void assign(Relation& target, const std::vector<Assignment>& assignments,
+bool assign(Relation& target, const std::vector<Assignment>& assignments,
             const std::vector<bool>& flags) {
   std::vector<std::optional<std::string_view>> finalValues(target.getAttributes().size());
   for (const Assignment& assignment : assignments) {
@@ -88,10 +89,11 @@ void assign(Relation& target, const std::vector<Assignment>& assignments,
     finalValues[index] =
         integer ? std::string_view(assignment.value) : literalValue(assignment.value);
   }
+  std::vector<CellAssignment> changes;
   for (std::size_t index = 0; index < finalValues.size(); ++index) {
-    if (!finalValues[index]) continue;
-    assignCells(target.mutableAttributes()[index], flags, *finalValues[index]);
+    if (finalValues[index]) changes.push_back({index, *finalValues[index]});
   }
+  return assignCells(target, flags, changes);
 }
 
 bool allHaveValues(const std::vector<Assignment>& assignments) {
@@ -102,7 +104,7 @@ bool allHaveValues(const std::vector<Assignment>& assignments) {
 }
 
 // Checks every assignment, then changes the chosen rows of `target`.
-void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
+void applyUpdate(Relation& target, const std::vector<Assignment>& assignments, DBEngine& engine,
                  const WhereClause& where, const std::optional<std::vector<bool>>& chosen) {
   for (const Assignment& assignment : assignments) {
     if (std::string line = refusal(target, assignment); !line.empty()) {
@@ -115,7 +117,7 @@ void applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
           ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
           : *chosen;
   if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
-  assign(target, assignments, flags);
+  if (!assign(target, assignments, flags)) refuseOutOfMemory(engine);
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ TokenList updateCMD(TokenList tokens, DBEngine& engine) {
   bool sound =
       where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
   if (known && sound && allHaveValues(assignments)) {
-    applyUpdate(*engine.findRelation(name), assignments, where, chosen);
+    applyUpdate(*engine.findRelation(name), assignments, engine, where, chosen);
   }
   return tokens;
 }
