@@ -13,10 +13,14 @@ constexpr std::size_t kCellOverhead = sizeof(std::uint64_t);  // one end offset 
 // Smaller needs are not measured: kMemoryReserve covers them.
 constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
 
+// The statement ends, and the run goes on under either exit policy. Its line
+// is left out of saved files like a fatal one's: whether memory suffices
+// depends on where a file is replayed, and the line changed nothing here.
 void refuse(std::string_view message, DBEngine& engine) {
   std::cout << message;
   engine.countError();
   engine.haltRun(DBEngine::kAbandonStatement);
+  if (engine.interpreter().parseDepth > 0) engine.commandLog().markFatal(engine.interpreter().currentLine);
 }
 }  // namespace
 

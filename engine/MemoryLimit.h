@@ -1,7 +1,7 @@
 #pragma once
 // A statement that needs more memory than the process can have fails alone:
 // it writes "Failure to compute: ...", changes nothing, and the run goes on
-// with every relation intact. Results that can grow far beyond their operands
+// with every relation intact; saved files leave its line out. Results that can grow far beyond their operands
 // (a cross product, a projection that names a column many times) and the
 // work space of the set operators are measured against the memory limits
 // (storage/MemoryGuard.h) before they are built; growth that fails all the
