@@ -72,15 +72,14 @@ TEST(SaveStatementTest, ANameThatFitsTheFolderIsSaved) {
   EXPECT_EQ(readFile(name + ".txt"), "CREATE TABLE T ( a INTEGER ) ;\n");
 }
 
-// A child process with a small file-size limit (SIGXFSZ ignored, so that the
-// write fails instead of ending the process) stands in for a full disk.
+// A child process with a small file-size limit stands in for a full disk
+// (SAVE holds SIGXFSZ back, so the write fails instead of ending the process).
 std::string saveWithFullDisk(Session& session, const std::string& line) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "no pipe";
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    signal(SIGXFSZ, SIG_IGN);
     rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string output = session.run(line);

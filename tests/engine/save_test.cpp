@@ -81,14 +81,16 @@ TEST(SaveTest, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(SaveTest, AFullDiskKeepsThePreviousFile) {
+// A child with a tiny file-size limit stands in for a full disk. SIGXFSZ
+// keeps its default action, which would end the child: the save must hold it
+// back, fail and report.
+TEST(SaveTest, AFileSizeLimitFailsTheSaveAndKeepsThePreviousFile) {
   TempDir dir;
   std::ofstream("big.txt") << "good\n";
-  // A child with a tiny file-size limit stands in for a full disk.
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     DBEngine engine;
@@ -102,6 +104,39 @@ TEST(SaveTest, AFullDiskKeepsThePreviousFile) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_EQ(readFile("big.txt"), "good\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST(SaveTest, TheReplacedFileKeepsItsPermissionBits) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
+  for (fs::perms mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::owner_write,
+                         fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+    std::ofstream("x.txt") << "old\n";
+    fs::permissions("x.txt", mode);
+    ASSERT_TRUE(engine.save("x"));
+    EXPECT_EQ(readFile("x.txt"), "a ;\n");
+    EXPECT_EQ(fs::status("x.txt").permissions(), mode);
+    fs::permissions("x.txt", fs::perms::owner_all);
+  }
+}
+
+// Temporary files of processes that ended (killed in the middle of a save)
+// go with the next save in that folder; those of running processes stay.
+TEST(SaveTest, TemporaryFilesOfEndedProcessesAreRemoved) {
+  TempDir dir;
+  pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string stale = ".relsh-save-" + std::to_string(ended) + "-0.tmp";
+  const std::string running = ".relsh-save-" + std::to_string(getppid()) + "-3.tmp";
+  for (const std::string& name : {stale, running, std::string(".relsh-save-x-0.tmp")}) std::ofstream(name) << "part";
+  DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
+  ASSERT_TRUE(engine.save("x"));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(".relsh-save-x-0.tmp"));
 }
 
 }  // namespace
