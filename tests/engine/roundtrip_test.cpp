@@ -2,11 +2,15 @@
 //
 // A SAVE that cannot write says so and leaves the previous file as it was. And
 // a saved file rebuilds what its run held: generated runs of CREATE TABLE,
-// INSERT INTO, UPDATE, DELETE FROM and queries end in a SAVE, and an OPEN of
-// that file on a fresh engine must rebuild every relation, cell for cell and
-// in catalogue order. Under the default policy the runs hold no fatal
-// statement (one would end the process); under the session policy fatal
-// statements are mixed in, and the saved file must leave them out.
+// INSERT INTO, UPDATE, DELETE FROM, CLOSE, SHOW, queries, SAVE and OPEN of
+// files the run saved earlier (names reused, names that begin with a keyword,
+// blanks before and after a line) end in a SAVE, and an OPEN of that file in
+// a new process must rebuild every relation, cell for cell and in catalogue
+// order, and leave every file as it was. Under the default policy the runs
+// hold no fatal statement (one would end the process); under the session
+// policy fatal statements are mixed in, and the saved file must leave them
+// out. RELSH_ROUNDTRIP_RUNS=N runs N generated runs of each kind instead of
+// the suite's 1000.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -121,22 +127,37 @@ class RunGenerator {
   RunGenerator(unsigned seed, const DBEngine& engine, bool withFatal)
       : random(seed), engine(engine), withFatal(withFatal) {}
 
+  // One statement line, now and then with blanks in front or behind.
   std::string next() {
+    std::string line = pending.empty() ? statement() : take(pending);
+    if (chance(5)) line = among<std::string>({" ", "\t", "  "}) + line;
+    if (chance(5)) line += among<std::string>({" ", "\t ", "\r"});
+    return line;
+  }
+
+ private:
+  std::string statement() {
     if (withFatal && chance(8)) return fatalStatement();
     const Relation* target = someRelation();
     if (target == nullptr || chance(10)) return createTable();
-    switch (pick(9)) {
+    switch (pick(13)) {
       case 0: case 1: case 2: return insertValues(*target);
       case 3: return insertRelation(*target);
       case 4: return update(*target);
       case 5: return remove(*target);
       // SHOW lines are not saved: a rename form in one must change nothing.
       case 6: return "SHOW " + expression(*target) + " ;";
+      case 7: return close(*target);
+      case 8: return save();
+      case 9: return open(*target);
+      // The hook for forms that other parts of relsh add to what a saved file
+      // holds (quoted values with blanks under the extended language, the
+      // lines that .import logs): give them a case here, and run the
+      // generated runs with those settings on.
       default: return query(*target);
     }
   }
 
- private:
   bool chance(int oneIn) { return pick(oneIn) == 0; }
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
   template <typename T>
@@ -149,7 +170,10 @@ class RunGenerator {
   // The first stored relation of that name: the one statements reach.
   const Relation& reached(const Relation& relation) { return *engine.findRelation(relation.getTableName()); }
 
-  std::string name() { return among<std::string>({"R", "S", "Q", "Food", "R2"}); }
+  // Names are reused, and some begin with a keyword without being one.
+  std::string name() {
+    return among<std::string>({"R", "S", "Q", "Food", "R2", "SHOWN", "SAVED", "CLOSET", "OPENED", "SHOWCASE"});
+  }
   std::string column() { return among<std::string>({"a", "b", "c", "d"}); }
   std::string separator() { return among<std::string>({" , ", " ", " ,\t"}); }
 
@@ -253,6 +277,41 @@ class RunGenerator {
     return "DELETE FROM " + target.getTableName() + " WHERE ( " + condition(target) + " ) ;";
   }
 
+  // CLOSE of a stored name or of none; one extra token is tolerated.
+  std::string close(const Relation& relation) {
+    std::string closed = chance(5) ? "Nowhere" : relation.getTableName();
+    return "CLOSE " + closed + (chance(6) ? " extra" : "") + " ;";
+  }
+
+  // SAVE of a part of the run to a file that a later OPEN may read; now and
+  // then one with no name or two, which writes nothing.
+  std::string save() {
+    if (chance(8)) return among<std::string>({"SAVE ;", "SAVE part0 part1 ;"});
+    std::string part = "part" + std::to_string(pick(3));
+    savedParts.push_back(part);
+    return "SAVE " + part + " ;";
+  }
+
+  // OPEN of a file the run saved: its statements run again on top of what is
+  // there, twice a run at most, so that row counts stay small. Where a fatal
+  // statement ends the process, every relation is closed first: on top of
+  // other relations of the same names a replayed statement may reach another
+  // relation than it did, and be fatal.
+  std::string open(const Relation& relation) {
+    if (savedParts.empty() || opens == 2) return insertValues(relation);
+    ++opens;
+    std::string line = "OPEN " + among(savedParts) + " ;";
+    if (withFatal) return line;
+    pending.push_back(line);
+    for (const Relation& stored : engine.catalogue()) pending.push_back("CLOSE " + stored.getTableName() + " ;");
+    return take(pending);
+  }
+  static std::string take(std::vector<std::string>& lines) {
+    std::string line = lines.back();
+    lines.pop_back();
+    return line;
+  }
+
   std::string fatalStatement() {
     const Relation* relation = someRelation();
     std::string self = relation ? relation->getTableName() : "R";
@@ -270,6 +329,9 @@ class RunGenerator {
   std::mt19937 random;
   const DBEngine& engine;
   bool withFatal;
+  std::vector<std::string> savedParts;
+  std::vector<std::string> pending;  // lines to come first, last first
+  int opens = 0;
 };
 
 struct RoundTrip {
@@ -277,23 +339,103 @@ struct RoundTrip {
   std::string file;             // what it saved
 };
 
+using FolderFiles = std::map<std::string, std::string>;
+
+// Every file of the working directory, by name, with its bytes.
+FolderFiles filesHere() {
+  FolderFiles files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return files;
+}
+
+bool opensAFile(const std::string& line) {
+  TokenList tokens = tokenize(line);
+  return !tokens.empty() && tokens.front() == "OPEN";
+}
+
 RoundTrip generatedRun(unsigned seed, ExitPolicy policy, bool withFatal) {
   Session session(policy);
   RunGenerator generator(seed, session.engine, withFatal);
   int statements = 10 + static_cast<int>(seed % 40);
-  for (int i = 0; i < statements; ++i) session.run(generator.next());
+  for (int i = 0; i < statements; ++i) {
+    std::string line = generator.next();
+    bool opens = opensAFile(line);
+    FolderFiles before = opens ? filesHere() : FolderFiles{};
+    session.run(line);
+    if (opens) {
+      EXPECT_EQ(filesHere(), before) << "seed " << seed << ": " << line << " changed a file";
+    }
+  }
   session.run("SAVE snap ;");
   return {session.engine.getRelations(), readFile("snap.txt")};
 }
 
+// The catalogue as text: every name, type, key flag, size and cell, each with
+// its length in front.
+std::string catalogueText(const std::vector<Relation>& relations) {
+  std::ostringstream text;
+  auto field = [&text](std::string_view value) { text << value.size() << ':' << value << ' '; };
+  for (const Relation& relation : relations) {
+    field(relation.getTableName());
+    for (const Attribute& column : relation.getAttributes()) {
+      field(column.getName());
+      field(column.getType());
+      text << column.isKey() << column.getTypeSize() << '\n';
+      for (int row = 0; row < column.getSize(); ++row) field(column.cell(row));
+    }
+    text << "\n\n";
+  }
+  return text.str();
+}
+
+// What a new process makes of the saved file: it replays snap.txt on a fresh
+// engine, checks that the replay left every file as it was and that saving
+// the replayed run writes the same file, and hands back its catalogue as text,
+// or what went wrong.
+std::string rebuiltByAnotherProcess() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    Session fresh;
+    FolderFiles before = filesHere();
+    fresh.run("OPEN snap ;");
+    std::string seen = catalogueText(fresh.engine.getRelations());
+    if (fresh.engine.lastHalt()) seen = "the replay halted";
+    if (filesHere() != before) seen = "the replay changed a file";
+    fresh.run("SAVE again ;");
+    if (readFile("again.txt") != before["snap.txt"]) seen = "saving the replayed run wrote another file";
+    ssize_t written = write(pipeEnds[1], seen.data(), seen.size());
+    _exit(written == static_cast<ssize_t>(seen.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string seen;
+  char buffer[4096];
+  for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, count);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seen : "the replaying process failed";
+}
+
 void expectRebuilt(const RoundTrip& trip, unsigned seed) {
-  Session fresh;
-  fresh.run("OPEN snap ;");
-  EXPECT_EQ(fresh.engine.lastHalt(), std::nullopt) << "seed " << seed << ": the replay halted\n" << trip.file;
-  EXPECT_TRUE(fresh.engine.getRelations() == trip.saved) << "seed " << seed << " saved\n" << trip.file;
-  // Saving the replayed run again writes the same file.
-  fresh.run("SAVE again ;");
-  EXPECT_EQ(readFile("again.txt"), trip.file) << "seed " << seed;
+  EXPECT_EQ(rebuiltByAnotherProcess(), catalogueText(trip.saved)) << "seed " << seed << " saved\n" << trip.file;
+}
+
+// A folder in memory where there is one: every SAVE syncs its file, and the
+// generated runs save thousands.
+std::filesystem::path memoryFolder() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+unsigned generatedRunCount() {
+  const char* asked = std::getenv("RELSH_ROUNDTRIP_RUNS");
+  return asked != nullptr && std::atoi(asked) > 0 ? static_cast<unsigned>(std::atoi(asked)) : 1000;
 }
 
 // SAVE leaves SHOW lines out, so SHOW of a rename form must leave the stored
@@ -328,15 +470,15 @@ TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
 }
 
 TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
-  for (unsigned seed = 1; seed <= 150; ++seed) {
-    TempDir folder;
+  for (unsigned seed = 1; seed <= generatedRunCount(); ++seed) {
+    TempDir folder(memoryFolder());
     expectRebuilt(generatedRun(seed, ExitPolicy::EndProcess, false), seed);
   }
 }
 
 TEST(RoundTripTest, GeneratedRunsWithFatalStatementsUnderTheSessionPolicy) {
-  for (unsigned seed = 1001; seed <= 1150; ++seed) {
-    TempDir folder;
+  for (unsigned seed = 1000001; seed <= 1000000 + generatedRunCount(); ++seed) {
+    TempDir folder(memoryFolder());
     expectRebuilt(generatedRun(seed, ExitPolicy::EndStatement, true), seed);
   }
 }
