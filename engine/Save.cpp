@@ -25,10 +25,17 @@ bool isLeftOut(std::string_view line) {
   return keyword == "SAVE" || keyword == "SHOW" || keyword == "OPEN";
 }
 
+// Reading a file skips one byte order mark at its start (LineReader), so a
+// file whose first line begins with one gets one more in front.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool writeLines(const std::string& path, const CommandLog& log, std::size_t count, bool filtered) {
   AtomicFile file(path);
+  bool first = true;
   for (std::size_t i = 0; i < count; ++i) {
     if (filtered && (isLeftOut(log[i]) || log.isFatal(i))) continue;
+    if (first && log[i].starts_with(kByteOrderMark)) file.append(kByteOrderMark);
+    first = false;
     file.append(log[i]);
     file.append("\n");
   }

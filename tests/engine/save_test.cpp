@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DBEngine.h"
+#include "engine/LineReader.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -104,6 +106,21 @@ TEST(SaveTest, AFileSizeLimitFailsTheSaveAndKeepsThePreviousFile) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_EQ(readFile("big.txt"), "good\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// Reading skips one byte order mark at the start of a file, so a first line
+// that begins with one is written behind one more and reads back whole.
+TEST(SaveTest, AFirstLineThatBeginsWithAByteOrderMarkReadsBackWhole) {
+  TempDir dir;
+  DBEngine engine = engineWithLog({"\xEF\xBB\xBFx ;", "\xEF\xBB\xBFy ;", "SAVE b ;"});
+  ASSERT_TRUE(engine.save("b"));
+  EXPECT_EQ(readFile("b.txt"), "\xEF\xBB\xBF\xEF\xBB\xBFx ;\n\xEF\xBB\xBFy ;\n");
+  int descriptor = open("b.txt", O_RDONLY);
+  LineReader reader(descriptor);
+  std::vector<std::string> lines;
+  for (std::string line; reader.next(line);) lines.push_back(line);
+  close(descriptor);
+  EXPECT_EQ(lines, (std::vector<std::string>{"\xEF\xBB\xBFx ;", "\xEF\xBB\xBFy ;"}));
 }
 
 TEST(SaveTest, TheReplacedFileKeepsItsPermissionBits) {
