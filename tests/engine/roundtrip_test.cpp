@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -78,28 +79,36 @@ TEST(SaveStatementTest, ANameThatFitsTheFolderIsSaved) {
   EXPECT_EQ(readFile(name + ".txt"), "CREATE TABLE T ( a INTEGER ) ;\n");
 }
 
-// A child process with a small file-size limit stands in for a full disk
-// (SAVE holds SIGXFSZ back, so the write fails instead of ending the process).
-std::string saveWithFullDisk(Session& session, const std::string& line) {
+// Runs `work` in a child process and returns what it returned, or a line
+// that says the child failed.
+std::string inChildProcess(const std::function<std::string()>& work) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "no pipe";
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::string output = session.run(line);
+    std::string output = work();
     ssize_t written = write(pipeEnds[1], output.data(), output.size());
     _exit(written == static_cast<ssize_t>(output.size()) ? 0 : 1);
   }
   close(pipeEnds[1]);
   std::string output;
-  char buffer[256];
+  char buffer[4096];
   for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "the child failed";
+}
+
+// A child process with a small file-size limit stands in for a full disk
+// (SAVE holds SIGXFSZ back, so the write fails instead of ending the process).
+std::string saveWithFullDisk(Session& session, const std::string& line) {
+  return inChildProcess([&] {
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return session.run(line);
+  });
 }
 
 TEST(SaveStatementTest, AFullDiskIsReportedAndThePreviousFileKept) {
@@ -395,11 +404,7 @@ std::string catalogueText(const std::vector<Relation>& relations) {
 // the replayed run writes the same file, and hands back its catalogue as text,
 // or what went wrong.
 std::string rebuiltByAnotherProcess() {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
+  return inChildProcess([] {
     Session fresh;
     FolderFiles before = filesHere();
     fresh.run("OPEN snap ;");
@@ -408,17 +413,8 @@ std::string rebuiltByAnotherProcess() {
     if (filesHere() != before) seen = "the replay changed a file";
     fresh.run("SAVE again ;");
     if (readFile("again.txt") != before["snap.txt"]) seen = "saving the replayed run wrote another file";
-    ssize_t written = write(pipeEnds[1], seen.data(), seen.size());
-    _exit(written == static_cast<ssize_t>(seen.size()) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  std::string seen;
-  char buffer[4096];
-  for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, count);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seen : "the replaying process failed";
+    return seen;
+  });
 }
 
 void expectRebuilt(const RoundTrip& trip, unsigned seed) {
