@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/DBEngine.h"
+#include "engine/EngineMessages.h"
 #include "engine/Sample.h"
 #include "shell/History.h"
 #include "shell/Interactive.h"
@@ -62,7 +63,11 @@ int main(int argc, char** argv) {
   const ShellOptions& options = command.options;
   if (options.help) std::cout << msg::kShellUsage;
   if (options.version) std::cout << msg::shellVersion(kVersion);
-  if (options.help || options.version) return 0;
+  if (options.help || options.version) {
+    if (std::cout.flush()) return 0;
+    std::cerr << msg::kOutputUnwritable;
+    return 1;
+  }
   if (std::string unreadable = firstUnreadableFile(options.files); !unreadable.empty()) {
     std::cerr << unreadable;
     return 2;

@@ -52,11 +52,13 @@ TokenList openCMD(TokenList tokens, DBEngine& engine) {
   const std::string& name = tokens.front();
   if (!isWorkingDirectoryName(name)) {
     std::cout << msg::kOpenInvalidName;
+    engine.countError();
     return tokens;
   }
   std::string fileName = statementFileName(name);
   if (isBeingReplayed(engine, fileName)) {
     std::cout << msg::kOpenAlreadyOpen;
+    engine.countError();
     return tokens;
   }
   replay(fileName, engine);
