@@ -399,26 +399,24 @@ std::string catalogueText(const std::vector<Relation>& relations) {
   return text.str();
 }
 
-// What a new process makes of the saved file: it replays snap.txt on a fresh
-// engine, checks that the replay left every file as it was and that saving
-// the replayed run writes the same file, and hands back its catalogue as text,
-// or what went wrong.
-std::string rebuiltByAnotherProcess() {
-  return inChildProcess([] {
-    Session fresh;
-    FolderFiles before = filesHere();
-    fresh.run("OPEN snap ;");
-    std::string seen = catalogueText(fresh.engine.getRelations());
-    if (fresh.engine.lastHalt()) seen = "the replay halted";
-    if (filesHere() != before) seen = "the replay changed a file";
-    fresh.run("SAVE again ;");
-    if (readFile("again.txt") != before["snap.txt"]) seen = "saving the replayed run wrote another file";
-    return seen;
-  });
+// What a fresh engine makes of snap.txt in the working directory: it replays
+// the file, checks that the replay left every file as it was and that saving
+// the replayed run writes the same file, and hands back its catalogue as
+// text, or what went wrong.
+std::string replayedHere() {
+  Session fresh;
+  FolderFiles before = filesHere();
+  fresh.run("OPEN snap ;");
+  std::string seen = catalogueText(fresh.engine.getRelations());
+  if (fresh.engine.lastHalt()) seen = "the replay halted";
+  if (filesHere() != before) seen = "the replay changed a file";
+  fresh.run("SAVE again ;");
+  if (readFile("again.txt") != before["snap.txt"]) seen = "saving the replayed run wrote another file";
+  return seen;
 }
 
 void expectRebuilt(const RoundTrip& trip, unsigned seed) {
-  EXPECT_EQ(rebuiltByAnotherProcess(), catalogueText(trip.saved)) << "seed " << seed << " saved\n" << trip.file;
+  EXPECT_EQ(inChildProcess(replayedHere), catalogueText(trip.saved)) << "seed " << seed << " saved\n" << trip.file;
 }
 
 // A folder in memory where there is one: every SAVE syncs its file, and the
@@ -465,18 +463,45 @@ TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
   expectRebuilt({session.engine.getRelations(), readFile("snap.txt")}, 0);
 }
 
-TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
-  for (unsigned seed = 1; seed <= generatedRunCount(); ++seed) {
-    TempDir folder(memoryFolder());
-    expectRebuilt(generatedRun(seed, ExitPolicy::EndProcess, false), seed);
+// Runs seeds [first, first + count) in folders of their own, then replays
+// every saved file in one new process (a process per run would cost more than
+// the runs) and compares each catalogue with the one that was saved.
+void checkGeneratedRuns(unsigned first, unsigned count, ExitPolicy policy, bool withFatal) {
+  TempDir base(memoryFolder());
+  std::vector<std::filesystem::path> folders;
+  std::vector<RoundTrip> trips;
+  for (unsigned seed = first; seed < first + count; ++seed) {
+    folders.push_back(base.where() / ("run" + std::to_string(seed)));
+    std::filesystem::create_directory(folders.back());
+    std::filesystem::current_path(folders.back());
+    trips.push_back(generatedRun(seed, policy, withFatal));
+  }
+  std::string replays = inChildProcess([&folders] {
+    std::string all;
+    for (const std::filesystem::path& folder : folders) {
+      std::filesystem::current_path(folder);
+      std::string seen = replayedHere();
+      all += std::to_string(seen.size()) + ":" + seen;
+    }
+    return all;
+  });
+  std::istringstream framed(replays);
+  for (std::size_t i = 0; i < trips.size(); ++i) {
+    std::size_t size = 0;
+    char colon = 0;
+    framed >> size >> colon;
+    std::string seen(size, '\0');
+    framed.read(seen.data(), static_cast<std::streamsize>(size));
+    EXPECT_EQ(seen, catalogueText(trips[i].saved)) << "seed " << first + i << " saved\n" << trips[i].file;
   }
 }
 
+TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
+  checkGeneratedRuns(1, generatedRunCount(), ExitPolicy::EndProcess, false);
+}
+
 TEST(RoundTripTest, GeneratedRunsWithFatalStatementsUnderTheSessionPolicy) {
-  for (unsigned seed = 1000001; seed <= 1000000 + generatedRunCount(); ++seed) {
-    TempDir folder(memoryFolder());
-    expectRebuilt(generatedRun(seed, ExitPolicy::EndStatement, true), seed);
-  }
+  checkGeneratedRuns(1000001, generatedRunCount(), ExitPolicy::EndStatement, true);
 }
 
 }  // namespace
