@@ -88,24 +88,35 @@ AtomicFile::~AtomicFile() {
   if (created && !committed) unlink(temporaryPath.c_str());
 }
 
+// A piece as large as the buffer goes out at once, not through a copy: the
+// buffer never grows past twice its size whatever the lines hold.
 void AtomicFile::append(std::string_view bytes) {
   if (failed) return;
   if (buffer.size() + bytes.size() > kBufferBytes && !flushBuffer()) return;
+  if (bytes.size() >= kBufferBytes) {
+    writeOut(bytes);
+    return;
+  }
   buffer.append(bytes);
   if (buffer.size() >= kBufferBytes) flushBuffer();
 }
 
-bool AtomicFile::flushBuffer() {
+bool AtomicFile::writeOut(std::string_view bytes) {
   FileSizeSignalHeld held;
   std::size_t written = 0;
-  while (!failed && written < buffer.size()) {
-    ssize_t count = write(descriptor, buffer.data() + written, buffer.size() - written);
+  while (!failed && written < bytes.size()) {
+    ssize_t count = write(descriptor, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) failed = true;
     else written += static_cast<std::size_t>(count);
   }
-  buffer.clear();
   return !failed;
+}
+
+bool AtomicFile::flushBuffer() {
+  bool written = writeOut(buffer);
+  buffer.clear();
+  return written;
 }
 
 // A file that is replaced keeps its permission bits: a read-only file stays

@@ -25,6 +25,7 @@ class AtomicFile {
 
  private:
   bool flushBuffer();
+  bool writeOut(std::string_view bytes);
   bool keepPermissions();
 
   std::string path;
