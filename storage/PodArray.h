@@ -64,7 +64,7 @@ class PodArray {
     return true;
   }
   bool push_back(T value) {
-    if (count == room && !reserve(room < 8 ? 8 : room * 2)) return false;
+    if (count == room && !makeRoom(room < 8 ? 8 - count : 1)) return false;
     items[count++] = value;
     return true;
   }
@@ -111,14 +111,19 @@ class PodArray {
   // asked for; smaller ones are covered by kMemoryReserve.
   static constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
 
-  // Room for n more values, growing geometrically.
+  // Room for n more values, growing geometrically; near the memory limit,
+  // by just what is wanted.
   bool makeRoom(std::size_t n) {
     std::size_t wanted = 0;
     if (__builtin_add_overflow(count, n, &wanted)) {
       failed_ = true;
       return false;
     }
-    return wanted <= room || reserve(std::max(wanted, room * 2));
+    if (wanted <= room) return true;
+    bool failedBefore = failed_;
+    if (room * 2 > wanted && reserve(room * 2)) return true;
+    failed_ = failedBefore;
+    return reserve(wanted);
   }
 
   // Makes the whole pages that values [from, to) will occupy resident.
