@@ -99,6 +99,22 @@ class LimitsTest(shellcase.ShellCase):
         kept = self.read("kept.txt")
         self.assertEqual([q for q in ("P <-", "U <-", "W <-") if q in kept], [])
 
+    def test_a_memory_limit_keeps_an_interactive_session_and_its_relations(self):
+        limit = self.address_space_limit()
+        self.write("rows.txt", rows_of("T", 3000))
+        session = shellcase.TerminalSession("/bin/sh", ["-c", f"ulimit -v {limit // 1024} && exec {shellcase.RELSH} -q"],
+                                            self.folder, self.env())
+        self.addCleanup(session.close)
+        session.expect(b"relsh> ")
+        session.send(b"OPEN rows ;\r")
+        session.expect(b"relsh> ")
+        session.send(b"P <- T * T ;\r")
+        session.expect(OUT_OF_MEMORY.encode())
+        session.send(b'SHOW select ( n == "2999" ) T ;\r')
+        session.expect(b"2999\r\n")
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+
     def test_a_file_size_limit_fails_the_save_and_keeps_the_old_file(self):
         self.write("db.txt", "old\n")
         self.write("rows.txt", rows_of("T", 2000))
