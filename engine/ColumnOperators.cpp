@@ -31,7 +31,7 @@ std::size_t projectionBytes(const std::vector<std::string>& names, const Relatio
 }  // namespace
 
 Relation DBEngine::projection(const std::vector<std::string>& names, const Relation& relation) {
-  if (refuseBeyondMemory(projectionBytes(names, relation), *this)) return Relation("TEMP");
+  if (refuseBeyondMemory(projectionBytes(names, relation), *this)) return Relation(kTempName);
   std::vector<Attribute> columns;
   for (const std::string& name : names) {
     for (const Attribute& column : relation.getAttributes()) {

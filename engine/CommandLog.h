@@ -18,6 +18,19 @@ class CommandLog {
   std::size_t append(std::string_view line);
   bool failed() const { return lines.failed(); }
   void clearFailure() { lines.clearFailure(); }
+  // Appends a line of `length` bytes that the caller writes at once through
+  // the pointer returned (before the log next changes): for generated lines.
+  char* appendUninitialised(std::size_t length) { return lines.appendUninitialised(length); }
+  // Appends `count` lines, line i lengthOf(i) bytes long, whose bytes the
+  // caller writes one line after another through the pointer returned.
+  template <typename LengthOf>
+  char* appendUninitialisedLines(std::size_t count, const LengthOf& lengthOf) {
+    return lines.appendUninitialisedCells(count, lengthOf);
+  }
+  // Makes room for `moreLines` lines of `moreBytes` bytes in all.
+  void reserve(std::size_t moreLines, std::size_t moreBytes) {
+    lines.reserve(lines.size() + moreLines, lines.byteCount() + moreBytes);
+  }
   std::size_t size() const { return lines.size(); }
   std::string_view operator[](std::size_t index) const { return lines[index]; }
 

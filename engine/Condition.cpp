@@ -15,5 +15,5 @@ Relation equality(const std::string& name, const std::string& value, const Relat
       if (tested.cell(row) == value) keptRows.push_back(static_cast<std::uint32_t>(row));
     }
   }
-  return relation.withRows("TEMP", keptRows);
+  return relation.withRows(kTempName, keptRows);
 }

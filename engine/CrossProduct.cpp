@@ -44,7 +44,7 @@ void appendFirstCells(CellColumn& target, const Attribute& source, std::size_t c
 Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
   auto m = static_cast<std::size_t>(first.getRowCount());
   auto n = static_cast<std::size_t>(second.getRowCount());
-  if (refuseBeyondMemory(productBytes(first, second), *this)) return Relation("TEMP");
+  if (refuseBeyondMemory(productBytes(first, second), *this)) return Relation(kTempName);
   std::vector<Attribute> columns = first.emptyAttributes();
   std::vector<Attribute> right = second.emptyAttributes();
   columns.insert(columns.end(), std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()));
@@ -65,7 +65,7 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     target.prefault();
     for (std::size_t row = 0; row < m && !target.failed(); ++row) appendFirstCells(target, source, n);
   }
-  Relation result("TEMP", std::move(columns));
-  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  Relation result(kTempName, std::move(columns));
+  if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "engine/EngineMessages.h"
@@ -63,6 +64,14 @@ Relation* DBEngine::findRelation(std::string_view name) {
   return nullptr;
 }
 
+std::vector<Relation*> DBEngine::findRelations(std::string_view name) {
+  std::vector<Relation*> found;
+  for (Relation& relation : relations) {
+    if (relation.getTableName() == name) found.push_back(&relation);
+  }
+  return found;
+}
+
 const Relation* DBEngine::findRelation(std::string_view name) const {
   return const_cast<DBEngine*>(this)->findRelation(name);
 }
@@ -76,14 +85,50 @@ std::ptrdiff_t DBEngine::catalogueIndex(const Relation* relation) const {
 
 Relation& DBEngine::getTableFromName(std::string_view name) {
   if (Relation* found = findRelation(name)) return *found;
-  std::cout << msg::kRelationMissing;
+  reportRelationMissing();
+  if (diagnosing()) diagnose(Severity::Error, columnOf(name), msg::noRelationNamed(name, relationNames()));
   if (!relations.empty()) return relations.front();
-  emptyFallback = Relation("TEMP");
+  emptyFallback = Relation(kTempName);
   return emptyFallback;
 }
 
+void DBEngine::reportRelationMissing() const { std::cout << msg::kRelationMissing; }
+
 Relation DBEngine::update(Relation relation, std::string, std::string, std::string, std::string) {
   return relation;
+}
+
+void DBEngine::diagnose(Severity severity, std::size_t column, std::string text) {
+  if (severity == Severity::Error) countError();
+  if (config.diagnostics == nullptr) return;
+  if (!place.replayedFile.empty()) {
+    text = msg::replayedFrom(place.replayedFile) + text;
+    column = 0;
+  }
+  config.diagnostics->report(Diagnostic{severity, column, std::move(text)});
+}
+
+std::size_t DBEngine::columnOf(std::string_view token) const {
+  std::string_view line = place.lineText;
+  if (token.data() == nullptr || line.data() == nullptr) return 0;
+  // Views into other text are told apart without comparing unrelated pointers.
+  std::less<const char*> before;
+  if (before(token.data(), line.data()) || before(line.data() + line.size(), token.data())) return 0;
+  return static_cast<std::size_t>(token.data() - line.data()) + 1;
+}
+
+std::string DBEngine::relationNames() const {
+  std::vector<std::string_view> names;
+  for (const Relation& relation : relations) {
+    std::string_view name = relation.getTableName();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string joined;
+  for (std::string_view name : names) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  return joined;
 }
 
 void DBEngine::haltRun(int status) {
@@ -91,7 +136,7 @@ void DBEngine::haltRun(int status) {
     std::exit(finalStatus(status));
   }
   haltStatus = status;
-  if (status != kAbandonStatement && state.parseDepth > 0) commands.markFatal(state.currentLine);
+  if (status != kAbandonStatement && running) commands.markFatal(*running);
 }
 
 int DBEngine::finalStatus(int status) {

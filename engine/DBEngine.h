@@ -11,6 +11,7 @@
 // (rename excepted, which renames the relation it is given); they neither read
 // nor change the catalogue or the log.
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,18 +21,15 @@
 #include <vector>
 
 #include "engine/CommandLog.h"
+#include "engine/Diagnostics.h"
+#include "engine/KeyWatch.h"
+#include "storage/DisplayForm.h"
 #include "storage/Relation.h"
 
 // What a fatal error or EXIT does.
 enum class ExitPolicy {
   EndProcess,    // flush standard output and end the process with the status at once
   EndStatement,  // record the status; the statement changes nothing and the session goes on
-};
-
-// How SHOW prints a relation.
-enum class DisplayForm {
-  Blocks,  // one block per column (Relation::display)
-  Grid,    // one line per row under a header of column names
 };
 
 struct EngineSettings {
@@ -52,26 +50,22 @@ struct EngineSettings {
   // data cannot drive the terminal it is shown on. relsh turns it on when
   // standard output is a terminal.
   bool escapeControls = false;
+  // Where diagnostics go (see Diagnostics.h); none by default. Not owned.
+  DiagnosticSink* diagnostics = nullptr;
+  // SHOW prints at most this many rows (0: all) and notes how many it left out.
+  std::size_t maxRows = 0;
 };
 
-// A stored relation's column names as they were before a rename form changed
-// them, so that a statement that fails afterwards can put them back.
-struct RenameUndo {
-  std::size_t catalogueIndex;
-  std::vector<std::string> oldNames;
-};
-
-// Bookkeeping of the interpreter, which keeps no state of its own: it lives on
-// the engine so that parse, re-entered by OPEN, finds it.
-struct InterpreterState {
-  int parseDepth = 0;                    // nesting of parse calls (OPEN replays)
-  int expressionDepth = 0;               // nesting of the running statement's expressions
-  int replayDepth = 0;                   // nesting of OPEN replays
-  std::uintptr_t stackBase = 0;          // where the outermost nesting began, 0 outside one
-  std::size_t stackBudget = 0;           // bytes of stack that nesting may use
-  std::size_t currentLine = 0;           // log position of the innermost line running
-  std::vector<std::string> openFiles;    // files being replayed, outermost first
-  std::vector<RenameUndo> renameJournal; // stored renames of the running statement
+// Where the running statement stands, for diagnostics; kept up to date by
+// the statement language.
+struct DiagnosticContext {
+  std::string_view lineText;      // the bytes of the outermost line's tokens (TokenList::text)
+  std::string replayedFile;       // the file OPEN replays the running line from, "" for none
+  std::size_t edits = 0;          // statements run that may change rows other than by appending
+  KeyWatch keyWatch;              // key values seen, for the repeated-key warning
+  // Relations whose repeated keys the running OPEN has reported once: a file
+  // opened twice would otherwise warn once per row.
+  std::vector<std::string> keysReportedInReplay;
 };
 
 class DBEngine {
@@ -109,10 +103,15 @@ class DBEngine {
   const std::vector<Relation>& catalogue() const { return relations; }
   bool isRelation(std::string_view name) const { return findRelation(name) != nullptr; }
   // The first relation named `name`. When there is none, prints the lookup
-  // message and returns the first relation of the catalogue, or, when the
-  // catalogue is empty, an empty relation "TEMP" that the engine keeps for this
-  // purpose and empties again on every such call.
+  // message (and an error diagnostic naming the relations there are) and
+  // returns the first relation of the catalogue, or, when the catalogue is
+  // empty, an empty relation "TEMP" that the engine keeps for this purpose and
+  // empties again on every such call.
   Relation& getTableFromName(std::string_view name);
+  // Prints getTableFromName's message for a name the catalogue does not hold.
+  void reportRelationMissing() const;
+  // Every relation named `name`, in catalogue order; prints nothing.
+  std::vector<Relation*> findRelations(std::string_view name);
   // The first relation named `name`, or nullptr; prints nothing.
   Relation* findRelation(std::string_view name);
   const Relation* findRelation(std::string_view name) const;
@@ -144,9 +143,31 @@ class DBEngine {
   void countError() { ++errorsReported; }
   std::size_t errorCount() const { return errorsReported; }
 
+  // True when a diagnostics sink is set: callers build a diagnostic's text,
+  // and run checks that only diagnostics need, only then.
+  bool diagnosing() const { return config.diagnostics != nullptr; }
+  // Hands the diagnostic to the sink, if any; an error is counted (countError)
+  // also without one. A diagnostic raised while OPEN replays a file names the
+  // file first and has no column (its column would be in another line).
+  void diagnose(Severity severity, std::size_t column, std::string text);
+  // The 1-based column of `token` in the outermost running line, when it is a
+  // view into that line (DiagnosticContext::lineText); 0 otherwise.
+  std::size_t columnOf(std::string_view token) const;
+  // The names of the catalogue's relations in order, each once: "P, Q".
+  std::string relationNames() const;
+
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }
-  InterpreterState& interpreter() { return state; }
+  DiagnosticContext& diagnosticContext() { return place; }
+  const DiagnosticContext& diagnosticContext() const { return place; }
+  // What the statement language keeps between its calls (parse is
+  // re-entered by OPEN, so it keeps it here): a value of the language's own
+  // type (language/InterpreterState.h), which the engine never reads.
+  std::any& interpreterSlot() { return interpreterState; }
+  // The command log entry of the statement running now, if one is: a fatal
+  // halt marks it (see haltRun). Set by the statement language around each line.
+  std::optional<std::size_t> runningLine() const { return running; }
+  void setRunningLine(std::optional<std::size_t> index) { running = index; }
 
   // The one place that ends a run. Called after a fatal error's message has
   // been written (status 1) and by EXIT (status 0). Under ExitPolicy::EndProcess
@@ -162,6 +183,8 @@ class DBEngine {
   // error. Flushes standard output first.
   int finalStatus(int status);
   bool halted() const { return haltStatus.has_value(); }
+  // The status recorded by haltRun for the running line, if any.
+  std::optional<int> pendingHalt() const { return haltStatus; }
   // Called by the outermost parse after every line: clears the record and
   // returns the status it held, which lastHalt() reports until the next call.
   std::optional<int> endHalt();
@@ -173,9 +196,11 @@ class DBEngine {
   CommandLog commands;
   int tablesCreated = 0;
   std::size_t errorsReported = 0;
-  Relation emptyFallback{"TEMP"};
+  Relation emptyFallback{kTempName};
   EngineSettings config;
-  InterpreterState state;
+  DiagnosticContext place;
+  std::any interpreterState;
+  std::optional<std::size_t> running;
   std::optional<int> haltStatus;
   std::optional<int> lastHaltStatus;
 };

@@ -31,5 +31,17 @@ inline constexpr std::string_view kDiffIncompatible =
 // On standard error, at the end of a run whose output was lost.
 inline constexpr std::string_view kOutputUnwritable =
     "Failure to write: standard output could not be written.\n";
+// Diagnostics (standard error, through the engine's sink).
+// `relations` lists the catalogue ("P, Q").
+inline std::string noRelationNamed(std::string_view name, std::string_view relations) {
+  if (name == ";") return "a relation name is missing before ;";
+  if (relations.empty()) return "no relation named " + std::string(name) + "; there are no relations";
+  return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
+}
+// The prefix of a diagnostic raised by a line that OPEN replays from `file`.
+inline std::string replayedFrom(std::string_view file) {
+  std::string_view name = file.ends_with(".txt") ? file.substr(0, file.size() - 4) : file;
+  return "OPEN " + std::string(name) + ": ";
+}
 
 }  // namespace msg

@@ -2,17 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "storage/MemoryGuard.h"
 
-namespace {
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+LineReader::LineReader(int descriptor, std::size_t bufferBytes) : descriptor(descriptor) {
+  buffer.reserve(std::max<std::size_t>(bufferBytes, 1));
 }
-
-LineReader::LineReader(int descriptor) : descriptor(descriptor) { buffer.reserve(kBufferBytes); }
 
 // Moves the unread bytes to the front and reads more behind them, growing the
 // buffer for a line longer than it. A line that the buffer cannot grow for is

@@ -4,14 +4,19 @@
 // Reading stops at the end of the file or at the first failed read. A UTF-8
 // byte order mark at the very start is skipped.
 
+#include <cstddef>
 #include <string>
 
 #include "storage/PodArray.h"
 
 class LineReader {
  public:
-  // Reads from `descriptor`, which the caller keeps open and closes.
-  explicit LineReader(int descriptor);
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+  // Reads from `descriptor`, which the caller keeps open and closes. The
+  // buffer starts at `bufferBytes` (tests make it small) and grows for a
+  // line longer than it.
+  explicit LineReader(int descriptor, std::size_t bufferBytes = kBufferBytes);
 
   // Puts the next line, without its line feed, into `line`; false when no
   // line is left. A line too long for the memory there is comes out empty,

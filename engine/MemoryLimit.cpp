@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "engine/DBEngine.h"
@@ -20,7 +21,7 @@ void refuse(std::string_view message, DBEngine& engine) {
   std::cout << message;
   engine.countError();
   engine.haltRun(DBEngine::kAbandonStatement);
-  if (engine.interpreter().parseDepth > 0) engine.commandLog().markFatal(engine.interpreter().currentLine);
+  if (std::optional<std::size_t> line = engine.runningLine()) engine.commandLog().markFatal(*line);
 }
 }  // namespace
 

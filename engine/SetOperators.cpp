@@ -44,7 +44,7 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     return first;
   }
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
-  if (refuseBeyondMemory(relationBytes(first) + relationBytes(second) + workBytes(rows), *this)) return Relation("TEMP");
+  if (refuseBeyondMemory(relationBytes(first) + relationBytes(second) + workBytes(rows), *this)) return Relation(kTempName);
   std::vector<std::uint64_t> firstHashes = hashRows(first);
   std::vector<std::uint64_t> secondHashes = hashRows(second);
   RowIndex present(firstHashes.size() + secondHashes.size());
@@ -54,9 +54,9 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     if (present.insert(second, row, secondHashes[row])) newRows.push_back(row);
   });
   Relation result = first;
-  result.setTableName("TEMP");
+  result.setTableName(kTempName);
   result.appendRowsOf(second, newRows);
-  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }
 
@@ -66,7 +66,7 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
     return first;
   }
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
-  if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation("TEMP");
+  if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation(kTempName);
   std::vector<std::uint64_t> secondHashes = hashRows(second);
   RowIndex removed(secondHashes.size());
   forEachRow(removed, secondHashes, [&](std::uint32_t row) { removed.insert(second, row, secondHashes[row]); });
@@ -75,7 +75,7 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   forEachRow(removed, firstHashes, [&](std::uint32_t row) {
     if (!removed.contains(first, row, firstHashes[row])) keptRows.push_back(row);
   });
-  Relation result = first.withRows("TEMP", keptRows);
-  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  Relation result = first.withRows(kTempName, keptRows);
+  if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "language/InterpreterState.h"
+#include "language/Diagnose.h"
 #include "language/LanguageMessages.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
@@ -12,8 +14,20 @@ void abandonStatement(DBEngine& engine, std::string_view message) {
   engine.haltRun(DBEngine::kAbandonStatement);
 }
 
+Outcome refuse(std::string_view message) {
+  std::cout << message;
+  return Outcome::Refused;
+}
+
+Outcome failStatement(DBEngine& engine, std::string_view message) {
+  std::cout << message;
+  engine.haltRun(1);
+  return Outcome::Fatal;
+}
+
 bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
   if (!tokens.empty()) return false;
+  diagnoseAtEnd(engine, tokens, msg::kStatementEndsEarly);
   abandonStatement(engine, msg::kSyntaxError);
   return true;
 }
@@ -42,14 +56,17 @@ bool stackUsedUp(const InterpreterState& state) {
 }  // namespace
 
 NestingGuard::NestingGuard(DBEngine& engine, int& depth)
-    : state(engine.interpreter()), depth(depth), outermost(state.stackBase == 0) {
+    : state(interpreterState(engine)), depth(depth), outermost(state.stackBase == 0) {
   if (outermost) {
     state.stackBase = stackAddress();
     state.stackBudget = stackBudget(stackLimit());
   }
   ++depth;
   if (engine.halted()) return;
-  if (depth > kMaxNesting || stackUsedUp(state)) abandonStatement(engine, msg::kNestingTooDeep);
+  if (depth <= kMaxNesting && !stackUsedUp(state)) return;
+  tooDeep = true;
+  if (engine.diagnosing()) reportError(engine, "", msg::kNestedTooDeep);
+  abandonStatement(engine, msg::kNestingTooDeep);
 }
 
 NestingGuard::~NestingGuard() {

@@ -1,16 +1,26 @@
 #pragma once
 // Ways a statement ends early without ending the run: it writes its message,
 // changes nothing, and the run goes on with the next line, under either exit
-// policy (DBEngine::kAbandonStatement). Every caller returns at once once
-// engine.halted() is true.
+// policy (DBEngine::kAbandonStatement). Every caller returns at once on the
+// Outcome that says so.
 
 #include <string_view>
 
 #include "engine/DBEngine.h"
+#include "language/InterpreterState.h"
+#include "language/Outcome.h"
 #include "language/TokenList.h"
 
 // Writes `message` and abandons the running statement.
 void abandonStatement(DBEngine& engine, std::string_view message);
+
+// Writes `message` for a statement that changes nothing and goes on: not a
+// halt. Returns Outcome::Refused.
+Outcome refuse(std::string_view message);
+
+// Writes `message` and halts the run with status 1 (a fatal error); under the
+// default exit policy the process ends here. Returns Outcome::Fatal.
+Outcome failStatement(DBEngine& engine, std::string_view message);
 
 // For a form that needs another token: when `tokens` is empty, writes
 // "Syntax error!" and abandons the statement. Returns whether it did.
@@ -31,9 +41,12 @@ class NestingGuard {
   ~NestingGuard();
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
+  // Abandoned when this level was one too many, else Done.
+  Outcome outcome() const { return tooDeep ? Outcome::Abandoned : Outcome::Done; }
 
  private:
   InterpreterState& state;
   int& depth;
   bool outermost = false;  // this guard set the stack base
+  bool tooDeep = false;
 };

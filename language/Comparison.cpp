@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "language/ConditionDiagnostics.h"
 #include "language/WhiteSpace.h"
 #include "storage/Messages.h"
 #include "language/LanguageMessages.h"
@@ -23,7 +24,7 @@ bool isOrdering(Operator op) { return op != Operator::Equal && op != Operator::N
 
 bool isIntegerColumn(const Relation& relation, int index) {
   return index >= 0 &&
-         relation.getAttributes()[static_cast<std::size_t>(index)].getType() == "INTEGER";
+         relation.getAttributes()[static_cast<std::size_t>(index)].isInteger();
 }
 
 // Values that are not integers satisfy no ordering comparison.
@@ -62,19 +63,23 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
 }
 }  // namespace
 
-std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relation& relation,
-                                      std::span<const std::uint32_t> rows, DBEngine& engine) {
+std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& comparison,
+                                                     const Relation& relation,
+                                                     std::span<const std::uint32_t> rows,
+                                                     DBEngine& engine) {
   int leftIndex = relation.attributeIndex(comparison.left);
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
   std::vector<std::uint32_t> all(rows.begin(), rows.end());
   Operator op = operatorOf(comparison.op);
+  if (engine.diagnosing()) diagnoseComparison(comparison, relation, op == Operator::Unknown, engine);
   if (comparison.rightKind == RightOperand::None || op == Operator::Unknown) return all;
   bool rightIsColumn = comparison.rightKind == RightOperand::Attribute;
   if (isOrdering(op) && (!isIntegerColumn(relation, leftIndex) ||
                          (rightIsColumn && !isIntegerColumn(relation, comparison.rightIndex)))) {
+    if (engine.diagnosing()) diagnoseOrdering(comparison, relation, engine);
     std::cout << msg::kNotInteger;
     engine.haltRun(1);
-    return {};
+    return std::nullopt;
   }
   if (leftIndex < 0) return all;
   const Attribute& left = relation.getAttributes()[static_cast<std::size_t>(leftIndex)];

@@ -29,11 +29,13 @@ struct Comparison {
 // holds, in order. A left operand that names no attribute writes the lookup
 // message and removes no rows. An ordering operator on an attribute (left, or
 // right) that is not of type INTEGER, or on a missing left attribute, writes
-// the type message and halts the run with status 1; the result is then empty.
-// An ordering comparison holds only when both values begin with a 32-bit
+// the type message, halts the run with status 1 and gives nullopt. An
+// ordering comparison holds only when both values begin with a 32-bit
 // integer (see leadingInteger).
-std::vector<std::uint32_t> filterRows(const Comparison& comparison, const Relation& relation,
-                                      std::span<const std::uint32_t> rows, DBEngine& engine);
+std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& comparison,
+                                                     const Relation& relation,
+                                                     std::span<const std::uint32_t> rows,
+                                                     DBEngine& engine);
 
 // The first token of `comparison` that keeps it from testing any row, or ""
 // when it tests rows: a left operand that names no attribute of `relation`,

@@ -3,6 +3,7 @@
 // sets its left side aside until the rest of the chain has its value, which
 // is then united with it, innermost first. That is the right grouping of the
 // connectives without one recursion per connective.
+#include "language/ConditionDiagnostics.h"
 #include "language/ConditionEval.h"
 
 #include <numeric>
@@ -62,13 +63,17 @@ std::optional<std::vector<ChainLink>> readChain(TokenList tokens, const Relation
   std::vector<ChainLink> chain;
   while (true) {
     if (tokens.size() < 3) {
+      diagnoseShortComparison(tokens, engine);
       abandonStatement(engine, msg::kSyntaxError);
       return std::nullopt;
     }
     ChainLink link{readComparison(tokens, relation)};
     if (link.comparison.rightKind != RightOperand::None) link.next = connectiveOf(tokens);
     chain.push_back(link);
-    if (link.next == Connective::End) return chain;
+    if (link.next == Connective::End) {
+      if (link.comparison.rightKind != RightOperand::None) warnOfConditionRest(tokens, engine);
+      return chain;
+    }
     tokens.pop_front();
   }
 }
@@ -102,8 +107,10 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
   KeptRows result;
   for (const ChainLink& link : *chain) {
     if (result.untested.empty()) result.untested = untestedPart(link.comparison, relation);
-    std::vector<std::uint32_t> kept = filterRows(link.comparison, relation, tested, engine);
-    if (engine.halted()) return std::nullopt;
+    std::optional<std::vector<std::uint32_t>> filtered =
+        filterRows(link.comparison, relation, tested, engine);
+    if (!filtered) return std::nullopt;
+    std::vector<std::uint32_t> kept = std::move(*filtered);
     if (link.next == Connective::And) tested = std::move(kept);
     if (link.next == Connective::Or) pendingLeftSides.push_back(std::move(kept));
     if (link.next == Connective::End) result.rows = std::move(kept);
@@ -118,18 +125,18 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
 }
 
 Relation selectedRows(const Relation& relation, const KeptRows& kept) {
-  return relation.withRows(kept.united ? "TEMP" : relation.getTableName(), kept.rows);
+  return relation.withRows(kept.united ? kTempName : relation.getTableName(), kept.rows);
 }
 
 Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DBEngine& engine) {
   // The result is at most the relation again; the rows kept and their hashes
   // take a few words a row.
   std::size_t workBytes = static_cast<std::size_t>(relation.getRowCount()) * 4 * sizeof(std::uint64_t);
-  if (refuseBeyondMemory(relationBytes(relation) + workBytes, engine)) return Relation("TEMP");
+  if (refuseBeyondMemory(relationBytes(relation) + workBytes, engine)) return Relation(kTempName);
   std::optional<KeptRows> kept = keptRows(tokens, relation, engine);
-  if (!kept) return Relation("TEMP");
+  if (!kept) return Relation(kTempName);
   Relation selected = selectedRows(relation, *kept);
-  if (refuseFailedAllocation(selected, engine)) return Relation("TEMP");
+  if (refuseFailedAllocation(selected, engine)) return Relation(kTempName);
   return selected;
 }
 

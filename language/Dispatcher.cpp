@@ -1,31 +1,35 @@
 // The statement dispatcher: parse logs and runs one line; par_line routes it
 // by its first token. parse is re-entered by OPEN, so everything it keeps
-// lives on the engine (DBEngine::interpreter()).
+// lives on the engine (language/InterpreterState.h).
 #include <iostream>
 #include <string_view>
 
 #include "engine/MemoryLimit.h"
+#include "language/DispatcherDiagnostics.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
+#include "language/Abandon.h"
+#include "language/statements/Handlers.h"
 #include "language/LanguageMessages.h"
 
 namespace {
 struct Keyword {
   std::string_view word;
-  TokenList (*handler)(TokenList, DBEngine&);
+  Outcome (*handler)(TokenList&, DBEngine&);
 };
 
 // Tested in this order; the first match wins.
 constexpr Keyword kKeywords[] = {
-    {"INSERT", insertCMD}, {"CREATE", createCMD}, {"DELETE", deleteCMD},
-    {"UPDATE", updateCMD}, {"SHOW", showCMD},     {"EXIT", exitCMD},
-    {"OPEN", openCMD},     {"SAVE", saveCMD},     {"CLOSE", closeCMD},
+    {"INSERT", insertStatement}, {"CREATE", createStatement}, {"DELETE", deleteStatement},
+    {"UPDATE", updateStatement}, {"SHOW", showStatement},     {"EXIT", exitStatement},
+    {"OPEN", openStatement},     {"SAVE", saveStatement},     {"CLOSE", closeStatement},
 };
 
 // A refused line ends only itself, like an abandoned one. Returns false.
 bool endRefusedLine(DBEngine& engine) {
   std::optional<int> status = engine.endHalt();
-  if (engine.interpreter().parseDepth > 0 && status && *status != DBEngine::kAbandonStatement) engine.haltRun(*status);
+  if (interpreterState(engine).parseDepth > 0 && status && *status != DBEngine::kAbandonStatement) engine.haltRun(*status);
   return false;
 }
 
@@ -50,43 +54,56 @@ void keepOnlyRunHalts(DBEngine& engine) {
   std::optional<int> status = engine.endHalt();
   if (status && *status != DBEngine::kAbandonStatement) engine.haltRun(*status);
 }
-}  // namespace
 
-void parse(const std::string& line, DBEngine& engine) {
-  InterpreterState& state = engine.interpreter();
-  if (!logLine(line, engine)) return;
-  std::size_t outerLine = state.currentLine;
-  std::size_t journalMark = state.renameJournal.size();
-  state.currentLine = engine.commandLog().size() - 1;
-  ++state.parseDepth;
-  par_line(tokenize(line), engine);
-  --state.parseDepth;
-  if (engine.halted()) undoRenamesSince(engine, journalMark);
-  dropRenamesSince(engine, journalMark);
-  if (state.parseDepth > 0 && engine.halted()) keepOnlyRunHalts(engine);
-  state.currentLine = outerLine;
-  if (state.parseDepth == 0) engine.endHalt();
-}
-
-void par_line(TokenList tokens, DBEngine& engine) {
-  if (tokens.empty()) return;  // an empty line is passed over in silence
+// The dispatch of par_line, with the statement's outcome.
+Outcome dispatch(TokenList tokens, DBEngine& engine) {
+  if (tokens.empty()) return Outcome::Done;  // an empty line is passed over in silence
   if (tokens.back() != ";") {
-    std::cout << msg::kMissingSemicolon;
-    return;
+    if (engine.diagnosing()) diagnoseMissingSemicolon(tokens, engine);
+    return refuse(msg::kMissingSemicolon);
   }
+  if (engine.diagnosing()) warnOfSecondStatement(tokens, engine);
   bool traces = engine.settings().traces;
   for (const Keyword& keyword : kKeywords) {
     if (tokens.front() != keyword.word) continue;
     if (traces) std::cout << msg::kTraceBeforeKeyword << keyword.word << '\n';
+    if (keyword.word != "INSERT" && keyword.word != "SHOW") ++engine.diagnosticContext().edits;
     tokens.pop_front();
-    keyword.handler(std::move(tokens), engine);
-    return;
+    return keyword.handler(tokens, engine);
   }
   if (isQuery(tokens)) {
     if (traces) std::cout << msg::kQueryTrace;
-    query(std::move(tokens), engine);
-    return;
+    ++engine.diagnosticContext().edits;
+    return queryStatement(tokens, engine);
   }
-  std::cout << msg::kNotACommand;
-  engine.haltRun(1);
+  if (engine.diagnosing()) diagnoseNoStatement(tokens, engine);
+  return failStatement(engine, msg::kNotACommand);
+}
+}  // namespace
+
+void parse(const std::string& line, DBEngine& engine) {
+  InterpreterState& state = interpreterState(engine);
+  if (!logLine(line, engine)) return;
+  std::optional<std::size_t> outerLine = engine.runningLine();
+  std::size_t journalMark = state.renameJournal.size();
+  engine.setRunningLine(engine.commandLog().size() - 1);
+  TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
+  DiagnosticContext& place = engine.diagnosticContext();
+  std::string_view outerText = place.lineText;
+  if (state.parseDepth == 0) place.lineText = tokens.text();
+  ++state.parseDepth;
+  par_line(tokens, engine);
+  --state.parseDepth;
+  place.lineText = outerText;
+  bool halted = halts(state.lastOutcome);
+  if (halted) undoRenamesSince(engine, journalMark);
+  dropRenamesSince(engine, journalMark);
+  if (state.parseDepth > 0 && halted) keepOnlyRunHalts(engine);
+  engine.setRunningLine(outerLine);
+  if (state.parseDepth == 0) engine.endHalt();
+}
+
+void par_line(TokenList tokens, DBEngine& engine) {
+  Outcome outcome = dispatch(std::move(tokens), engine);
+  interpreterState(engine).lastOutcome = outcome;
 }

@@ -65,13 +65,247 @@ inline std::string conditionUntested(std::string_view statement, std::string_vie
 inline std::string saveCouldNotWrite(std::string_view fileName) {
   return "Failure to save: could not write " + std::string(fileName) + ".\n";
 }
-// On standard error: a SAVE line met while OPEN replays a file writes nothing.
-inline std::string saveInReplayPassedOver(std::string_view name) {
-  return "warning: SAVE " + std::string(name) +
-         " passed over: a file that OPEN replays never writes a file.\n";
-}
 inline constexpr std::string_view kSaveInvalidName = "Failure to save: invalid file name.\n";
 inline constexpr std::string_view kOpenInvalidName = "Failure to open: invalid file name.\n";
 inline constexpr std::string_view kOpenAlreadyOpen = "Failure to open: the file is already open.\n";
+
+// Diagnostics (standard error, through the engine's sink): one line each,
+// without its line feed.
+
+// The dispatcher.
+inline std::string blankBeforeSemicolon(std::string_view before) {
+  return "put a blank before ;: write " + std::string(before) + " ;";
+}
+inline constexpr std::string_view kNoFinalSemicolon =
+    "a statement ends with a blank and ;: nothing ran";
+inline std::string notAStatementDidYouMean(std::string_view token, std::string_view word) {
+  return std::string(token) + " is not a statement; did you mean " + std::string(word) + "?";
+}
+inline constexpr std::string_view kBlanksAroundArrow =
+    "put blanks around <-: write NAME <- EXPRESSION ;";
+inline std::string beginsNoStatement(std::string_view token) {
+  return std::string(token) +
+         " begins no statement: a statement begins with CREATE, INSERT, UPDATE, DELETE, SHOW, OPEN, "
+         "SAVE, CLOSE or EXIT, or is a query NAME <- EXPRESSION ;";
+}
+inline constexpr std::string_view kOneStatementPerLine =
+    "one statement per line: what follows this ; is not run";
+
+// Statements.
+// `nested`: the statement's expression with the operator nested, or "".
+inline std::string operatorsDoNotChain(std::string_view read, std::string_view nested) {
+  std::string text = "tokens after `" + std::string(read) + "` are ignored: operators do not chain";
+  if (nested.empty()) return text + "; nest each further operator inside a right operand's parentheses";
+  return text + ", write " + std::string(nested);
+}
+inline std::string tokensAfterIgnored(std::string_view read) {
+  return "tokens after `" + std::string(read) + "` are ignored";
+}
+inline std::string expectedWord(std::string_view word, std::string_view found) {
+  if (found.empty()) return "expected " + std::string(word) + " here";
+  return "expected " + std::string(word) + ", found " + std::string(found);
+}
+inline std::string needsName(std::string_view keyword) {
+  return "a relation name must follow " + std::string(keyword);
+}
+inline std::string tokensIgnored(std::string_view from) {
+  return "the tokens from `" + std::string(from) + "` on are ignored";
+}
+inline std::string expectedAfter(std::string_view what, std::string_view after, std::string_view found) {
+  return "expected " + std::string(what) + " after " + std::string(after) + ", found " + std::string(found);
+}
+inline constexpr std::string_view kCreateNeedsColumns =
+    "CREATE TABLE needs a column list: CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) ;";
+inline constexpr std::string_view kColumnListNotClosed =
+    "the column list is not closed by ): each column is a name and a type, then ) ;";
+inline std::string notAType(std::string_view column, std::string_view token) {
+  return std::string(token) + " is not a type for column " + std::string(column) +
+         ": write INTEGER or VARCHAR(N)";
+}
+inline constexpr std::string_view kKeyListNotClosed = "the PRIMARY KEY list is not closed by )";
+inline constexpr std::string_view kKeyWithoutList =
+    "PRIMARY KEY without ( marks no key: write PRIMARY KEY ( NAME )";
+inline std::string keyIsNoColumn(std::string_view key, std::string_view columns) {
+  return "PRIMARY KEY names " + std::string(key) + ", which is no column; columns are: " +
+         std::string(columns);
+}
+inline std::string relationExists(std::string_view name) {
+  return "relation " + std::string(name) + " exists already; a second " + std::string(name) +
+         " is made, INSERT INTO " + std::string(name) + " adds to both, and lookups find the first";
+}
+inline std::string columnTwice(std::string_view column, std::string_view relation) {
+  return "column " + std::string(column) + " appears twice in " + std::string(relation) +
+         "; lookups find the first";
+}
+
+// Expressions.
+inline constexpr std::string_view kStatementEndsEarly =
+    "the statement ends before its last form is complete (a name, a value or ) is missing)";
+inline constexpr std::string_view kNestedTooDeep =
+    "expressions or OPEN replays nest more than 1000 levels deep: the statement changed nothing";
+inline std::string formNeedsList(std::string_view word) {
+  if (word == "select") return "select needs ( CONDITION ) before its operand: write select ( id == \"2\" ) P";
+  if (word == "project") return "project needs ( NAMES ) before its operand: write project ( id , name ) P";
+  return "rename needs ( NAMES ) before its operand: write rename ( key , label ) P";
+}
+inline constexpr std::string_view kListNotClosed = "the list after ( is not closed by ) before the end";
+
+// Conditions.
+inline std::string noColumnNamed(std::string_view column, std::string_view relation, std::string_view columns) {
+  return std::string(relation) + " has no column " + std::string(column) + "; columns are: " +
+         std::string(columns) + " (the comparison removes no rows)";
+}
+inline std::string notAnOperator(std::string_view op) {
+  return std::string(op) + " is not a comparison: use ==, !=, <, >, <= or >= (the comparison removes no rows)";
+}
+inline std::string valueNotQuoted(std::string_view column, std::string_view op, std::string_view value) {
+  return "the value " + std::string(value) + " is not quoted: write " + std::string(column) + " " +
+         std::string(op) + " \"" + std::string(value) + "\" (as written, the comparison removes no rows)";
+}
+inline std::string orderingNeedsIntegers(std::string_view op, std::string_view column, std::string_view type) {
+  return std::string(op) + " compares INTEGER columns only; " + std::string(column) + " is " + std::string(type);
+}
+inline constexpr std::string_view kShortComparison =
+    "a comparison is three tokens: COLUMN OPERATOR VALUE, as in id == \"2\"";
+inline std::string conditionRestIgnored(std::string_view from) {
+  return "the condition ends before `" + std::string(from) +
+         "`: join comparisons with && or ||; the rest is ignored";
+}
+
+// UPDATE and DELETE.
+inline constexpr std::string_view kSetListNotClosed =
+    "the SET list is not closed by ): write SET ( column = value , ... )";
+inline constexpr std::string_view kWhereNotClosed = "the WHERE condition is not closed by )";
+
+// OPEN, SAVE, CLOSE.
+inline std::string takesOneName(std::string_view statement) {
+  return std::string(statement) + " takes one name: the tokens from here on are ignored";
+}
+inline std::string notInWorkingDirectory(std::string_view statement, std::string_view name) {
+  return std::string(statement) + " takes a file of the working directory, without / or .txt: not " +
+         std::string(name);
+}
+inline std::string openCannotRead(std::string_view file, std::string_view reason) {
+  return "OPEN read nothing: cannot read " + std::string(file) + ": " + std::string(reason);
+}
+inline std::string openBeingReplayed(std::string_view file) {
+  return std::string(file) + " is being replayed already (a file that opens itself): this OPEN read nothing";
+}
+// A SAVE line met while OPEN replays a file writes nothing.
+inline std::string saveInReplayPassedOver(std::string_view name) {
+  return "SAVE " + std::string(name) + " passed over: a file that OPEN replays never writes a file";
+}
+inline constexpr std::string_view kSaveTakesOneName = "SAVE takes exactly one name; nothing was saved";
+inline std::string saveFailed(std::string_view file) {
+  return "could not write " + std::string(file) + ": nothing was saved";
+}
+
+// INSERT INTO.
+inline std::string wrongKindOfValue(std::string_view column, std::string_view relation, std::string_view type,
+                                    std::string_view value, bool integerColumn) {
+  std::string head = "column " + std::string(column) + " of " + std::string(relation) + " is " + std::string(type);
+  if (integerColumn) {
+    std::string bare(value.substr(1, value.size() >= 2 && value.back() == '"' ? value.size() - 2 : value.size() - 1));
+    return head + ": write " + bare + " without quotes";
+  }
+  return head + ": quote the value: write \"" + std::string(value) + "\"";
+}
+inline std::string rowRanOut(std::string_view relation, std::size_t columns, std::size_t values) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns; the row ends after " +
+         std::to_string(values) + (values == 1 ? " value" : " values") + ": no row was added";
+}
+inline std::string rowTooLong(std::string_view relation, std::size_t columns, std::string_view at) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns; the values from " +
+         std::string(at) + " on are too many: no row was added";
+}
+inline std::string valueTooLong(std::string_view type, std::size_t length, std::string_view column,
+                                std::string_view relation) {
+  return std::string(type) + " value of " + std::to_string(length) + " characters for column " +
+         std::string(column) + " of " + std::string(relation) + " (sizes are not enforced)";
+}
+// `firstOfFile`: the first such row of a file OPEN replays, the only one reported.
+inline std::string duplicateKey(std::string_view key, std::string_view columns, std::string_view relation,
+                                bool firstOfFile) {
+  bool several = columns.find(',') != std::string_view::npos;
+  return "duplicate " + std::string(several ? "values " : "value ") + std::string(key) + " for key " +
+         std::string(several ? "columns " : "column ") + std::string(columns) + " of " + std::string(relation) +
+         " (keys are not enforced)" + (firstOfFile ? "; later repeats in this file are not reported" : "");
+}
+inline std::string sourceWidth(std::string_view relation, std::size_t columns, std::size_t sourceColumns) {
+  return std::string(relation) + " has " + std::to_string(columns) + " columns, the rows given have " +
+         std::to_string(sourceColumns) + ": no row was added";
+}
+inline constexpr std::string_view kValuesFromNeedsRow =
+    "VALUES FROM needs ( VALUE , ... ) or RELATION EXPRESSION";
+
+inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
+  return "showed " + std::to_string(shown) + " of " + std::to_string(rows) +
+         " rows: .maxrows 0 shows them all";
+}
+
+// Reading data files (.import): the text after "FILE:LINE:COLUMN: error: ".
+inline constexpr std::string_view kCsvUnterminatedQuote = "the quoted value that begins here has no closing quote";
+inline constexpr std::string_view kCsvAfterClosingQuote =
+    "a quoted value must end at its closing quote; write \"\" for a quote inside it";
+inline constexpr std::string_view kCsvEmptyFile = "the file is empty; its first line must name the columns";
+inline constexpr std::string_view kCsvLineBreakInValue =
+    "a value that holds a line break cannot be stored: every statement is one line";
+inline constexpr std::string_view kCsvWhiteSpaceNeedsExtended =
+    "a value that holds white space needs the extended language (relsh without --seed)";
+inline std::string csvUnnamedColumn(std::size_t position) {
+  return "column " + std::to_string(position) + " has no name in the header line";
+}
+inline std::string csvNameNotAWord(std::string_view name) {
+  return "the column name \"" + std::string(name) +
+         "\" cannot stand in a statement: a column name is one word, not \")\" or \",\", and does not begin with "
+         "a quote";
+}
+inline std::string csvNameTwice(std::string_view name) {
+  return "the column name \"" + std::string(name) + "\" stands twice in the header line";
+}
+inline std::string csvFieldCount(std::size_t fields, std::size_t columns) {
+  return "this row has " + std::to_string(fields) + (fields == 1 ? " field" : " fields") +
+         ", but the header line names " + std::to_string(columns) + (columns == 1 ? " column" : " columns");
+}
+inline std::string csvNotAnInteger(std::string_view value, std::string_view column) {
+  std::string text = "\"";
+  return text.append(value).append("\" is not a 32-bit integer, as the INTEGER column ").append(column).append(" needs");
+}
+inline std::string importHeaderMismatch(std::string_view relation, std::string_view header,
+                                        std::string_view columns) {
+  return "the header line names the columns " + std::string(header) + ", but " + std::string(relation) +
+         " has the columns " + std::string(columns);
+}
+inline std::string importKeyNotInHeader(std::string_view key) {
+  return "--key " + std::string(key) + " names no column of the header line";
+}
+inline std::string importKeyOnExisting(std::string_view relation) {
+  return "--key applies to a new relation only, and " + std::string(relation) + " exists already";
+}
+// One diagnostic line about a data file.
+inline std::string fileError(std::string_view file, std::size_t line, std::size_t column, std::string_view text) {
+  return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " +
+         std::string(text) + "\n";
+}
+inline std::string importCannotRead(std::string_view file, std::string_view reason) {
+  return "Failure to import: could not read " + std::string(file) + ": " + std::string(reason) + ".\n";
+}
+inline std::string imported(std::size_t rows, std::string_view relation, bool created) {
+  return "Imported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+         (created ? " into the new relation " : " into ") + std::string(relation) + ".\n";
+}
+
+// Writing data files (.export).
+inline constexpr std::string_view kExportInvalidName = "Failure to export: invalid file name.\n";
+inline std::string exportNoRelation(std::string_view relation) {
+  return "Failure to export: no relation is named " + std::string(relation) + ".\n";
+}
+inline std::string exportCouldNotWrite(std::string_view file) {
+  return "Failure to export: could not write " + std::string(file) + ".\n";
+}
+inline std::string exported(std::size_t rows, std::string_view relation, std::string_view file) {
+  return "Exported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " of " + std::string(relation) +
+         " to " + std::string(file) + ".\n";
+}
 
 }  // namespace msg

@@ -14,7 +14,7 @@ class Operand {
   static Operand borrow(const Relation& stored) { return Operand(&stored); }
   static Operand own(Relation computed) { return Operand(std::move(computed)); }
   // The empty relation: "TEMP", no attributes, no rows.
-  static Operand empty() { return own(Relation("TEMP")); }
+  static Operand empty() { return own(Relation(kTempName)); }
 
   const Relation& get() const { return owned ? *owned : *borrowed; }
   bool isBorrowed() const { return !owned; }

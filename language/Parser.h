@@ -7,8 +7,9 @@
 //
 // Fatal errors write their message and call DBEngine::haltRun, which under the
 // engine's default exit policy ends the process; under the session policy
-// every function returns at once when engine.halted() is true, before changing
-// anything, and the outermost parse clears the record.
+// every function returns at once, before changing anything, and the outermost
+// parse clears the record. par_line records how its statement ended (see
+// language/Outcome.h) on the engine's interpreter state.
 
 #include <string>
 #include <utility>
@@ -20,6 +21,13 @@
 // Splits `text` at the six white-space characters (space, \t, \n, \v, \f, \r)
 // into non-empty tokens. Never fails, prints nothing.
 TokenList tokenize(const std::string& text);
+// As tokenize, except that a token beginning with a double quote runs on,
+// white space included, to its closing quote (the first quote that is not
+// doubled) and then to the next white space; inside it each "" is kept as one
+// quote. A quote that is never closed leaves its token to end at white space
+// as tokenize ends it. The tokenizer of the extended language. Never fails,
+// prints nothing.
+TokenList tokenizeQuoted(const std::string& text);
 // Prints "TokenList: \n" and then each token on a line of its own.
 void displayTokenList(const TokenList& tokens);
 

@@ -1,5 +1,7 @@
 #include "language/RenameJournal.h"
 
+#include "language/InterpreterState.h"
+
 namespace {
 // The stored relation at `index`, found through its name so that no const
 // reference of the catalogue is written through. A rename form always renames
@@ -23,12 +25,12 @@ void restoreNames(Relation& relation, const std::vector<std::string>& names) {
 void recordRename(DBEngine& engine, const Relation& stored) {
   std::ptrdiff_t index = engine.catalogueIndex(&stored);
   if (index < 0) return;
-  engine.interpreter().renameJournal.push_back(
+  interpreterState(engine).renameJournal.push_back(
       RenameUndo{static_cast<std::size_t>(index), stored.getAttributeNames()});
 }
 
 void undoRenamesSince(DBEngine& engine, std::size_t mark) {
-  std::vector<RenameUndo>& journal = engine.interpreter().renameJournal;
+  std::vector<RenameUndo>& journal = interpreterState(engine).renameJournal;
   for (std::size_t i = journal.size(); i > mark; --i) {
     if (Relation* relation = relationAt(engine, journal[i - 1].catalogueIndex)) {
       restoreNames(*relation, journal[i - 1].oldNames);
@@ -37,7 +39,7 @@ void undoRenamesSince(DBEngine& engine, std::size_t mark) {
 }
 
 void dropRenamesSince(DBEngine& engine, std::size_t mark) {
-  std::vector<RenameUndo>& journal = engine.interpreter().renameJournal;
+  std::vector<RenameUndo>& journal = interpreterState(engine).renameJournal;
   if (mark < journal.size())
     journal.erase(journal.begin() + static_cast<std::ptrdiff_t>(mark), journal.end());
 }

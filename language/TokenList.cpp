@@ -8,7 +8,8 @@
 #include <new>
 
 struct TokenList::Block {
-  std::size_t lists;  // how many lists share this block
+  std::size_t lists;      // how many lists share this block
+  std::size_t textSize;   // the bytes after the spans
 };
 
 TokenList::TokenList(const TokenList& other)
@@ -41,7 +42,7 @@ TokenList TokenList::fromSpans(std::string_view text, std::span<const Span> toke
   static_assert(sizeof(Block) % alignof(Span) == 0);
   std::size_t spanBytes = tokenSpans.size() * sizeof(Span);
   void* memory = ::operator new(sizeof(Block) + spanBytes + text.size());
-  list.block = new (memory) Block{1};
+  list.block = new (memory) Block{1, text.size()};
   auto* spans = reinterpret_cast<Span*>(static_cast<char*>(memory) + sizeof(Block));
   std::uninitialized_copy(tokenSpans.begin(), tokenSpans.end(), spans);
   char* bytes = reinterpret_cast<char*>(spans) + spanBytes;
@@ -81,6 +82,11 @@ TokenList TokenList::slice(std::size_t from, std::size_t to) const {
   part.first = first + from;
   part.last = first + to;
   return part;
+}
+
+std::string_view TokenList::text() const {
+  if (block == nullptr) return {};
+  return std::string_view(bytes, block->textSize);
 }
 
 bool TokenList::operator==(const TokenList& other) const {

@@ -97,6 +97,10 @@ class TokenList {
   // The tokens at positions [from, to) of this list, sharing its storage.
   TokenList slice(std::size_t from, std::size_t to) const;
   std::vector<std::string> toVector() const { return {begin(), end()}; }
+  // The whole text whose bytes the tokens view (for a tokenized line, the
+  // line), shared by every list that shares the block; "" for a list that
+  // never held a token. A token's offset in it is its column in the line.
+  std::string_view text() const;
 
   bool operator==(const TokenList& other) const;
 

@@ -2,6 +2,8 @@
 // Helpers that every reader of a TokenList uses, so that no reader can look
 // past the end of its list.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,14 @@ inline std::string take(TokenList& tokens) {
   std::string token = tokens.front();
   tokens.pop_front();
   return token;
+}
+
+// The position of the first ")" in `tokens`, or nullopt when none closes them.
+inline std::optional<std::size_t> findClosingParenthesis(const TokenList& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i] == ")") return i;
+  }
+  return std::nullopt;
 }
 
 // True when `token` is a string literal: its first character is a double quote.

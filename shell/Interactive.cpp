@@ -7,18 +7,20 @@
 #include "shell/ShellLine.h"
 #include "shell/ShellMessages.h"
 
-int runInteractive(DBEngine& engine, LineEditor& editor, std::string_view version) {
+int runInteractive(Shell& shell, LineEditor& editor, std::string_view version) {
+  DBEngine& engine = shell.engine;
   engine.settings().exitPolicy = ExitPolicy::EndStatement;
+  shell.diagnostics.setSource(std::string(msg::kInteractiveSource), true);
   std::cout << msg::shellBanner(version);
-  while (true) {
+  for (std::size_t lineNumber = 1;; ++lineNumber) {
     std::cout.flush();
     std::optional<std::string> line = editor.readLine();
     if (!line) {
       std::cout << '\n';  // leave the terminal's own prompt on a line of its own
       return 0;
     }
-    runShellLine(*line, engine);
+    runShellLine(*line, lineNumber, shell);
     // EXIT records status 0; a fatal error records 1 and the session goes on.
-    if (engine.lastHalt() == 0) return 0;
+    if (engine.lastHalt() == 0 || shell.quit) return 0;
   }
 }

@@ -8,8 +8,11 @@
 // abandons the line being typed and shows a fresh prompt; while a statement
 // runs it is ignored. The destructor puts the default back.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class LineEditor {
  public:
@@ -24,6 +27,14 @@ class LineEditor {
   // feed. nullopt at the end of input (Ctrl-D on an empty line).
   std::optional<std::string> readLine();
 
+  // What Tab offers for the word being typed: given the line up to the cursor
+  // and that word, the words that complete it. Without a line-editing
+  // library Tab is an ordinary character and this is never called.
+  using Completer = std::function<std::vector<std::string>(std::string_view before, std::string_view word)>;
+  void setCompleter(Completer offered) { completer = std::move(offered); }
+  const Completer& completions() const { return completer; }
+
  private:
   [[maybe_unused]] std::string historyFile;  // unused without a line-editing library
+  Completer completer;
 };

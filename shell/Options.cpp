@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/ShellMessages.h"
+#include "storage/DisplayForm.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ namespace {
 bool setFlag(std::string_view option, ShellOptions& options) {
   const std::pair<std::string_view, bool ShellOptions::*> flags[] = {
       {"--sample", &ShellOptions::sample}, {"--seed", &ShellOptions::seed},
-      {"--table", &ShellOptions::table},
+      {"-bail", &ShellOptions::bail},      {"--bail", &ShellOptions::bail},
+      {"--no-warnings", &ShellOptions::noWarnings},
       {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
       {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
   };
@@ -43,6 +45,14 @@ OptionsOrError readOptions(std::span<char* const> arguments) {
         return result;
       }
       result.options.statements.emplace_back(arguments[index]);
+    } else if (argument == "--table") {
+      result.options.mode = "table";
+    } else if (argument == "--mode") {
+      if (++index == arguments.size() || !displayFormNamed(arguments[index])) {
+        result.error = msg::shellBadMode(index == arguments.size() ? "" : arguments[index]);
+        return result;
+      }
+      result.options.mode = arguments[index];
     } else if (!setFlag(argument, result.options)) {
       result.error = msg::shellUnknownOption(argument);
       return result;

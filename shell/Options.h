@@ -8,7 +8,9 @@
 struct ShellOptions {
   bool sample = false;                  // --sample: the relation Food first
   bool seed = false;                    // --seed: the plain language, none of the additions
-  bool table = false;                   // --table: SHOW draws grids
+  std::string mode;                     // --mode MODE (--table: table); "" keeps the default
+  bool bail = false;                    // -bail: a script ends at its first error
+  bool noWarnings = false;              // --no-warnings: only error diagnostics
   bool quiet = false;                   // -q: no "Passing ..." traces
   bool help = false;                    // --help
   bool version = false;                 // --version
@@ -23,5 +25,6 @@ struct OptionsOrError {
 
 // Reads the arguments after the program name. Options and FILEs may be mixed;
 // after "--" every argument is a FILE, and a lone "-" is always one. The first
-// unknown option, or a -c without its statement, makes the error.
+// unknown option, a -c or --mode without its argument, or an unknown mode
+// makes the error.
 OptionsOrError readOptions(std::span<char* const> arguments);

@@ -27,6 +27,18 @@ std::string unreadableReason(const std::string& file) {
   return "";
 }
 
+// Runs one line; false when the script must stop after it.
+bool runScriptLine(const std::string& line, std::size_t lineNumber, Shell& shell) {
+  std::size_t errorsBefore = shell.engine.errorCount();
+  runShellLine(line, lineNumber, shell);
+  if (shell.quit) return false;
+  return !shell.bail || shell.engine.errorCount() == errorsBefore;
+}
+
+// The status of a script that stopped before its end: 0 after .quit, 1 after
+// an error under .bail on.
+int stopStatus(const Shell& shell) { return shell.quit ? 0 : 1; }
+
 }  // namespace
 
 std::string firstUnreadableFile(const std::vector<std::string>& files) {
@@ -38,34 +50,43 @@ std::string firstUnreadableFile(const std::vector<std::string>& files) {
   return "";
 }
 
-void runLines(std::istream& input, DBEngine& engine) {
+bool runLines(std::istream& input, std::size_t& lineNumber, Shell& shell) {
   std::string line;
-  while (std::getline(input, line)) runShellLine(line, engine);
+  while (std::getline(input, line)) {
+    if (!runScriptLine(line, ++lineNumber, shell)) return false;
+  }
+  return true;
 }
 
-void runLines(int descriptor, DBEngine& engine) {
+bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
   LineReader input(descriptor);
   std::string line;
   while (input.next(line)) {
+    ++lineNumber;
     if (input.lineDropped()) {
-      reportDroppedLine(engine);
-    } else {
-      runShellLine(line, engine);
+      reportDroppedLine(shell.engine);
+      continue;
     }
+    if (!runScriptLine(line, lineNumber, shell)) return false;
   }
+  return true;
 }
 
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,
-              DBEngine& engine) {
+              Shell& shell) {
   // A statement text that holds line feeds is several lines, as in a file, so
   // that no entry of the command log spans lines of a saved file.
+  shell.diagnostics.setSource(std::string(msg::kCommandLineSource), false);
+  std::size_t lineNumber = 0;
   for (const std::string& statement : statements) {
     std::istringstream lines(statement);
-    runLines(lines, engine);
+    if (!runLines(lines, lineNumber, shell)) return stopStatus(shell);
   }
   for (const std::string& file : files) {
+    lineNumber = 0;
     if (file == "-") {
-      runLines(STDIN_FILENO, engine);
+      shell.diagnostics.setSource(std::string(msg::kStandardInputSource), false);
+      if (!runLines(STDIN_FILENO, lineNumber, shell)) return stopStatus(shell);
       continue;
     }
     int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -74,8 +95,10 @@ int runScript(const std::vector<std::string>& statements, const std::vector<std:
       std::cerr << msg::shellCannotRead(file, std::strerror(errno));
       return 2;
     }
-    runLines(descriptor, engine);
+    shell.diagnostics.setSource(file, false);
+    bool ranToEnd = runLines(descriptor, lineNumber, shell);
     close(descriptor);
+    if (!ranToEnd) return stopStatus(shell);
   }
   return 0;
 }

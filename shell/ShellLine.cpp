@@ -1,5 +1,50 @@
 #include "shell/ShellLine.h"
 
-#include "language/Parser.h"
+#include <sys/resource.h>
 
-void runShellLine(const std::string& line, DBEngine& engine) { parse(line, engine); }
+#include <chrono>
+#include <iostream>
+
+#include "language/Parser.h"
+#include "shell/DotCommands.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+struct Clock {
+  std::chrono::steady_clock::time_point real;
+  double user;
+  double system;
+};
+
+double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+
+Clock now() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {std::chrono::steady_clock::now(), seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+void reportRunTime(const Clock& start) {
+  Clock end = now();
+  std::chrono::duration<double> real = end.real - start.real;
+  std::cout.flush();
+  std::cerr << msg::runTime(real.count(), end.user - start.user, end.system - start.system);
+}
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
+}  // namespace
+
+void runShellLine(const std::string& line, std::size_t number, Shell& shell) {
+  shell.diagnostics.setLine(number, line);
+  if (shell.engine.settings().extensions && isDotCommand(line)) {
+    runDotCommand(line, shell);
+    return;
+  }
+  if (!shell.timer || isBlank(line)) {
+    parse(line, shell.engine);
+    return;
+  }
+  Clock start = now();
+  parse(line, shell.engine);
+  reportRunTime(start);
+}

@@ -2,49 +2,65 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <iostream>
 #include <span>
 
 #include "engine/DBEngine.h"
 #include "engine/EngineMessages.h"
 #include "engine/Sample.h"
+#include "shell/Completion.h"
 #include "shell/History.h"
 #include "shell/Interactive.h"
 #include "shell/LineEditor.h"
 #include "shell/Options.h"
 #include "shell/OutputBuffer.h"
 #include "shell/Script.h"
+#include "shell/Shell.h"
 #include "shell/ShellMessages.h"
+#include "storage/DisplayForm.h"
 
 namespace {
 
 constexpr std::string_view kVersion = RELSH_VERSION;
 
-void applySettings(const ShellOptions& options, DBEngine& engine) {
-  engine.settings().extensions = !options.seed;
-  engine.settings().errorsFailTheRun = !options.seed;
-  engine.settings().escapeControls = !options.seed && isatty(STDOUT_FILENO) == 1;
-  if (options.sample) addSampleRelation(engine);
-  if (options.table) engine.settings().displayForm = DisplayForm::Grid;
-  if (options.quiet) engine.settings().traces = false;
+// Under --seed the engine keeps its plain settings: no diagnostics, no
+// additions to the language.
+void applySettings(const ShellOptions& options, Shell& shell) {
+  EngineSettings& settings = shell.engine.settings();
+  settings.extensions = !options.seed;
+  settings.errorsFailTheRun = !options.seed;
+  settings.escapeControls = !options.seed && isatty(STDOUT_FILENO) == 1;
+  if (!options.seed) settings.diagnostics = &shell.diagnostics;
+  shell.diagnostics.keepWarnings(!options.noWarnings);
+  shell.bail = options.bail;
+  if (options.sample) addSampleRelation(shell.engine);
+  if (!options.mode.empty()) settings.displayForm = *displayFormNamed(options.mode);
+  if (options.quiet) settings.traces = false;
 }
 
 bool isInteractive(const ShellOptions& options) {
   return options.statements.empty() && options.files.empty() && isatty(STDIN_FILENO) == 1;
 }
 
-// Runs the statements the options name: interactively or as a script.
-int run(const ShellOptions& options, DBEngine& engine) {
+// Runs the statements the options name: interactively or as a script. A
+// script that reported an error ends with status 1, also by EXIT ; (not
+// under --seed).
+int run(const ShellOptions& options, Shell& shell) {
   if (isInteractive(options)) {
     LineEditor editor(historyFilePath());
-    return runInteractive(engine, editor, kVersion);
+    editor.setCompleter([&shell](std::string_view before, std::string_view word) {
+      return completionsFor(before, word, shell.engine);
+    });
+    return runInteractive(shell, editor, kVersion);
   }
+  int status = 0;
   if (options.statements.empty() && options.files.empty()) {
-    runLines(STDIN_FILENO, engine);
-    return engine.finalStatus(0);
+    std::size_t lineNumber = 0;
+    status = runLines(STDIN_FILENO, lineNumber, shell) || shell.quit ? 0 : 1;
+  } else {
+    status = runScript(options.statements, options.files, shell);
   }
-  return engine.finalStatus(runScript(options.statements, options.files, engine));
+  return shell.engine.finalStatus(status);
 }
 
 }  // namespace
@@ -61,7 +77,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ShellOptions& options = command.options;
-  if (options.help) std::cout << msg::kShellUsage;
+  if (options.help) std::cerr << msg::kShellUsage;
   if (options.version) std::cout << msg::shellVersion(kVersion);
   if (options.help || options.version) {
     if (std::cout.flush()) return 0;
@@ -73,6 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   DBEngine engine;
-  applySettings(options, engine);
-  return run(options, engine);
+  Shell shell(engine);
+  applySettings(options, shell);
+  return run(options, shell);
 }

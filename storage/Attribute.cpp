@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "storage/Messages.h"
-#include "storage/Printable.h"
 
 namespace {
 bool inRange(int index, std::size_t size) {
@@ -47,15 +46,11 @@ std::string Attribute::typeLine() const {
   return type + "(" + std::to_string(typeSize) + ")";
 }
 
-void Attribute::display() const { display(false); }
-
-void Attribute::display(bool escapeControls) const {
+void Attribute::display() const {
   std::ostream& out = std::cout;
-  std::string scratch;
-  out << msg::kAttributeRule << printable(name, escapeControls, scratch) << '\n';
-  out << printable(typeLine(), escapeControls, scratch) << "\n\n";
+  out << msg::kAttributeRule << name << '\n' << typeLine() << "\n\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::string_view value = printable(cells[i], escapeControls, scratch);
+    std::string_view value = cells[i];
     out.write(value.data(), static_cast<std::streamsize>(value.size()));
     out.put('\n');
   }

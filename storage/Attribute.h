@@ -13,6 +13,10 @@
 
 #include "storage/CellColumn.h"
 
+// The type text of a column of unquoted integer values; every other type
+// text marks a column of quoted string values.
+inline constexpr std::string_view kIntegerType = "INTEGER";
+
 class Attribute {
  public:
   Attribute();
@@ -33,15 +37,14 @@ class Attribute {
   void setValue(std::string_view value, int index);
   const std::string& getType() const { return type; }
   bool isKey() const { return key; }
+  // Whether the column holds integers: its type text is exactly "INTEGER".
+  bool isInteger() const { return type == kIntegerType; }
   int getSize() const { return static_cast<int>(cells.size()); }
   int getTypeSize() const { return typeSize; }
 
   // Prints the column as a block: 13 hyphens, name, type line, an empty line,
   // one line per cell, 13 hyphens.
   void display() const;
-  // The same, with control characters shown escaped when `escapeControls`
-  // (see storage/Printable.h).
-  void display(bool escapeControls) const;
   void clearAllValues() { cells.clear(); }
 
   // Whole-column access for the operators, which copy cells in bulk.

@@ -70,6 +70,11 @@ bool CellColumn::assign(std::size_t index, std::string_view value) {
   std::string copy(value);  // `value` may point into this column
   if (copy.size() > oldLength && !bytes_.insertGap(begin + oldLength, copy.size() - oldLength)) return false;
   if (copy.size() < oldLength) bytes_.erase(begin + copy.size(), oldLength - copy.size());
+  // A longer cell moves the ends behind it up, which may need wide ends.
+  if (!ends_.makeRoomFor(bytes_.size())) {
+    bytes_.erase(begin + oldLength, copy.size() - oldLength);
+    return false;
+  }
   std::copy(copy.begin(), copy.end(), bytes_.data() + begin);
   for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - oldLength + copy.size());
   return true;

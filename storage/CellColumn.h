@@ -20,6 +20,8 @@
 // fit in 32 bits, eight beyond.
 class CellEnds {
  public:
+  static constexpr std::uint64_t kNarrowLimit = UINT32_MAX;
+
   std::size_t size() const { return wide ? wideEnds.size() : narrowEnds.size(); }
   bool empty() const { return size() == 0; }
   std::size_t capacity() const { return wide ? wideEnds.capacity() : narrowEnds.capacity(); }
@@ -30,7 +32,10 @@ class CellEnds {
     if (!makeRoomFor(end)) return false;
     return wide ? wideEnds.push_back(end) : narrowEnds.push_back(static_cast<std::uint32_t>(end));
   }
-  // Requires index < size() and `end` no larger than the last end.
+  // Widens when `end` does not fit in the narrow ends, so that it may be
+  // stored; false when memory for the wide ends cannot be had.
+  bool makeRoomFor(std::uint64_t end) { return wide || end <= narrowLimit || widen(); }
+  // Requires index < size() and room made for `end`.
   void set(std::size_t index, std::uint64_t end) {
     if (wide) {
       wideEnds[index] = end;
@@ -53,16 +58,19 @@ class CellEnds {
   void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
   void clear();
   bool operator==(const CellEnds& other) const;
+  bool isWide() const { return wide; }
+  // For tests: ends beyond `limit` (at most kNarrowLimit) widen the ends, so
+  // that widening can be tested on small columns.
+  void lowerNarrowLimitForTest(std::uint64_t limit) { narrowLimit = limit; }
 
  private:
   bool widen();
-  // Widens when `end` does not fit in 32 bits.
-  bool makeRoomFor(std::uint64_t end) { return wide || end <= UINT32_MAX || widen(); }
   template <typename End, typename Source>
   static bool fill(PodArray<End>& ends, std::size_t times, Source endAt);
 
   PodArray<std::uint32_t> narrowEnds;
   PodArray<std::uint64_t> wideEnds;
+  std::uint64_t narrowLimit = kNarrowLimit;
   bool wide = false;
 };
 
@@ -100,6 +108,30 @@ class CellColumn {
     ends_.prefault();
   }
   std::size_t byteCount() const { return bytes_.size(); }
+  const CellEnds& ends() const { return ends_; }
+  // For tests: see CellEnds::lowerNarrowLimitForTest.
+  void lowerNarrowLimitForTest(std::uint64_t limit) { ends_.lowerNarrowLimitForTest(limit); }
+
+  // Appends a cell of `length` bytes that the caller writes at once through
+  // the pointer returned, before the column next changes; null, with nothing
+  // appended, when memory for it cannot be had.
+  char* appendUninitialised(std::size_t length) {
+    return appendUninitialisedCells(1, [length](std::size_t) { return length; });
+  }
+  // Appends `count` cells, the cell i lengthOf(i) bytes long, all of whose
+  // bytes the caller writes, one cell after another, through the pointer
+  // returned, before the column next changes; null, with nothing appended,
+  // when memory for them cannot be had.
+  template <typename LengthOf>
+  char* appendUninitialisedCells(std::size_t count, const LengthOf& lengthOf) {
+    std::size_t cells = ends_.size();
+    std::uint64_t end = bytes_.size();
+    bool room = ends_.reserve(cells + count);
+    for (std::size_t i = 0; room && i < count; ++i) room = ends_.push_back(end += lengthOf(i));
+    char* out = room ? bytes_.extend(end - bytes_.size()) : nullptr;
+    if (out == nullptr) ends_.truncate(std::min(cells, ends_.size()));
+    return out;
+  }
 
   bool operator==(const CellColumn&) const = default;
 

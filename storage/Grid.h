@@ -4,7 +4,5 @@
 
 // Prints `relation` as a grid for people to read: its name, a header of the
 // column names, one line per row with every column padded to its widest cell
-// (widths counted in UTF-8 characters), and a last line with the row count.
-// With `escapeControls`, control characters are shown escaped (see
-// storage/Printable.h) and the widths are those of the escaped text.
-void displayGrid(const Relation& relation, bool escapeControls = false);
+// (widths in terminal columns, INTEGER columns right-aligned), and a last line with the row count.
+void displayGrid(const Relation& relation);

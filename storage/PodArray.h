@@ -61,6 +61,7 @@ class PodArray {
     }
     items = static_cast<T*>(grown);
     room = wanted;
+    adviseHugePages();
     return true;
   }
   bool push_back(T value) {
@@ -68,10 +69,17 @@ class PodArray {
     items[count++] = value;
     return true;
   }
-  // `values` must not point into this array.
+  // `values` may point into this array: they are read after it has grown.
   bool append(const T* values, std::size_t n) {
     if (n == 0) return true;
-    if (!makeRoom(n)) return false;
+    if (count + n > room) {
+      auto address = reinterpret_cast<std::uintptr_t>(values);
+      auto base = reinterpret_cast<std::uintptr_t>(items);
+      bool own = items != nullptr && address >= base && address < base + count * sizeof(T);
+      std::size_t offset = (address - base) / sizeof(T);
+      if (!makeRoom(n)) return false;
+      if (own) values = items + offset;
+    }
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
     return true;
@@ -126,6 +134,20 @@ class PodArray {
     return reserve(wanted);
   }
 
+  // Asks for pages of 2 MiB for a large array: filling it then takes one fault
+  // per 2 MiB instead of one per 4 KiB, which is most of the cost of writing
+  // fresh memory. A kernel that does not give them keeps the small pages.
+  void adviseHugePages() {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kLarge = std::size_t{1} << 22;
+    constexpr std::uintptr_t kPage = 4096;
+    if (room * sizeof(T) < kLarge) return;
+    auto base = reinterpret_cast<std::uintptr_t>(items);
+    std::uintptr_t first = (base + kPage - 1) & ~(kPage - 1);
+    std::uintptr_t last = (base + room * sizeof(T)) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+  }
   // Makes the whole pages that values [from, to) will occupy resident.
   void prefaultValues(std::size_t from, std::size_t to) {
 #ifdef MADV_POPULATE_WRITE

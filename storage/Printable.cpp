@@ -1,47 +1,49 @@
 #include "storage/Printable.h"
 
-#include <algorithm>
+#include <iostream>
 
 namespace {
 constexpr unsigned char kC1Lead = 0xC2;  // U+0080 to U+00BF in UTF-8; 0x80 to 0x9F after it are controls
 
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
-// The length of the control character at `text[at]`, or 0 when none starts there.
-std::size_t controlAt(std::string_view text, std::size_t at) {
-  auto byte = static_cast<unsigned char>(text[at]);
-  if (isControl(byte)) return 1;
-  if (byte != kC1Lead || at + 1 == text.size()) return 0;
-  auto next = static_cast<unsigned char>(text[at + 1]);
-  return next >= 0x80 && next <= 0x9F ? 2 : 0;
-}
-
-void appendEscaped(std::string& out, unsigned char byte) {
-  constexpr char kHex[] = "0123456789abcdef";
-  out += "\\x";
-  out += kHex[byte >> 4];
-  out += kHex[byte & 0xF];
-}
-
-bool holdsControl(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return isControl(byte) || byte == kC1Lead;
-  });
-}
+bool isControl(unsigned char byte) { return (byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F; }
 }  // namespace
 
-std::string_view printable(std::string_view text, bool escapeControls, std::string& scratch) {
-  if (!escapeControls || !holdsControl(text)) return text;
-  scratch.clear();
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = controlAt(text, at);
-    if (length == 0) {
-      scratch += text[at++];
-      continue;
-    }
-    for (std::size_t i = 0; i < length; ++i) appendEscaped(scratch, static_cast<unsigned char>(text[at + i]));
-    at += length;
-  }
-  return scratch;
+EscapedControls::EscapedControls() : target(std::cout.rdbuf(this)) {}
+
+EscapedControls::~EscapedControls() {
+  if (afterC1Lead) target->sputc(static_cast<char>(kC1Lead));
+  std::cout.rdbuf(target);
 }
+
+void EscapedControls::escape(unsigned char byte) {
+  constexpr char kHex[] = "0123456789abcdef";
+  const char text[4] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+  target->sputn(text, 4);
+}
+
+void EscapedControls::put(unsigned char byte) {
+  if (afterC1Lead) {
+    afterC1Lead = false;
+    if (byte >= 0x80 && byte <= 0x9F) {
+      escape(kC1Lead);
+      escape(byte);
+      return;
+    }
+    target->sputc(static_cast<char>(kC1Lead));
+  }
+  if (byte == kC1Lead) {
+    afterC1Lead = true;
+  } else if (isControl(byte)) {
+    escape(byte);
+  } else {
+    target->sputc(static_cast<char>(byte));
+  }
+}
+
+EscapedControls::int_type EscapedControls::overflow(int_type character) {
+  if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+  put(static_cast<unsigned char>(traits_type::to_char_type(character)));
+  return character;
+}
+
+int EscapedControls::sync() { return target->pubsync(); }

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "storage/Messages.h"
-#include "storage/Printable.h"
 
 namespace {
 void say(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
@@ -59,12 +58,9 @@ void Relation::renameAttribute(std::string_view oldName, std::string newName) {
   getAttributeByName(oldName).setName(std::move(newName));
 }
 
-void Relation::display() const { display(false); }
-
-void Relation::display(bool escapeControls) const {
-  std::string scratch;
-  std::cout << msg::kRelationRule << printable(tableName, escapeControls, scratch) << '\n';
-  for (const Attribute& column : attributes) column.display(escapeControls);
+void Relation::display() const {
+  std::cout << msg::kRelationRule << tableName << '\n';
+  for (const Attribute& column : attributes) column.display();
   std::cout << msg::kRelationRule;
 }
 

@@ -15,6 +15,11 @@
 
 #include "storage/Attribute.h"
 
+// The name of a relation the operators compute (union, difference, cross
+// product, selection by equality), and of the empty relation that stands in
+// for a value that could not be computed.
+inline constexpr char kTempName[] = "TEMP";
+
 class Relation {
  public:
   explicit Relation(std::string name);
@@ -44,8 +49,6 @@ class Relation {
 
   // Prints 26 hyphens, the name, every attribute's block, 26 hyphens.
   void display() const;
-  // The same, with control characters shown escaped when `escapeControls`.
-  void display(bool escapeControls) const;
 
   void insertTuple(const std::vector<std::string>& values);
   // As insertTuple, without a string per value; returns whether the row was added.

@@ -4,6 +4,7 @@
 // to a kept row is chosen too: the kept rows are hashed and each stored row
 // is looked up.
 
+#include "language/Diagnose.h"
 #include "language/statements/RowSelection.h"
 
 #include <cstdint>
@@ -24,13 +25,13 @@ void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vect
 }
 }  // namespace
 
-std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Relation& stored,
-                                            DBEngine& engine, std::string_view statement) {
+ChosenRows chosenRows(const TokenList& condition, const Relation& stored, DBEngine& engine,
+                      std::string_view statement) {
   std::optional<KeptRows> kept = keptRows(condition, stored, engine);
-  if (!kept) return std::nullopt;
+  if (!kept) return {haltOutcome(engine), {}};
   if (!kept->untested.empty()) {
-    std::cout << msg::conditionUntested(statement, kept->untested);
-    return std::nullopt;
+    sayAndReport(engine, msg::conditionUntested(statement, kept->untested), "");
+    return {Outcome::Refused, {}};
   }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);
   if (kept->united) {
@@ -38,5 +39,5 @@ std::optional<std::vector<bool>> chosenRows(const TokenList& condition, const Re
   } else {
     for (std::uint32_t row : kept->rows) flags[row] = true;
   }
-  return flags;
+  return {Outcome::Done, std::move(flags)};
 }

@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DBEngine.h"
 #include "language/TokenList.h"
 
 // keyword-and-name -> keyword N
 // Removes both and returns the name. When the first token is not `keyword`
 // writes `wrongKeyword`, and when no name follows writes "Syntax error!"; then
-// returns nullopt.
+// returns nullopt (with a diagnostic of each).
 std::optional<std::string> readKeywordAndName(TokenList& tokens, std::string_view keyword,
-                                              std::string_view wrongKeyword);
+                                              std::string_view wrongKeyword, DBEngine& engine);

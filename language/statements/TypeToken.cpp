@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "storage/Attribute.h"
+
 namespace {
 
 // A sign and digits at the start of `text`, read up to the first other
@@ -25,7 +27,7 @@ std::optional<int> leadingInteger(std::string_view text) {
 }  // namespace
 
 std::optional<ColumnType> readTypeToken(std::string_view token) {
-  if (token == "INTEGER") return ColumnType{"INTEGER", 0};
+  if (token == kIntegerType) return ColumnType{std::string(kIntegerType), 0};
   std::size_t open = token.find('(');
   std::string_view typeText = open == std::string_view::npos ? token : token.substr(0, open);
   std::string_view sizeText = open == std::string_view::npos ? token : token.substr(open + 1);

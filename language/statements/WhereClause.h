@@ -2,6 +2,7 @@
 // The tail of UPDATE and DELETE FROM that says which rows of the stored
 // relation change.
 
+#include "engine/DBEngine.h"
 #include "language/TokenList.h"
 
 struct WhereClause {
@@ -17,5 +18,6 @@ struct WhereClause {
 
 // where-clause -> ";" | WHERE "(" condition-tokens ")"
 // Reads from the front of `tokens`; for Form::Condition the ")" is left in
-// place. A WHERE without "(" reads no condition (Form::Invalid).
-WhereClause readWhereClause(TokenList& tokens);
+// place. A WHERE without "(" reads no condition (Form::Invalid). Both
+// Invalid and RanOut are reported as error diagnostics.
+WhereClause readWhereClause(TokenList& tokens, DBEngine& engine);

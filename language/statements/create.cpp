@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "language/Abandon.h"
+#include "language/Diagnose.h"
 #include "language/Parser.h"
+#include "language/statements/Handlers.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
@@ -15,10 +18,11 @@
 namespace {
 
 // column-definition -> [ "," ] name type-token
-bool readColumn(TokenList& tokens, std::vector<PAttribute>& columns) {
+bool readColumn(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine& engine) {
   if (nextIs(tokens, ",")) tokens.pop_front();
   if (tokens.size() < 2) {
     std::cout << msg::kSyntaxError;
+    diagnoseAtEnd(engine, tokens, msg::kColumnListNotClosed);
     return false;
   }
   PAttribute column;
@@ -26,6 +30,7 @@ bool readColumn(TokenList& tokens, std::vector<PAttribute>& columns) {
   std::optional<ColumnType> type = readTypeToken(tokens.front());
   if (!type) {
     std::cout << msg::kSyntaxError3;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::notAType(column.getPAttribute(), tokens.front()));
     return false;
   }
   tokens.pop_front();
@@ -36,40 +41,73 @@ bool readColumn(TokenList& tokens, std::vector<PAttribute>& columns) {
 }
 
 // column-list -> column-definition ... ")"   (the ")" is left in place)
-bool readColumnList(TokenList& tokens, std::vector<PAttribute>& columns) {
+bool readColumnList(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine& engine) {
   while (!nextIs(tokens, ")")) {
     if (tokens.empty()) {
       std::cout << msg::kSyntaxError;
+      diagnoseAtEnd(engine, tokens, msg::kColumnListNotClosed);
       return false;
     }
-    if (!readColumn(tokens, columns)) return false;
+    if (!readColumn(tokens, columns, engine)) return false;
   }
   return true;
 }
 
-void markKey(std::vector<PAttribute>& columns, const std::string& name) {
+std::string columnNames(const std::vector<PAttribute>& columns) {
+  std::string names;
+  for (const PAttribute& column : columns) appendListed(names, column.getPAttribute());
+  return names;
+}
+
+void markKey(std::vector<PAttribute>& columns, Token name, DBEngine& engine) {
+  bool found = false;
   for (PAttribute& column : columns) {
-    if (column.getPAttribute() == name) column.setPAttributeKey();
+    if (column.getPAttribute() != name) continue;
+    column.setPAttributeKey();
+    found = true;
   }
+  if (!found && engine.diagnosing()) reportWarning(engine, name, msg::keyIsNoColumn(name, columnNames(columns)));
 }
 
 // key-clause -> [ PRIMARY KEY [ "(" { name | "," } ")" ] ]
-// A name that is no column marks nothing; the closing ")" is left in place.
-bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns) {
+// A name that is no column marks nothing.
+bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine& engine) {
   if (tokens.size() < 2 || tokens[0] != "PRIMARY" || tokens[1] != "KEY") return true;
   tokens.pop_front();
   tokens.pop_front();
-  if (!nextIs(tokens, "(")) return true;
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) reportWarning(engine, tokens.front(), msg::kKeyWithoutList);
+    return true;
+  }
   tokens.pop_front();
   while (!nextIs(tokens, ")")) {
     if (tokens.empty()) {
       std::cout << msg::kSyntaxError;
+      diagnoseAtEnd(engine, tokens, msg::kKeyListNotClosed);
       return false;
     }
-    std::string name = take(tokens);
-    if (name != ",") markKey(columns, name);
+    Token name = tokens.front();
+    tokens.pop_front();
+    if (name == "," || (name == ";" && tokens.empty())) continue;
+    markKey(columns, name, engine);
   }
+  tokens.pop_front();  // ")"
   return true;
+}
+
+// What a CREATE TABLE that runs may not mean: a name in use, a column twice,
+// tokens after the statement that are not read.
+void diagnoseCreated(const TokenList& rest, Token name, const std::vector<PAttribute>& columns,
+                     DBEngine& engine) {
+  if (engine.isRelation(name)) reportWarning(engine, name, msg::relationExists(name));
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    for (std::size_t earlier = 0; earlier < index; ++earlier) {
+      if (columns[earlier].getPAttribute() != columns[index].getPAttribute()) continue;
+      reportWarning(engine, "", msg::columnTwice(columns[index].getPAttribute(), name));
+      break;
+    }
+  }
+  warnOfIgnoredTokens(rest, engine);
 }
 
 std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
@@ -85,23 +123,25 @@ std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
 }  // namespace
 
 // CREATE TABLE name "(" column-list ")" key-clause ...
-TokenList createCMD(TokenList tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1);
-  if (!named) return tokens;
+Outcome createStatement(TokenList& tokens, DBEngine& engine) {
+  Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
+  std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1, engine);
+  if (!named) return Outcome::Refused;
   if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
+    diagnoseAtEnd(engine, tokens, msg::kCreateNeedsColumns);
+    return refuse(msg::kSyntaxError);
   }
   PRelation relation(*named);
   if (!nextIs(tokens, "(")) {
-    std::cout << msg::kSyntaxError2;
-    return tokens;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::expectedAfter("(", "CREATE TABLE " + *named, tokens.front()));
+    return refuse(msg::kSyntaxError2);
   }
   tokens.pop_front();
   std::vector<PAttribute> columns;
-  if (!readColumnList(tokens, columns)) return tokens;
+  if (!readColumnList(tokens, columns, engine)) return Outcome::Refused;
   tokens.pop_front();  // the ")" that closes the column list
-  if (!readKeyClause(tokens, columns)) return tokens;
+  if (!readKeyClause(tokens, columns, engine)) return Outcome::Refused;
+  if (engine.diagnosing()) diagnoseCreated(tokens, nameToken, columns, engine);
   engine.createTable(relation.getName(), toAttributes(columns));
-  return tokens;
+  return Outcome::Done;
 }

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/MemoryLimit.h"
+#include "language/Diagnose.h"
 #include "language/Parser.h"
+#include "language/statements/Handlers.h"
 #include "language/Tokens.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/ColumnRebuild.h"
@@ -23,10 +25,13 @@ void removeEveryRow(Relation& target) {
 }
 
 // Removes the rows of `target` that the condition `tokens` keeps.
-void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
-  std::optional<std::vector<bool>> flags = chosenRows(tokens, target, engine, "delete");
-  if (!flags || std::find(flags->begin(), flags->end(), true) == flags->end()) return;
-  if (!removeRows(target, *flags)) refuseOutOfMemory(engine);
+Outcome removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
+  ChosenRows chosen = chosenRows(tokens, target, engine, "delete");
+  if (chosen.outcome != Outcome::Done) return chosen.outcome;
+  if (std::find(chosen.flags.begin(), chosen.flags.end(), true) == chosen.flags.end()) return Outcome::Done;
+  if (removeRows(target, chosen.flags)) return Outcome::Done;
+  refuseOutOfMemory(engine);
+  return Outcome::Abandoned;
 }
 
 }  // namespace
@@ -34,17 +39,22 @@ void removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engin
 // DELETE FROM name where-clause
 // An unknown name gets the lookup's message; the statement is still read but
 // removes nothing.
-TokenList deleteCMD(TokenList tokens, DBEngine& engine) {
-  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError);
-  if (!named) return tokens;
+Outcome deleteStatement(TokenList& tokens, DBEngine& engine) {
+  Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
+  std::optional<std::string> named = readKeywordAndName(tokens, "FROM", msg::kSyntaxError, engine);
+  if (!named) return Outcome::Refused;
   const std::string& name = *named;
   Relation* target = engine.findRelation(name);
-  if (target == nullptr) engine.getTableFromName(name);  // for its message
-  WhereClause where = readWhereClause(tokens);
-  if (target == nullptr) return tokens;
-  if (where.form == WhereClause::Form::EveryRow) removeEveryRow(*target);
-  if (where.form == WhereClause::Form::Condition) {
-    removeChosenRows(where.condition, *target, engine);
+  if (target == nullptr) reportMissingRelation(engine, nameToken);
+  WhereClause where = readWhereClause(tokens, engine);
+  if (target == nullptr) return Outcome::Refused;
+  switch (where.form) {
+    case WhereClause::Form::EveryRow:
+      removeEveryRow(*target);
+      return Outcome::Done;
+    case WhereClause::Form::Condition:
+      return removeChosenRows(where.condition, *target, engine);
+    default:
+      return Outcome::Refused;
   }
-  return tokens;
 }

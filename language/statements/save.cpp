@@ -3,41 +3,48 @@
 
 #include "engine/FileName.h"
 #include "language/Abandon.h"
-#include "language/Parser.h"
-#include "language/Tokens.h"
+#include "language/Diagnose.h"
+#include "language/InterpreterState.h"
 #include "language/LanguageMessages.h"
+#include "language/Tokens.h"
+#include "language/statements/Handlers.h"
 
 namespace {
 // A file that OPEN replays is read, never written: a SAVE line in it (from a
 // file written by other means) would overwrite the file being read.
-bool isReplayed(DBEngine& engine) { return !engine.interpreter().openFiles.empty(); }
+bool isReplayed(DBEngine& engine) { return !interpreterState(engine).openFiles.empty(); }
 
-void reportFailure(DBEngine& engine, std::string_view message) {
-  std::cout << message;
+// Every failure of SAVE is counted as an error, with diagnostics or without.
+Outcome refuseSave(DBEngine& engine, std::string_view message) {
   engine.countError();
+  return refuse(message);
 }
 }  // namespace
 
 // SAVE -> "SAVE" N ";"
 // Anything but exactly one name is reported and writes no file. A name
 // outside the working directory, or a file that cannot be written, is
-// reported; an old file of that name then stays as it was. Every failure is
-// counted on the engine as an error.
-TokenList saveCMD(TokenList tokens, DBEngine& engine) {
-  if (abandonAtEnd(tokens, engine)) return tokens;
+// reported; an old file of that name then stays as it was. A SAVE line met
+// while OPEN replays a file is passed over (with a warning diagnostic).
+Outcome saveStatement(TokenList& tokens, DBEngine& engine) {
+  if (abandonAtEnd(tokens, engine)) return Outcome::Abandoned;
   if (isReplayed(engine)) {
-    std::cerr << msg::saveInReplayPassedOver(tokens.front());
-    return tokens;
+    if (engine.diagnosing()) reportWarning(engine, tokens.front(), msg::saveInReplayPassedOver(tokens.front()));
+    return Outcome::Refused;
   }
   if (tokens.size() != 2) {
-    reportFailure(engine, msg::kSyntaxError);
-    return tokens;
+    if (engine.diagnosing()) reportError(engine, tokens.size() > 2 ? tokens[1] : tokens.front(), msg::kSaveTakesOneName);
+    return refuseSave(engine, msg::kSyntaxError);
   }
+  Token nameToken = tokens.front();
   std::string name = take(tokens);
   if (!isWorkingDirectoryName(name)) {
-    reportFailure(engine, msg::kSaveInvalidName);
-  } else if (!engine.save(name)) {
-    reportFailure(engine, msg::saveCouldNotWrite(statementFileName(name)));
+    if (engine.diagnosing()) reportError(engine, nameToken, msg::notInWorkingDirectory("SAVE", name));
+    return refuseSave(engine, msg::kSaveInvalidName);
   }
-  return tokens;
+  if (!engine.save(name)) {
+    if (engine.diagnosing()) reportError(engine, nameToken, msg::saveFailed(statementFileName(name)));
+    return refuseSave(engine, msg::saveCouldNotWrite(statementFileName(name)));
+  }
+  return Outcome::Done;
 }

@@ -1,28 +1,38 @@
 // SHOW: a stored relation by its name, or the value of an expression, which
 // is not stored.
+#include <optional>
+
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
+#include "language/ExpressionOperators.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "language/RenameJournal.h"
-#include "storage/Grid.h"
+#include "language/Diagnose.h"
+#include "language/LanguageMessages.h"
+#include "language/statements/Handlers.h"
+#include "storage/DisplayForm.h"
+#include "storage/Printable.h"
 
 namespace {
-void show(const Relation& relation, const DBEngine& engine) {
-  bool escapeControls = engine.settings().escapeControls;
-  if (engine.settings().displayForm == DisplayForm::Grid) {
-    displayGrid(relation, escapeControls);
-  } else {
-    relation.display(escapeControls);
-  }
+// Prints in the engine's display form; a cut by maxRows is noted at `at`.
+// Control characters of the data are shown escaped where the setting says so
+// (on a terminal).
+void show(const Relation& relation, DBEngine& engine, std::string_view at) {
+  const EngineSettings& settings = engine.settings();
+  std::optional<EscapedControls> escaped;
+  if (settings.escapeControls) escaped.emplace();
+  std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
+  escaped.reset();
+  if (leftOut > 0 && engine.diagnosing())
+    engine.diagnose(Severity::Note, columnOf(engine, at), msg::rowsLeftOut(settings.maxRows, static_cast<std::size_t>(relation.getRowCount())));
 }
 
 // A relation name followed by an infix operator begins an expression; the
 // second token is read only when the first names a relation.
 bool namesStoredRelation(const TokenList& tokens, const DBEngine& engine) {
   if (tokens.empty() || !engine.isRelation(tokens.front())) return false;
-  if (tokens.size() < 2) return true;
-  const std::string& next = tokens[1];
-  return next != "+" && next != "-" && next != "*";
+  return tokens.size() < 2 || findInfixOperator(tokens[1], engine.settings()) == nullptr;
 }
 }  // namespace
 
@@ -30,15 +40,19 @@ bool namesStoredRelation(const TokenList& tokens, const DBEngine& engine) {
 // SHOW changes nothing: a rename form on a stored relation renames it only
 // while the value is shown. A saved file leaves SHOW lines out, so a rename
 // that outlived its SHOW would be lost by every SAVE and OPEN.
-TokenList showCMD(TokenList tokens, DBEngine& engine) {
+Outcome showStatement(TokenList& tokens, DBEngine& engine) {
   if (namesStoredRelation(tokens, engine)) {
-    show(*engine.findRelation(tokens.front()), engine);
+    show(*engine.findRelation(tokens.front()), engine, tokens.front());
     tokens.pop_front();
-    return tokens;
+    warnOfIgnoredTokens(tokens, engine);
+    return Outcome::Done;
   }
-  std::size_t journalMark = engine.interpreter().renameJournal.size();
+  std::size_t journalMark = interpreterState(engine).renameJournal.size();
+  Token start = tokens.empty() ? Token() : tokens.front();
+  std::size_t errorsBefore = engine.errorCount();
   Evaluated value = evaluateExpression(tokens, engine);
-  if (!engine.halted()) show(value.value.get(), engine);
+  if (value.outcome == Outcome::Done) warnOfUnreadTokens(tokens, errorsBefore, engine);
+  if (value.outcome == Outcome::Done) show(value.value.get(), engine, start);
   undoRenamesSince(engine, journalMark);
-  return tokens;
+  return value.outcome;
 }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/MemoryLimit.h"
+#include "language/Abandon.h"
+#include "language/Diagnose.h"
 #include "language/Parser.h"
+#include "language/statements/Handlers.h"
 #include "language/Tokens.h"
 #include "language/statements/ColumnRebuild.h"
 #include "language/statements/RowSelection.h"
@@ -29,8 +32,9 @@ struct Assignment {
 // assignment -> name "=" value [ "," ]
 // Without "=" the assignment has no value, and the token found in its place
 // is read next. False when the list ends inside the assignment.
-bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
+bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments, DBEngine& engine) {
   Assignment assignment;
+  Token column = tokens.front();
   assignment.column.setPAttributeName(take(tokens));
   if (tokens.empty()) return false;
   if (nextIs(tokens, "=")) {
@@ -40,6 +44,7 @@ bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
     assignment.hasValue = true;
   } else {
     std::cout << msg::kSyntaxError2;
+    if (engine.diagnosing()) reportError(engine, tokens.front(), msg::expectedAfter("=", column, tokens.front()));
   }
   if (nextIs(tokens, ",")) tokens.pop_front();
   assignments.push_back(std::move(assignment));
@@ -48,21 +53,23 @@ bool readAssignment(TokenList& tokens, std::vector<Assignment>& assignments) {
 
 // set-clause -> SET [ "(" assignment ... ")" ]
 // False, after "Syntax error!", when the list is not closed before the end.
-bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments) {
+bool readSetClause(TokenList& tokens, std::vector<Assignment>& assignments, DBEngine& engine) {
   tokens.pop_front();  // "SET"
-  if (!nextIs(tokens, "(")) return true;
+  if (!nextIs(tokens, "(")) {
+    if (engine.diagnosing()) diagnoseMissingWord(tokens, "( after SET", engine);
+    return true;
+  }
   tokens.pop_front();
   while (!nextIs(tokens, ")")) {
-    if (tokens.empty() || !readAssignment(tokens, assignments)) {
+    if (tokens.empty() || !readAssignment(tokens, assignments, engine)) {
       std::cout << msg::kSyntaxError;
+      diagnoseAtEnd(engine, tokens, msg::kSetListNotClosed);
       return false;
     }
   }
   tokens.pop_front();
   return true;
 }
-
-bool isIntegerColumn(const Attribute& column) { return column.getType() == "INTEGER"; }
 
 // The line that refuses `assignment` for `target`, or "" when it fits: the
 // column must exist, an INTEGER column takes an unquoted value and every
@@ -71,7 +78,7 @@ std::string refusal(const Relation& target, const Assignment& assignment) {
   std::string name = assignment.column.getPAttribute();
   int index = target.attributeIndex(name);
   if (index < 0) return msg::updateNoColumn(name);
-  bool integer = isIntegerColumn(target.getAttributes()[static_cast<std::size_t>(index)]);
+  bool integer = target.getAttributes()[static_cast<std::size_t>(index)].isInteger();
   if (integer && isQuoted(assignment.value)) return msg::updateNeedsUnquoted(name);
   if (!integer && !isQuoted(assignment.value)) return msg::updateNeedsQuoted(name);
   return {};
@@ -85,7 +92,7 @@ bool assign(Relation& target, const std::vector<Assignment>& assignments,
   std::vector<std::optional<std::string_view>> finalValues(target.getAttributes().size());
   for (const Assignment& assignment : assignments) {
     auto index = static_cast<std::size_t>(target.attributeIndex(assignment.column.getPAttribute()));
-    bool integer = isIntegerColumn(target.getAttributes()[index]);
+    bool integer = target.getAttributes()[index].isInteger();
     finalValues[index] =
         integer ? std::string_view(assignment.value) : literalValue(assignment.value);
   }
@@ -104,20 +111,22 @@ bool allHaveValues(const std::vector<Assignment>& assignments) {
 }
 
 // Checks every assignment, then changes the chosen rows of `target`.
-void applyUpdate(Relation& target, const std::vector<Assignment>& assignments, DBEngine& engine,
-                 const WhereClause& where, const std::optional<std::vector<bool>>& chosen) {
+Outcome applyUpdate(Relation& target, const std::vector<Assignment>& assignments,
+                    const WhereClause& where, const ChosenRows& chosen, DBEngine& engine) {
   for (const Assignment& assignment : assignments) {
     if (std::string line = refusal(target, assignment); !line.empty()) {
-      std::cout << line;
-      return;
+      sayAndReport(engine, line, "");
+      return Outcome::Refused;
     }
   }
   std::vector<bool> flags =
       where.form == WhereClause::Form::EveryRow
           ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
-          : *chosen;
-  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return;
-  if (!assign(target, assignments, flags)) refuseOutOfMemory(engine);
+          : chosen.flags;
+  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return Outcome::Done;
+  if (assign(target, assignments, flags)) return Outcome::Done;
+  refuseOutOfMemory(engine);
+  return Outcome::Abandoned;
 }
 
 }  // namespace
@@ -125,30 +134,29 @@ void applyUpdate(Relation& target, const std::vector<Assignment>& assignments, D
 // UPDATE name set-clause where-clause
 // An unknown name is reported first, by the lookup; the statement is still
 // read (its condition over the lookup's fallback), but changes nothing.
-TokenList updateCMD(TokenList tokens, DBEngine& engine) {
+Outcome updateStatement(TokenList& tokens, DBEngine& engine) {
   if (tokens.empty()) {
-    std::cout << msg::kSyntaxError;
-    return tokens;
+    diagnoseAtEnd(engine, tokens, msg::needsName("UPDATE"));
+    return refuse(msg::kSyntaxError);
   }
+  Token nameToken = tokens.front();
   std::string name = take(tokens);
   bool known = engine.isRelation(name);
-  Relation& searched = engine.getTableFromName(name);
+  Relation& searched = engine.getTableFromName(nameToken);
   if (!nextIs(tokens, "SET")) {
-    std::cout << (tokens.empty() ? msg::kSyntaxError : msg::kSyntaxError1);
-    return tokens;
+    if (engine.diagnosing()) diagnoseMissingWord(tokens, "SET", engine);
+    return refuse(tokens.empty() ? msg::kSyntaxError : msg::kSyntaxError1);
   }
   std::vector<Assignment> assignments;
-  if (!readSetClause(tokens, assignments)) return tokens;
-  WhereClause where = readWhereClause(tokens);
-  std::optional<std::vector<bool>> chosen;
+  if (!readSetClause(tokens, assignments, engine)) return Outcome::Refused;
+  WhereClause where = readWhereClause(tokens, engine);
+  ChosenRows chosen;
   if (where.form == WhereClause::Form::Condition) {
     chosen = chosenRows(where.condition, searched, engine, "update");
-    if (!chosen) return tokens;
+    if (chosen.outcome != Outcome::Done) return chosen.outcome;
   }
   bool sound =
       where.form == WhereClause::Form::EveryRow || where.form == WhereClause::Form::Condition;
-  if (known && sound && allHaveValues(assignments)) {
-    applyUpdate(*engine.findRelation(name), assignments, engine, where, chosen);
-  }
-  return tokens;
+  if (!known || !sound || !allHaveValues(assignments)) return Outcome::Refused;
+  return applyUpdate(*engine.findRelation(name), assignments, where, chosen, engine);
 }

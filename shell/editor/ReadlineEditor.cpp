@@ -15,6 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/LineEditor.h"
 #include "shell/ShellMessages.h"
@@ -29,6 +32,31 @@
 namespace {
 
 constexpr int kHistoryLines = 1000;
+
+// Tab completion. The library's completion functions take no context, so
+// the editor that reads the line stands here while its readLine runs; the
+// words found for one Tab are handed out one by one as the library asks.
+const LineEditor* reading = nullptr;
+std::vector<std::string> offered;
+std::size_t nextOffered = 0;
+
+char* nextCompletion(const char* word, int state) {
+  if (state == 0) {
+    offered.clear();
+    nextOffered = 0;
+    if (reading != nullptr && reading->completions()) {
+      std::string_view before(rl_line_buffer, static_cast<std::size_t>(rl_point));
+      offered = reading->completions()(before, word);
+    }
+  }
+  if (nextOffered >= offered.size()) return nullptr;
+  return strdup(offered[nextOffered++].c_str());
+}
+
+char** complete(const char* word, int, int) {
+  rl_attempted_completion_over = 1;  // never file names
+  return rl_completion_matches(word, nextCompletion);
+}
 
 #if defined(RELSH_LIBEDIT)
 // libedit's readline gives up the line itself and returns with errno EINTR;
@@ -80,7 +108,10 @@ void saveLine(const std::string& historyFile) {
 
 LineEditor::LineEditor(std::string historyFile) : historyFile(std::move(historyFile)) {
   rl_readline_name = "relsh";
-  rl_bind_key('\t', rl_insert);  // no file-name completion inside statements
+  // Words end only at white space, as tokens do: "(" and quotes are word characters.
+  static char wordBreaks[] = " \t\n";
+  rl_basic_word_break_characters = wordBreaks;
+  rl_attempted_completion_function = complete;
   using_history();
   stifle_history(kHistoryLines);
   if (!this->historyFile.empty()) {
@@ -99,10 +130,12 @@ std::optional<std::string> LineEditor::readLine() {
   const std::string prompt(msg::kShellPrompt);
   setInterruptHandler(abandonLine);
   char* typed = nullptr;
+  reading = this;
   do {
     errno = 0;
     typed = readline(prompt.c_str());
   } while (typed == nullptr && kInterruptEndsRead && errno == EINTR);
+  reading = nullptr;
   setInterruptHandler(SIG_IGN);
   if (typed == nullptr) return std::nullopt;
   std::string line(typed);

@@ -5,15 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/DBEngine.h"
 
-using LineRunner = void (*)(const std::string& line, DBEngine& engine);
+// Given the input's engine, the function that runs one line on it.
+using LineRunner = std::function<std::function<void(const std::string& line)>(DBEngine& engine)>;
 
-// Runs the input's lines through `runner` on an engine with `settings` (the
+// Runs the input's lines through the runner `runnerFor` gives on an engine with `settings` (the
 // exit policy is always the session's), in the emptied scratch folder; when
 // `dataFile` is given, the input's bytes are first written to a file of that
 // name. Returns 0, as libFuzzer expects.
-int runFuzzInput(const std::uint8_t* data, std::size_t size, LineRunner runner, const EngineSettings& settings,
+int runFuzzInput(const std::uint8_t* data, std::size_t size, const LineRunner& runnerFor, const EngineSettings& settings,
                  const char* dataFile = nullptr);

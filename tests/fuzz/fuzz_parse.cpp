@@ -10,6 +10,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return runFuzzInput(data, size, [](const std::string& line, DBEngine& engine) { parse(line, engine); },
-                      EngineSettings{});
+  // Inputs whose size is a multiple of three run in the extended language
+  // (quoted values with blanks among its forms).
+  EngineSettings settings;
+  settings.extensions = size % 3 == 0;
+  return runFuzzInput(
+      data, size,
+      [](DBEngine& engine) { return [&engine](const std::string& line) { parse(line, engine); }; }, settings);
 }

@@ -4,8 +4,11 @@
 // fuzzed. The input's bytes are also in the file fuzz.csv of the working
 // directory, for lines that read a file of data. See FuzzHarness.h for the
 // checks.
+#include <memory>
+
 #include "FuzzHarness.h"
 #include "ScratchFolder.h"
+#include "shell/Shell.h"
 #include "shell/ShellLine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -14,7 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EngineSettings shell;
-  shell.extensions = true;
-  return runFuzzInput(data, size, runShellLine, shell, "fuzz.csv");
+  EngineSettings settings;
+  settings.extensions = true;
+  LineRunner shellFor = [](DBEngine& engine) {
+    auto shell = std::make_shared<Shell>(engine);
+    engine.settings().diagnostics = &shell->diagnostics;
+    return [shell, lineNumber = std::size_t{0}](const std::string& line) mutable {
+      runShellLine(line, ++lineNumber, *shell);
+    };
+  };
+  return runFuzzInput(data, size, shellFor, settings, "fuzz.csv");
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Sample.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "storage/Grid.h"
 #include "engine/EngineMessages.h"
@@ -99,10 +100,10 @@ TEST(DispatcherTest, UnderTheSessionPolicyAFatalStatementChangesNothing) {
     EXPECT_NE(out.take().find("Waffles"), std::string::npos) << c.line;
     EXPECT_EQ(engine.lastHalt(), std::nullopt) << c.line;
   }
-  EXPECT_EQ(engine.interpreter().expressionDepth, 0);
-  EXPECT_EQ(engine.interpreter().replayDepth, 0);
-  EXPECT_EQ(engine.interpreter().parseDepth, 0);
-  EXPECT_TRUE(engine.interpreter().renameJournal.empty());
+  EXPECT_EQ(interpreterState(engine).expressionDepth, 0);
+  EXPECT_EQ(interpreterState(engine).replayDepth, 0);
+  EXPECT_EQ(interpreterState(engine).parseDepth, 0);
+  EXPECT_TRUE(interpreterState(engine).renameJournal.empty());
 }
 
 TEST(DispatcherTest, AFatalReplayedLineStopsTheReplayAndIsNotSavedAgain) {
@@ -138,7 +139,7 @@ TEST(DispatcherTest, ReplayGoesOnPastAbandonedLinesAndRefusedOpens) {
                             std::string(msg::kNestingTooDeep));
   EXPECT_TRUE(engine.isRelation("B"));
   EXPECT_TRUE(engine.isRelation("C"));
-  EXPECT_TRUE(engine.interpreter().openFiles.empty());
+  EXPECT_TRUE(interpreterState(engine).openFiles.empty());
 }
 
 TEST(DispatcherTest, SaveAndOpenStayInTheWorkingDirectory) {

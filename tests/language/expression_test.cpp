@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Sample.h"
+#include "language/InterpreterState.h"
 #include "language/Parser.h"
 #include "engine/EngineMessages.h"
 #include "language/LanguageMessages.h"
@@ -147,7 +148,7 @@ TEST(ExpressionTest, NestingIsBoundedAtAThousandLevels) {
     expression(tokenize(nested(c.open, c.deepestAllowed + 1, c.innermost)), engine);
     EXPECT_EQ(out.take(), msg::kNestingTooDeep) << c.open;
     EXPECT_EQ(engine.endHalt(), DBEngine::kAbandonStatement) << c.open;
-    EXPECT_EQ(engine.interpreter().expressionDepth, 0);
+    EXPECT_EQ(interpreterState(engine).expressionDepth, 0);
   }
 }
 

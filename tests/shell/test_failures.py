@@ -120,7 +120,8 @@ class LimitsTest(shellcase.ShellCase):
         self.write("rows.txt", rows_of("T", 2000))
         out, err, status = self.run_limited(resource.RLIMIT_FSIZE, 16384, "-c", "OPEN rows ;", "-c", "SAVE db ;",
                                             "-c", "SHOW select ( n == \"1\" ) T ;")
-        self.assertEqual((err, status), ("", 1))
+        self.assertEqual(status, 1)
+        self.assertIn("error: could not write db.txt", err)
         self.assertIn("Failure to save: could not write db.txt.\n", out)
         self.assertIn("v\n", out)  # the session went on
         self.assertEqual(self.read("db.txt"), "old\n")

@@ -1,6 +1,7 @@
 """Interactive sessions on a real terminal: a fatal error ends its statement
-and not the session, Ctrl-C drops the line being typed, Ctrl-D and EXIT ; end
-with status 0, and the history outlives the session."""
+and not the session, Ctrl-C drops the line being typed, Ctrl-D, EXIT ; and
+.quit end with status 0, the history outlives the session, a diagnostic
+echoes the line with a caret under its column, and Tab completes words."""
 import os
 import unittest
 
@@ -78,6 +79,35 @@ class InteractiveTest(shellcase.ShellCase):
         session.send(b"\x10\x10\r")  # Ctrl-P twice: back past EXIT ; to the SHOW
         session.expect(b"Steak\r\nShrimp\r\nRibs\r\n3 rows\r\n" + PROMPT)
         session.send(b"\x04")  # a control key only at the prompt: the terminal is raw then
+        self.assertEqual(session.finish(), 0)
+
+    def test_diagnostic_echoes_the_line_with_a_caret(self):
+        session = self.start("--sample", "-q")
+        session.send("CLOSE  Nothing ;\r".encode())
+        session.expect(b"relsh:1:8: error: no relation named Nothing; relations are: Food\r\n"
+                       b"  CLOSE  Nothing ;\r\n"
+                       b"         ^\r\n")
+        session.expect(PROMPT)
+        session.send("SHOW 東京 ;\r".encode())  # the caret counts terminal columns
+        session.expect("relsh:2:6: error: no relation named 東京; relations are: Food\r\n"
+                       "  SHOW 東京 ;\r\n"
+                       "       ^\r\n".encode())
+        session.send(b".quit\r")
+        self.assertEqual(session.finish(), 0)
+
+    @unittest.skipUnless(LINE_EDITOR in ("readline", "libedit"), "built without line editing")
+    def test_tab_completes_statement_and_operator_words_relations_and_columns(self):
+        session = self.start("--sample", "-q", "--table")
+        session.send(b"SH\t")
+        session.expect(b"SHOW ")
+        session.send(b"proj\t( Lun\t) Fo\t;\r")
+        session.expect(b"Lunch\r\n---------------\r\nTurkey Sandwich")
+        session.expect(PROMPT)
+        session.send(b".mo\tcs\t\r")
+        session.expect(PROMPT)
+        session.send(b"SHOW Food ;\r")
+        session.expect(b"Breakfast,Lunch,Dinner\r\n")
+        session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
 
 

@@ -9,12 +9,13 @@ SHOW_PROJECTED = "SHOW project ( {} ) Food ;\n"
 
 
 class OptionsTest(shellcase.ShellCase):
-    def test_help_and_version_print_on_stdout_and_run_nothing(self):
+    def test_help_on_stderr_version_on_stdout_and_run_nothing(self):
         out, err, status = self.run_relsh("--help", "-c", "EXIT ;")
-        self.assertEqual((err, status), ("", 0))
-        self.assertTrue(out.startswith("Usage: relsh [options] [FILE ...]\n"))
-        for option in ("-c STATEMENT", "--sample", "--table", "-q", "--help", "--version"):
-            self.assertIn(option, out)
+        self.assertEqual((out, status), ("", 0))
+        self.assertTrue(err.startswith("Usage: relsh [options] [FILE ...]\n"))
+        for option in ("-c STATEMENT", "--sample", "--table", "--mode MODE", "-bail",
+                       "--no-warnings", "-q", "--help", "--version"):
+            self.assertIn(option, err)
         out, err, status = self.run_relsh("--version")
         self.assertEqual((err, status), ("", 0))
         self.assertRegex(out, r"^relsh \d+\.\d+\.\d+\n$")
@@ -26,6 +27,8 @@ class OptionsTest(shellcase.ShellCase):
             (["--bogus"], "unknown option --bogus"),
             (["-x", good], "unknown option -x"),
             ([good, "-c"], "option -c needs a statement"),
+            (["--mode", "xml", good], "option --mode needs one of columns, table, csv, tsv, json, markdown, not xml"),
+            ([good, "--mode"], "option --mode needs one of"),
             ([good, "missing.txt"], "cannot read missing.txt: No such file or directory"),
             (["folder"], "cannot read folder: is a directory"),
             (["--", "-q"], "cannot read -q"),

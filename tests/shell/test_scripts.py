@@ -32,7 +32,7 @@ class ScriptsTest(shellcase.ShellCase):
                                      "SHOW ( Nowhere + Food ;\n")
         full, _, _ = self.run_relsh("--sample", script)
         quiet, _, status = self.run_relsh("--sample", "-q", script)
-        self.assertEqual(status, 0)
+        self.assertEqual(status, 1, "the line without its ; is an error")
         self.assertIn("Passing query to dbEngine.\n", full)
         self.assertIn("ERROR! missing semicolon \n", quiet)
         self.assertIn("FAILURE TO FIND", quiet)

@@ -2,9 +2,9 @@
 // else byte for byte.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
-#include "storage/Grid.h"
 #include "storage/PodArray.h"
 #include "storage/Printable.h"
 #include "storage/Relation.h"
@@ -12,15 +12,24 @@
 
 namespace {
 
+std::string shown(const std::string& text) {
+  CaptureStdout out;
+  {
+    EscapedControls escaped;
+    std::cout << text;
+  }
+  return out.take();
+}
+
 TEST(PrintableTest, EscapesControlCharactersOnly) {
   struct Case {
     std::string text;
     std::string shown;
   } cases[] = {
-      {"plain", "plain"},
+      {"plain\n", "plain\n"},
       {"", ""},
       {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
-      {"tab\there\r", "tab\\x09here\\x0d"},
+      {"tab\there\r\n", "tab\there\\x0d\n"},
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       {"del\x7f", "del\\x7f"},
       {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // é and a no-break space are text
@@ -28,24 +37,21 @@ TEST(PrintableTest, EscapesControlCharactersOnly) {
       {"cut\xc2", "cut\xc2"},
       {"back\\slash", "back\\slash"},
   };
-  for (const Case& c : cases) {
-    std::string scratch;
-    EXPECT_EQ(printable(c.text, true, scratch), c.shown) << c.text;
-    EXPECT_EQ(printable(c.text, false, scratch), c.text);
-  }
+  for (const Case& c : cases) EXPECT_EQ(shown(c.text), c.shown) << c.text;
 }
 
-TEST(PrintableTest, BothDisplaysEscapeNamesAndCellsWhenAsked) {
+TEST(PrintableTest, ADisplayShowsNamesAndCellsEscapedOnlyWhileItLives) {
   Relation relation("R\x1b", {Attribute("c\x07", "INTEGER", false)});
   relation.insertTuple({"a\x1b[2Jb"});
   CaptureStdout out;
-  relation.display(true);
+  {
+    EscapedControls escaped;
+    relation.display();
+  }
   EXPECT_EQ(out.take(), "--------------------------\nR\\x1b\n-------------\nc\\x07\nINTEGER\n\na\\x1b[2Jb\n"
                         "-------------\n--------------------------\n");
-  displayGrid(relation, true);
-  EXPECT_EQ(out.take(), "R\\x1b\nc\\x07\n---------\na\\x1b[2Jb\n1 row\n");
   relation.display();
-  EXPECT_NE(out.take().find('\x1b'), std::string::npos);  // raw without the setting
+  EXPECT_NE(out.take().find('\x1b'), std::string::npos);  // raw without it
 }
 
 // Growth that cannot get its memory is refused as a value: the array keeps

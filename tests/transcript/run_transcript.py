@@ -3,11 +3,11 @@
 
     run_transcript.py --relsh PATH [--rewrite] FILE.test [FILE.test ...]
 
-A transcript file holds several cases. Each case runs `relsh [--seed] [--sample]
-SCRIPT` in a fresh temporary working directory, with the case's statement
+A transcript file holds several cases. Each case runs `relsh [--seed] [-q]
+[--sample] SCRIPT` in a fresh temporary working directory, with the case's statement
 lines as SCRIPT (kept outside that directory), and compares the whole
 standard output byte for byte, the exit status, and the files named by the
-case. Standard error must stay empty.
+case. Standard error must stay empty unless the case states it.
 
 File format. Lines before the first `@case` are the header: comment lines
 starting with "#" that say what the file covers. A case is a run of directive
@@ -17,12 +17,15 @@ lines, each starting with "@", some followed by a content block:
     @sample                loads the sample relation "Food" first
     @extended              runs relsh with its additions on (without it,
                            every case runs under --seed: the plain language)
+    @traces                keeps the dispatcher's "Passing ..." trace lines
+                           (without it, every case runs with -q)
     @given NAME            a file to create before the run; its content follows
     @directory NAME        a directory to create before the run
     @statements            the statement lines fed to relsh follow
     @output                the exact standard output follows
     @stderr                the exact standard error follows (without it,
-                           standard error must stay empty)
+                           standard error must stay empty); the script's
+                           path reads as "statements.txt" in it
     @exit N                the expected exit status (0 when left out)
     @file NAME             a file that must exist afterwards; its exact content follows
     @absent NAME           a file that must not exist afterwards
@@ -169,8 +172,8 @@ def parse_directive(line, number):
     if kind in BLOCK_KINDS and (argument == b"escaped" or argument.endswith(b" escaped")):
         escaped = True
         argument = argument[: -len(b"escaped")].rstrip()
-    known = BLOCK_KINDS | {b"case", b"sample", b"extended", b"directory", b"exit", b"absent",
-                           b"only-files", b"#"}
+    known = BLOCK_KINDS | {b"case", b"sample", b"extended", b"traces", b"directory", b"exit",
+                           b"absent", b"only-files", b"#"}
     if kind not in known:
         raise FormatError(f"line {number}: unknown directive @{kind.decode()}")
     if kind in {b"given", b"file", b"directory", b"absent", b"case", b"exit"} and not argument:
@@ -265,11 +268,13 @@ def run_case(case, relsh, root):
     with open(script, "wb") as handle:
         handle.write(statements.content() if statements else b"")
     command = [relsh] + ([] if case.one_of(b"extended") else ["--seed"])
+    command += [] if case.one_of(b"traces") else ["-q"]
     command += (["--sample"] if case.one_of(b"sample") else []) + [script]
     try:
         run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
                              timeout=TIMEOUT_SECONDS)
         output, status, errors = run.stdout, run.returncode, run.stderr
+        errors = errors.replace(script.encode(), b"statements.txt")
     except subprocess.TimeoutExpired as expired:
         output, status = expired.stdout or b"", "timeout"
         errors = (expired.stderr or b"") + b"relsh did not end within %d s" % TIMEOUT_SECONDS
@@ -346,12 +351,18 @@ def check_case(case, output, status, errors, work):
     return problems + check_files(case, work)
 
 
-def rewrite_case(case, output, status, work):
+def rewrite_case(case, output, status, errors, work):
     expected_output = case.one_of(b"output")
     if expected_output is None:
         expected_output = Directive(b"output", b"", False, 0)
         case.directives.append(expected_output)
     expected_output.set_content(output)
+    expected_errors = case.one_of(b"stderr")
+    if expected_errors is None and errors:
+        expected_errors = Directive(b"stderr", b"", False, 0)
+        case.directives.insert(case.directives.index(expected_output) + 1, expected_errors)
+    if expected_errors is not None:
+        expected_errors.set_content(errors)
     exit_directive = case.one_of(b"exit")
     if exit_directive is not None:
         exit_directive.argument = str(status).encode()
@@ -380,7 +391,7 @@ def run_transcript(path, relsh, rewrite):
         with tempfile.TemporaryDirectory(prefix="relsh-transcript-") as root:
             output, status, errors, work = run_case(case, relsh, root)
             if rewrite and status != "timeout":
-                rewrite_case(case, output, status, work)
+                rewrite_case(case, output, status, errors, work)
                 continue
             problems = check_case(case, output, status, errors, work)
         if problems:

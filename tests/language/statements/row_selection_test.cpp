@@ -27,7 +27,9 @@ TEST(RowSelectionTest, FlagsEveryRowWhoseValuesWereKept) {
   };
   DBEngine engine;
   for (const Case& c : cases) {
-    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete"), c.flags) << c.condition;
+    ChosenRows chosen = chosenRows(tokenize(c.condition), stored, engine, "delete");
+    EXPECT_EQ(chosen.outcome, Outcome::Done) << c.condition;
+    EXPECT_EQ(chosen.flags, c.flags) << c.condition;
   }
 }
 
@@ -36,7 +38,7 @@ TEST(RowSelectionTest, AHaltedConditionChoosesNothing) {
   engine.settings().exitPolicy = ExitPolicy::EndStatement;
   Relation stored = makeRelation("T", {"a"}, {{"x"}});
   CaptureStdout out;
-  EXPECT_EQ(chosenRows(tokenize("a > \"1\""), stored, engine, "delete"), std::nullopt);
+  EXPECT_EQ(chosenRows(tokenize("a > \"1\""), stored, engine, "delete").outcome, Outcome::Fatal);
   EXPECT_EQ(out.take(), "Attribute type is not an INTEGER.\n");
 }
 
@@ -59,7 +61,8 @@ TEST(RowSelectionTest, AConditionThatTestsNothingChoosesNothing) {
   };
   CaptureStdout out;
   for (const Case& c : cases) {
-    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete"), std::nullopt) << c.condition;
+    EXPECT_EQ(chosenRows(tokenize(c.condition), stored, engine, "delete").outcome, Outcome::Refused)
+        << c.condition;
     EXPECT_EQ(out.take(), c.output) << c.condition;
   }
 }

@@ -1,0 +1,94 @@
+// .import: plan from the header, read every row, and only then change the
+// catalogue and the log, so that a refused file changes nothing.
+#include "language/io/Import.h"
+
+#include <cstring>
+
+#include "language/LanguageMessages.h"
+#include "language/io/FileBytes.h"
+#include "language/io/ImportSteps.h"
+
+namespace {
+char delimiterFor(std::string_view file) { return file.ends_with(".tsv") ? '\t' : ','; }
+
+ImportOutcome refused(const std::string& file, const ImportError& error) {
+  ImportOutcome outcome;
+  outcome.diagnostic = msg::fileError(file, error.at.line, error.at.column, error.text);
+  return outcome;
+}
+
+// The columns of a new relation, typed by what their values are like.
+std::vector<Attribute> newColumns(const ImportPlan& plan, const ImportedColumns& columns,
+                                  const std::string& keyColumn) {
+  std::vector<Attribute> attributes;
+  for (std::size_t c = 0; c < plan.names.size(); ++c) {
+    const ColumnProfile& profile = columns.profiles[c];
+    bool key = plan.names[c] == keyColumn;
+    if (profile.allCanonicalIntegers && columns.rows > 0) {
+      attributes.emplace_back(plan.names[c], "INTEGER", key, 0);
+    } else {
+      attributes.emplace_back(plan.names[c], "VARCHAR", key, static_cast<int>(std::max<std::size_t>(profile.longest, 1)));
+    }
+  }
+  return attributes;
+}
+
+void createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns,
+                    unsigned threads, DBEngine& engine) {
+  Relation relation(request.relation, newColumns(plan, columns, request.keyColumn));
+  engine.storeCommands(createTableLine(relation));
+  appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions,
+                    threads);
+  std::vector<Attribute>& attributes = relation.mutableAttributes();
+  for (std::size_t c = 0; c < attributes.size(); ++c) attributes[c].getCells() = std::move(columns.cells[c]);
+  engine.createTable(std::move(relation));
+}
+
+// As the INSERT INTO lines do: every relation of the name as wide as the
+// first gains the rows.
+void appendRows(const ImportRequest& request, const ImportPlan& plan, const ImportedColumns& columns,
+                unsigned threads, DBEngine& engine) {
+  appendInsertLines(engine.commandLog(), request.relation, *plan.existing, columns, engine.settings().extensions,
+                    threads);
+  std::size_t width = plan.existing->getAttributes().size();
+  for (Relation* target : engine.findRelations(request.relation)) {
+    std::vector<Attribute>& attributes = target->mutableAttributes();
+    if (attributes.size() != width) continue;
+    for (std::size_t c = 0; c < width; ++c) attributes[c].getCells().appendColumn(columns.cells[c]);
+  }
+}
+}  // namespace
+
+ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, DBEngine& engine) {
+  char delimiter = delimiterFor(request.file);
+  DelimitedScanner scanner(bytes, delimiter);
+  ImportPlan plan;
+  if (std::optional<ImportError> error = planImport(scanner, request.relation, request.keyColumn, engine, plan)) {
+    return refused(request.file, *error);
+  }
+  ImportedColumns columns;
+  if (std::optional<ImportError> error = readAllRows(bytes, scanner, delimiter, plan, engine.settings().extensions, columns)) {
+    return refused(request.file, *error);
+  }
+  ImportOutcome outcome;
+  outcome.succeeded = true;
+  outcome.rows = columns.rows;
+  outcome.created = plan.existing == nullptr;
+  unsigned threads = importThreads(bytes.size());
+  if (outcome.created) {
+    createRelation(request, plan, columns, threads, engine);
+  } else {
+    appendRows(request, plan, columns, threads, engine);
+  }
+  return outcome;
+}
+
+ImportOutcome importFile(const ImportRequest& request, DBEngine& engine) {
+  FileBytes file;
+  if (int error = file.load(request.file); error != 0) {
+    ImportOutcome outcome;
+    outcome.diagnostic = msg::importCannotRead(request.file, std::strerror(error));
+    return outcome;
+  }
+  return importBytes(file.bytes(), request, engine);
+}

@@ -1,0 +1,121 @@
+// The rows of a large file are read on several threads, a chunk each. A
+// chunk ends just after a line feed, but that line feed may stand inside a
+// quoted value, which only the chunks before it can tell: the first chunk
+// begins at a record, and a chunk read from a record's start that ends at a
+// record's end leaves the next one at a record's start, by induction. A
+// chunk that does not (its last quote is left open) sends the whole read
+// back to one thread. The chunks' columns are then joined in file order, and
+// the first error in file order is the one reported, at its line in the file.
+#include <algorithm>
+#include <thread>
+
+#include "language/LanguageMessages.h"
+#include "language/io/ImportSteps.h"
+#include "storage/WorkerThreads.h"
+
+namespace {
+constexpr std::size_t kMinimumChunkBytes = std::size_t{2} << 20;
+constexpr unsigned kMostThreads = 8;
+
+struct Chunk {
+  std::string_view bytes;
+  ImportedColumns columns;
+  std::optional<ImportError> error;
+  std::size_t lineFeeds = 0;
+};
+
+}  // namespace
+
+unsigned importThreads(std::size_t bytes) {
+  std::size_t byBytes = std::max<std::size_t>(1, bytes / kMinimumChunkBytes);
+  unsigned cores = std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
+  return static_cast<unsigned>(std::min<std::size_t>(cores, byBytes));
+}
+
+namespace {
+
+// `rows` cut into `count` chunks, each ending just after a line feed (the last at the end).
+std::vector<Chunk> cut(std::string_view rows, unsigned count) {
+  std::vector<Chunk> chunks(count);
+  std::size_t start = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    std::size_t end = rows.size();
+    if (i + 1 < count) {
+      std::size_t lineFeed = rows.find('\n', std::max(start, rows.size() / count * (i + 1)));
+      end = lineFeed == std::string_view::npos ? rows.size() : lineFeed + 1;
+    }
+    chunks[i].bytes = rows.substr(start, end - start);
+    start = end;
+  }
+  return chunks;
+}
+
+ColumnProfile joined(ColumnProfile profile, const ColumnProfile& more) {
+  profile.allCanonicalIntegers = profile.allCanonicalIntegers && more.allCanonicalIntegers;
+  profile.longest = std::max(profile.longest, more.longest);
+  profile.quotesInside = profile.quotesInside || more.quotesInside;
+  return profile;
+}
+
+// Column `c` of every chunk, in order, into `target`, the first chunk's.
+void joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target) {
+  std::size_t cells = target.size();
+  std::size_t bytes = target.byteCount();
+  for (std::size_t i = 1; i < chunks.size(); ++i) {
+    cells += chunks[i].columns.cells[c].size();
+    bytes += chunks[i].columns.cells[c].byteCount();
+  }
+  target.reserve(cells, bytes);
+  for (std::size_t i = 1; i < chunks.size(); ++i) {
+    target.appendColumn(chunks[i].columns.cells[c]);
+    chunks[i].columns.cells[c] = CellColumn();
+  }
+}
+
+// The chunks' columns joined in file order, a thread a column.
+void join(std::vector<Chunk>& chunks, ImportedColumns& columns, unsigned threads) {
+  columns = std::move(chunks.front().columns);
+  runTasks(threads, columns.cells.size(),
+           [&](std::size_t c, std::size_t) { joinColumn(chunks, c, columns.cells[c]); });
+  for (std::size_t i = 1; i < chunks.size(); ++i) {
+    for (std::size_t c = 0; c < columns.profiles.size(); ++c) {
+      columns.profiles[c] = joined(columns.profiles[c], chunks[i].columns.profiles[c]);
+    }
+    columns.rows += chunks[i].columns.rows;
+  }
+}
+}  // namespace
+
+std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& scanner, char delimiter,
+                                       const ImportPlan& plan, bool extended, ImportedColumns& columns) {
+  unsigned count = importThreads(file.size() - scanner.offset());
+  return readRowsInChunks(file, scanner, delimiter, plan, extended, count, columns);
+}
+
+std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScanner& scanner, char delimiter,
+                                            const ImportPlan& plan, bool extended, unsigned count,
+                                            ImportedColumns& columns) {
+  std::string_view rows = file.substr(scanner.offset());
+  if (count <= 1) return readRows(scanner, plan, extended, columns);
+  std::vector<Chunk> chunks = cut(rows, count);
+  runTasks(count, chunks.size(), [&](std::size_t index, std::size_t) {
+    Chunk& chunk = chunks[index];
+    DelimitedScanner reader(chunk.bytes, delimiter, false);
+    chunk.error = readRows(reader, plan, extended, chunk.columns);
+    chunk.lineFeeds = reader.lineNumber() - 1;
+  });
+  std::size_t firstLine = scanner.lineNumber();
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    std::optional<ImportError>& error = chunks[i].error;
+    if (error && error->text == msg::kCsvUnterminatedQuote && i + 1 < chunks.size()) {
+      return readRows(scanner, plan, extended, columns);  // a quoted value runs on past the chunk
+    }
+    if (error) {
+      error->at.line += firstLine - 1;
+      return error;
+    }
+    firstLine += chunks[i].lineFeeds;
+  }
+  join(chunks, columns, count);
+  return std::nullopt;
+}

@@ -1,0 +1,74 @@
+// The header line of an import: the column names, checked to be words a
+// statement can hold, and matched with the relation that gains the rows.
+#include <algorithm>
+
+#include "language/LanguageMessages.h"
+#include "language/WhiteSpace.h"
+#include "language/io/ImportSteps.h"
+
+namespace {
+// A name that CREATE TABLE reads back as the same one column name (one that
+// begins with a quote would open a literal in the extended language).
+bool isColumnWord(std::string_view name) {
+  if (name == ")" || name == "," || name.front() == '"') return false;
+  return std::none_of(name.begin(), name.end(), isWhiteSpace);
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+// Reads the header's names into plan.names, each checked where it stands.
+std::optional<ImportError> readNames(DelimitedScanner& scanner, ImportPlan& plan) {
+  if (!scanner.startRecord()) return ImportError{{1, 1}, std::string(msg::kCsvEmptyFile)};
+  for (;;) {
+    FieldEnd ending = scanner.nextField();
+    if (ending == FieldEnd::Malformed) return ImportError{scanner.errorAt(), std::string(scanner.errorText())};
+    std::string name(scanner.value());
+    TextPosition at = scanner.fieldStart();
+    if (name.empty()) return ImportError{at, msg::csvUnnamedColumn(plan.names.size() + 1)};
+    if (!isColumnWord(name)) return ImportError{at, msg::csvNameNotAWord(name)};
+    if (std::find(plan.names.begin(), plan.names.end(), name) != plan.names.end()) {
+      return ImportError{at, msg::csvNameTwice(name)};
+    }
+    plan.names.push_back(std::move(name));
+    if (ending == FieldEnd::RecordEnd) return std::nullopt;
+  }
+}
+
+// Maps each field to the column of `existing` that bears its name.
+std::optional<ImportError> matchColumns(const Relation& existing, ImportPlan& plan) {
+  std::vector<std::string> columns = existing.getAttributeNames();
+  std::vector<std::string> sortedColumns = columns;
+  std::vector<std::string> sortedNames = plan.names;
+  std::sort(sortedColumns.begin(), sortedColumns.end());
+  std::sort(sortedNames.begin(), sortedNames.end());
+  if (sortedColumns != sortedNames) {
+    return ImportError{{1, 1}, msg::importHeaderMismatch(existing.getTableName(), joined(plan.names), joined(columns))};
+  }
+  for (const std::string& name : plan.names) {
+    auto index = static_cast<std::size_t>(existing.attributeIndex(name));
+    plan.columnOf.push_back(index);
+    plan.integerOnly.push_back(existing.getAttributes()[index].getType() == "INTEGER");
+  }
+  plan.existing = &existing;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<ImportError> planImport(DelimitedScanner& scanner, const std::string& relation,
+                                      const std::string& keyColumn, const DBEngine& engine, ImportPlan& plan) {
+  if (std::optional<ImportError> error = readNames(scanner, plan)) return error;
+  if (const Relation* existing = engine.findRelation(relation)) {
+    if (!keyColumn.empty()) return ImportError{{1, 1}, msg::importKeyOnExisting(relation)};
+    return matchColumns(*existing, plan);
+  }
+  if (!keyColumn.empty() && std::find(plan.names.begin(), plan.names.end(), keyColumn) == plan.names.end()) {
+    return ImportError{{1, 1}, msg::importKeyNotInHeader(keyColumn)};
+  }
+  for (std::size_t field = 0; field < plan.names.size(); ++field) plan.columnOf.push_back(field);
+  plan.integerOnly.assign(plan.names.size(), false);
+  return std::nullopt;
+}

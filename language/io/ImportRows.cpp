@@ -1,0 +1,84 @@
+// The records after the header line, read straight into the new columns:
+// each value is copied once, from the file's bytes into its column, and
+// profiled (integer or not, length, quotes) on the way.
+#include <algorithm>
+
+#include "language/LanguageMessages.h"
+#include "language/WhiteSpace.h"
+#include "language/io/ImportSteps.h"
+#include "language/io/IntegerText.h"
+
+namespace {
+ImportError scannerError(const DelimitedScanner& scanner) {
+  return ImportError{scanner.errorAt(), std::string(scanner.errorText())};
+}
+
+// Why the last value cannot go into field `field`'s column, or "".
+std::string refusal(const DelimitedScanner& scanner, const ImportPlan& plan, std::size_t field, bool extended) {
+  std::string_view value = scanner.value();
+  if (scanner.valueHasLineFeed()) return std::string(msg::kCsvLineBreakInValue);
+  if (!extended && std::any_of(value.begin(), value.end(), isWhiteSpace)) {
+    return std::string(msg::kCsvWhiteSpaceNeedsExtended);
+  }
+  if (plan.integerOnly[field] && !isIntegerText(value)) return msg::csvNotAnInteger(value, plan.names[field]);
+  return {};
+}
+
+void profile(ColumnProfile& column, const DelimitedScanner& scanner) {
+  std::string_view value = scanner.value();
+  if (column.allCanonicalIntegers) column.allCanonicalIntegers = isCanonicalInteger(value);
+  column.longest = std::max(column.longest, value.size());
+  column.quotesInside = column.quotesInside || scanner.valueHasQuote();
+}
+
+// The error for a record with more fields than the header: reads the rest of
+// the record to say how many it has.
+// `ending` is how the first field too many ended.
+ImportError tooManyFields(DelimitedScanner& scanner, std::size_t width, FieldEnd ending) {
+  TextPosition at = scanner.fieldStart();
+  std::size_t fields = width + 1;
+  while (ending == FieldEnd::Delimiter) {
+    ending = scanner.nextField();
+    if (ending == FieldEnd::Malformed) return scannerError(scanner);
+    ++fields;
+  }
+  return ImportError{at, msg::csvFieldCount(fields, width)};
+}
+
+// Reads one record into the columns.
+std::optional<ImportError> readRecord(DelimitedScanner& scanner, const ImportPlan& plan, bool extended,
+                                      ImportedColumns& columns) {
+  std::size_t width = plan.names.size();
+  for (std::size_t field = 0;; ++field) {
+    FieldEnd ending = scanner.nextField();
+    if (ending == FieldEnd::Malformed) return scannerError(scanner);
+    if (field == width) return tooManyFields(scanner, width, ending);
+    if (std::string why = refusal(scanner, plan, field, extended); !why.empty()) {
+      return ImportError{scanner.fieldStart(), std::move(why)};
+    }
+    std::size_t column = plan.columnOf[field];
+    columns.cells[column].append(scanner.value());
+    profile(columns.profiles[column], scanner);
+    if (ending == FieldEnd::RecordEnd) {
+      if (field + 1 < width) return ImportError{scanner.fieldEnd(), msg::csvFieldCount(field + 1, width)};
+      return std::nullopt;
+    }
+  }
+}
+}  // namespace
+
+std::optional<ImportError> readRows(DelimitedScanner& scanner, const ImportPlan& plan, bool extended,
+                                    ImportedColumns& columns) {
+  std::size_t width = plan.names.size();
+  columns.cells.resize(width);
+  columns.profiles.resize(width);
+  // A record takes at least a byte a field, and no column more bytes than
+  // are left: room reserved that is never written costs no memory.
+  std::size_t bytesLeft = scanner.bytesLeft();
+  for (CellColumn& column : columns.cells) column.reserve(bytesLeft / width + 1, bytesLeft);
+  while (scanner.startRecord()) {
+    if (std::optional<ImportError> error = readRecord(scanner, plan, extended, columns)) return error;
+    ++columns.rows;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What INSERT INTO reports on the diagnostics channel beside its plain
+// messages. Call only when engine.diagnosing() is true.
+
+#include <span>
+#include <string_view>
+
+#include "engine/DBEngine.h"
+#include "language/TokenList.h"
+#include "storage/Relation.h"
+
+// The first of `tokens` is a value of the wrong kind for column `index` of
+// `target` (the plain message is written): what to write instead.
+void diagnoseWrongKind(const Relation& target, std::size_t index, const TokenList& tokens, DBEngine& engine);
+// `tokens` (after the name) do not begin with VALUES FROM.
+void diagnoseValuesFrom(const TokenList& tokens, DBEngine& engine);
+// The literal row ran out of tokens before every column had a value, or
+// has more values than `target` has columns (`at` is the first extra one).
+void diagnoseRanOut(const Relation& target, std::size_t valuesRead, const TokenList& rest, DBEngine& engine);
+void diagnoseTooManyValues(const Relation& target, Token at, DBEngine& engine);
+// A literal row about to be added: a key that repeats an earlier row's, a
+// value longer than its column's size. `values` view the statement's tokens.
+void warnOfRowProblems(const Relation& target, std::span<const std::string_view> values, DBEngine& engine);
+// A source whose rows do not fit `target`: no row is added.
+void diagnoseSourceWidth(const Relation& target, const Relation& source, Token at, DBEngine& engine);

@@ -1,0 +1,65 @@
+// KeyWatch: the repeated keys it finds, through its ascending run, the table
+// it switches to, rows added behind its back, and edits that make it start over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/KeyWatch.h"
+
+namespace {
+
+Relation keyed(std::vector<bool> keys) {
+  static const char* const kNames[] = {"c0", "c1", "c2"};
+  std::vector<Attribute> columns;
+  for (std::size_t index = 0; index < keys.size(); ++index) columns.emplace_back(kNames[index], "VARCHAR", keys[index], 8);
+  return Relation("R", columns);
+}
+
+// Offers each row to the watch and then adds it; returns what the watch said.
+std::vector<int> insertAll(KeyWatch& watch, Relation& relation, const std::vector<std::vector<std::string>>& rows,
+                           std::size_t edits = 0) {
+  std::vector<int> repeated;
+  for (const std::vector<std::string>& row : rows) {
+    std::vector<std::string_view> values(row.begin(), row.end());
+    repeated.push_back(watch.repeatedKey(relation, values, edits));
+    relation.insertTuple(row);
+  }
+  return repeated;
+}
+
+TEST(KeyWatchTest, FindsTheEarlierRowOfARepeatedKey) {
+  struct Case {
+    const char* what;
+    std::vector<bool> keys;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int> repeated;
+  };
+  const Case cases[] = {
+      {"ascending integers, then one repeated", {true, false}, {{"1", "a"}, {"2", "b"}, {"5", "c"}, {"2", "d"}}, {-1, -1, -1, 1}},
+      {"a repeat after the run broke", {true, false}, {{"3", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}, {"1", "e"}}, {-1, -1, -1, 0, 1}},
+      {"texts, and 7 is not 007", {true, false}, {{"x", "a"}, {"7", "b"}, {"007", "c"}, {"x", "d"}}, {-1, -1, -1, 0}},
+      {"two key columns", {true, true}, {{"1", "a"}, {"1", "b"}, {"2", "a"}, {"1", "b"}}, {-1, -1, -1, 1}},
+      {"no key column", {false, false}, {{"1", "a"}, {"1", "a"}}, {-1, -1}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    KeyWatch watch;
+    Relation relation = keyed(each.keys);
+    EXPECT_EQ(insertAll(watch, relation, each.rows), each.repeated);
+  }
+}
+
+TEST(KeyWatchTest, RowsAddedBehindItsBackAndEditsAreSeen) {
+  KeyWatch watch;
+  Relation relation = keyed({true, false});
+  insertAll(watch, relation, {{"1", "a"}});
+  relation.insertTuple({"2", "b"});  // as INSERT ... RELATION adds rows
+  EXPECT_EQ(insertAll(watch, relation, {{"2", "c"}}), std::vector<int>{1});
+  relation.getAttributeByName("c0").setValue("9", 1);  // an UPDATE: counted as an edit
+  EXPECT_EQ(insertAll(watch, relation, {{"2", "d"}}, 1), std::vector<int>{2});
+  EXPECT_EQ(insertAll(watch, relation, {{"9", "e"}}, 1), std::vector<int>{1});
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// .import through the C++ interface: a table of files, each with the lines it
+// logs (which fix the relation: the test replays them and compares) or the
+// one error line it is refused with, after which nothing has changed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "language/Parser.h"
+#include "language/io/Import.h"
+#include "language/io/ImportSteps.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+DBEngine sessionEngine(bool extended = true) {
+  DBEngine engine;
+  engine.settings().exitPolicy = ExitPolicy::EndStatement;
+  engine.settings().traces = false;
+  engine.settings().extensions = extended;
+  return engine;
+}
+
+Lines logLines(const DBEngine& engine, std::size_t from) {
+  Lines lines;
+  for (std::size_t i = from; i < engine.commandLog().size(); ++i) lines.emplace_back(engine.commandLog()[i]);
+  return lines;
+}
+
+// The logged lines run through parse on a fresh engine build this catalogue.
+void expectReplayBuilds(const DBEngine& engine) {
+  DBEngine replayed = sessionEngine(engine.settings().extensions);
+  for (const std::string& line : logLines(engine, 0)) parse(line, replayed);
+  EXPECT_EQ(replayed.catalogue(), engine.catalogue());
+}
+
+struct Case {
+  const char* what;
+  std::string file;    // its name: ".tsv" makes it tab-separated
+  std::string bytes;
+  Lines given;         // statements run before the import
+  std::string key;
+  Lines logged;        // the lines the import logs; empty when refused
+  std::string error;   // the refusal, without "FILE:"
+};
+
+const Case kCases[] = {
+    {"quoted fields with commas, quotes and a blank", "f.csv", "a,b\n1,\"x,y\"\n2,\"say \"\"hi\"\"\"\n3,Ann Lee\n", {}, "",
+     {"CREATE TABLE T ( a INTEGER , b VARCHAR(8) ) ;", "INSERT INTO T VALUES FROM ( 1 , \"x,y\" ) ;",
+      "INSERT INTO T VALUES FROM ( 2 , \"say \"\"hi\"\"\" ) ;", "INSERT INTO T VALUES FROM ( 3 , \"Ann Lee\" ) ;"}, ""},
+    {"a quoted value with a line break", "f.csv", "\xEF\xBB\xBFn,w\r\n-4,x\r\n7,\"a\r\nb\"", {}, "", {}, "3:3: error: a value that holds a line break cannot be stored: every statement is one line"},
+    {"CRLF line ends, a byte order mark, no line end at the last line", "f.csv", "\xEF\xBB\xBFn,w\r\n-4,x\r\n7,y", {}, "",
+     {"CREATE TABLE T ( n INTEGER , w VARCHAR(1) ) ;", "INSERT INTO T VALUES FROM ( -4 , \"x\" ) ;",
+      "INSERT INTO T VALUES FROM ( 7 , \"y\" ) ;"}, ""},
+    {"a carriage return alone is part of the value", "f.csv", "w\na\rb\n", {}, "",
+     {"CREATE TABLE T ( w VARCHAR(3) ) ;", "INSERT INTO T VALUES FROM ( \"a\rb\" ) ;"}, ""},
+    {"empty fields make text columns; empty lines are passed over", "f.csv", "a,b,c\n\n,,\n1,,x\n\n", {}, "",
+     {"CREATE TABLE T ( a VARCHAR(1) , b VARCHAR(1) , c VARCHAR(1) ) ;", "INSERT INTO T VALUES FROM ( \"\" , \"\" , \"\" ) ;",
+      "INSERT INTO T VALUES FROM ( \"1\" , \"\" , \"x\" ) ;"}, ""},
+    {"an empty value of one column is written quoted", "f.csv", "a\n\"\"\n", {}, "",
+     {"CREATE TABLE T ( a VARCHAR(1) ) ;", "INSERT INTO T VALUES FROM ( \"\" ) ;"}, ""},
+    {"integers are 32-bit and written one way; others stay text", "f.csv",
+     "i,z,p,big,low\n0,007,+5,2147483648,-2147483648\n2147483647,1,1,1,-1\n", {}, "",
+     {"CREATE TABLE T ( i INTEGER , z VARCHAR(3) , p VARCHAR(2) , big VARCHAR(10) , low INTEGER ) ;",
+      "INSERT INTO T VALUES FROM ( 0 , \"007\" , \"+5\" , \"2147483648\" , -2147483648 ) ;",
+      "INSERT INTO T VALUES FROM ( 2147483647 , \"1\" , \"1\" , \"1\" , -1 ) ;"}, ""},
+    {"a tab-separated file", "f.tsv", "a\tb\n1\tx, y\n2\t\"t\tz\"\n", {}, "",
+     {"CREATE TABLE T ( a INTEGER , b VARCHAR(4) ) ;", "INSERT INTO T VALUES FROM ( 1 , \"x, y\" ) ;",
+      "INSERT INTO T VALUES FROM ( 2 , \"t\tz\" ) ;"}, ""},
+    {"header only", "f.csv", "a,b\n", {}, "", {"CREATE TABLE T ( a VARCHAR(1) , b VARCHAR(1) ) ;"}, ""},
+    {"--key marks its column", "f.csv", "a,b\n1,2\n", {}, "b",
+     {"CREATE TABLE T ( a INTEGER , b INTEGER ) PRIMARY KEY ( b ) ;", "INSERT INTO T VALUES FROM ( 1 , 2 ) ;"}, ""},
+    {"rows appended to a relation of the same names, in its column order", "f.csv", "b,a\nx y,+12\n",
+     {"CREATE TABLE T ( a INTEGER , b VARCHAR(2) ) ;", "INSERT INTO T VALUES FROM ( 1 , \"o\" ) ;"}, "",
+     {"INSERT INTO T VALUES FROM ( +12 , \"x y\" ) ;"}, ""},
+    {"empty file", "f.csv", "", {}, "", {}, "1:1: error: the file is empty; its first line must name the columns"},
+    {"a byte order mark alone", "f.csv", "\xEF\xBB\xBF", {}, "", {}, "1:1: error: the file is empty; its first line must name the columns"},
+    {"a row with too many fields", "f.csv", "a,b\n1,2\n1,2,3,4\n", {}, "", {},
+     "3:5: error: this row has 4 fields, but the header line names 2 columns"},
+    {"a row with too few fields", "f.csv", "a,b\n1,2\n1\n", {}, "", {},
+     "3:2: error: this row has 1 field, but the header line names 2 columns"},
+    {"a value of the wrong type for an existing column", "f.csv", "b,a\nx,12\ny,1e3\n",
+     {"CREATE TABLE T ( a INTEGER , b VARCHAR(5) ) ;"}, "", {},
+     "3:3: error: \"1e3\" is not a 32-bit integer, as the INTEGER column a needs"},
+    {"other column names than the relation's", "f.csv", "a,c\n1,2\n", {"CREATE TABLE T ( a INTEGER , b INTEGER ) ;"}, "", {},
+     "1:1: error: the header line names the columns a, c, but T has the columns a, b"},
+    {"an unterminated quote at the last line", "f.csv", "a,b\n1,2\n3,\"open\n", {}, "", {},
+     "3:3: error: the quoted value that begins here has no closing quote"},
+    {"text after a closing quote", "f.csv", "a\n\"x\"y\n", {}, "", {},
+     "2:4: error: a quoted value must end at its closing quote; write \"\" for a quote inside it"},
+    {"an empty header name", "f.csv", "a,,c\n", {}, "", {}, "1:3: error: column 2 has no name in the header line"},
+    {"a header name twice", "f.csv", "a,b,a\n", {}, "", {}, "1:5: error: the column name \"a\" stands twice in the header line"},
+    {"a header name with a blank", "f.csv", "id,first name\n", {}, "", {},
+     "1:4: error: the column name \"first name\" cannot stand in a statement: a column name is one word, not \")\" or "
+     "\",\", and does not begin with a quote"},
+    {"--key naming no column", "f.csv", "a\n1\n", {}, "z", {}, "1:1: error: --key z names no column of the header line"},
+    {"--key for a relation that exists", "f.csv", "a\n1\n", {"CREATE TABLE T ( a INTEGER ) ;"}, "a", {},
+     "1:1: error: --key applies to a new relation only, and T exists already"},
+};
+
+TEST(ImportTest, FilesGiveTheirRelationOrTheirErrorLine) {
+  for (const Case& c : kCases) {
+    DBEngine engine = sessionEngine();
+    for (const std::string& line : c.given) parse(line, engine);
+    std::vector<Relation> before = engine.catalogue();
+    std::size_t logBefore = engine.commandLog().size();
+    ImportOutcome outcome = importBytes(c.bytes, ImportRequest{c.file, "T", c.key}, engine);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(outcome.succeeded) << c.what;
+      EXPECT_EQ(outcome.diagnostic, c.file + ":" + c.error + "\n") << c.what;
+      EXPECT_EQ(engine.catalogue(), before) << c.what;
+      EXPECT_EQ(engine.commandLog().size(), logBefore) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(outcome.succeeded) << c.what << ": " << outcome.diagnostic;
+    EXPECT_EQ(logLines(engine, logBefore), c.logged) << c.what;
+    std::size_t rows = c.logged.size() - (c.given.empty() ? 1 : 0);
+    EXPECT_EQ(outcome.rows, rows) << c.what;
+    expectReplayBuilds(engine);
+  }
+}
+
+TEST(ImportTest, ThePlainLanguageTakesNoValueWithWhiteSpace) {
+  DBEngine engine = sessionEngine(false);
+  ImportOutcome quotes = importBytes("a\n\"q\"\"q\"\n", ImportRequest{"f.csv", "T", ""}, engine);
+  EXPECT_TRUE(quotes.succeeded);
+  EXPECT_EQ(logLines(engine, 1), Lines{"INSERT INTO T VALUES FROM ( \"q\"q\" ) ;"});
+  expectReplayBuilds(engine);
+  ImportOutcome blank = importBytes("a\nx y\n", ImportRequest{"f.csv", "T", ""}, engine);
+  EXPECT_EQ(blank.diagnostic,
+            "f.csv:2:1: error: a value that holds white space needs the extended language (relsh without --seed)\n");
+}
+
+TEST(ImportTest, EveryRelationOfTheNameGainsTheRowsAsInsertWouldGiveThem) {
+  DBEngine engine = sessionEngine();
+  for (const char* line : {"CREATE TABLE T ( a INTEGER ) ;", "CREATE TABLE T ( a INTEGER ) ;"}) parse(line, engine);
+  ASSERT_TRUE(importBytes("a\n5\n", ImportRequest{"f.csv", "T", ""}, engine).succeeded);
+  EXPECT_EQ(engine.catalogue()[1].getTuple(0), std::vector<std::string>{"5"});
+  expectReplayBuilds(engine);
+}
+
+TEST(ImportTest, AFileThatCannotBeReadIsReported) {
+  DBEngine engine = sessionEngine();
+  ImportOutcome outcome = importFile(ImportRequest{"/nonexistent/f.csv", "T", ""}, engine);
+  EXPECT_EQ(outcome.diagnostic, "Failure to import: could not read /nonexistent/f.csv: No such file or directory.\n");
+  EXPECT_TRUE(engine.catalogue().empty());
+}
+
+// Chunks read on threads give what one thread reads: the rows, or the first
+// error at its line in the file, also when a quoted value runs past a chunk.
+TEST(ImportTest, ChunksReadWhatOneThreadReads) {
+  std::string clean = "a,b\n";
+  for (int i = 0; i < 3000; ++i) clean += std::to_string(i) + ",\"v " + std::to_string(i) + "\"\n";
+  std::string broken = clean + "1,\"two\nlines\"\n" + clean.substr(4);
+  std::string lateError = clean + clean.substr(4) + "1\n";
+  for (const std::string& file : {clean, broken, lateError}) {
+    for (unsigned chunks : {2u, 3u, 7u}) {
+      DBEngine engine;
+      DelimitedScanner header(file, ',');
+      ImportPlan plan;
+      ASSERT_FALSE(planImport(header, "T", "", engine, plan));
+      DelimitedScanner chunked = header;
+      ImportedColumns one, many;
+      std::optional<ImportError> expected = readRows(header, plan, true, one);
+      std::optional<ImportError> found = readRowsInChunks(file, chunked, ',', plan, true, chunks, many);
+      ASSERT_EQ(expected.has_value(), found.has_value());
+      if (expected) {
+        EXPECT_EQ(found->text, expected->text);
+        EXPECT_EQ(found->at.line, expected->at.line);
+        EXPECT_EQ(found->at.column, expected->at.column);
+        continue;
+      }
+      EXPECT_EQ(many.rows, one.rows);
+      EXPECT_EQ(many.cells, one.cells);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+"""The README, `relsh --help` and the manual page list the same options, and
+the manual page is filled in and renders without a warning.
+
+    test_docs.py RELSH MAN_PAGE README
+
+The help text is the source (the manual's OPTIONS section is made from it);
+an option added there must get a row in the README's option table.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+RELSH, MAN_PAGE, README = sys.argv[1:4]
+HELP_ENTRY = re.compile(r"^ {1,2}(-\S.*?)(?: {2,}|$)")
+
+
+def flags_of(option_text):
+    """The options that an item names: "-c STATEMENT" is -c, "-h, --help" both."""
+    return {part.split()[0] for part in option_text.split(",") if part.strip().startswith("-")}
+
+
+def help_flags():
+    done = subprocess.run([RELSH, "--help"], check=True, capture_output=True, text=True)
+    text = done.stdout + done.stderr
+    flags = set()
+    for line in text.splitlines():
+        entry = HELP_ENTRY.match(line)
+        if entry:
+            flags |= flags_of(entry.group(1))
+    return flags
+
+
+def readme_flags():
+    """The first cells of the README's table whose header is "| option | effect |"."""
+    with open(README, encoding="utf-8") as readme:
+        lines = readme.read().splitlines()
+    start = lines.index("| option | effect |") + 2
+    flags = set()
+    for line in lines[start:]:
+        if not line.startswith("|"):
+            break
+        for item in re.findall(r"`([^`]+)`", line.split("|")[1]):
+            flags |= flags_of(item)
+    return flags
+
+
+def man_flags():
+    """The tags of the manual's OPTIONS section, fonts and escapes taken out."""
+    with open(MAN_PAGE, encoding="utf-8") as page:
+        text = page.read()
+    section = text.split(".SH OPTIONS\n", 1)[1].split("\n.SH ", 1)[0].splitlines()
+    tags = [section[index + 1] for index, line in enumerate(section) if line == ".TP"]
+    plain = [re.sub(r"\\f[BIRP]", "", tag).replace("\\-", "-") for tag in tags]
+    return set().union(*(flags_of(tag) for tag in plain))
+
+
+class DocumentationTest(unittest.TestCase):
+    def test_readme_help_and_manual_list_the_same_options(self):
+        listed = help_flags()
+        self.assertIn("-c", listed)
+        for name, flags in (("the README's option table", readme_flags()),
+                            ("the manual page", man_flags())):
+            with self.subTest(document=name):
+                self.assertEqual(
+                    (sorted(listed - flags), sorted(flags - listed)), ([], []),
+                    f"(in --help only, in {name} only)")
+
+    def test_manual_page_renders_without_warnings(self):
+        with open(MAN_PAGE, encoding="utf-8") as page:
+            self.assertNotIn("@", page.read(), "a placeholder of the template is left")
+        if shutil.which("groff") is None:
+            if os.environ.get("RELSH_REQUIRE_TOOLS") == "1":
+                self.fail("groff is missing")
+            self.skipTest("groff is missing (Debian package groff-base)")
+        rendered = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", MAN_PAGE],
+                                  capture_output=True, text=True)
+        self.assertEqual((rendered.returncode, rendered.stderr), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,46 @@
+"""The shell's own commands where a transcript cannot pin them (times), the
+whole .help, and the options that stand for commands: -bail and --mode."""
+import re
+
+import shellcase
+
+RUN_TIME = re.compile(r"Run Time: real \d+\.\d{3} user \d+\.\d{6} sys \d+\.\d{6}\n")
+
+
+class CommandsTest(shellcase.ShellCase):
+    def test_timer_reports_after_each_statement_only(self):
+        _, err, status = self.run_relsh("-q", "--sample", "-c", ".timer on", "-c", "SHOW Food ;", "-c", "",
+                                        "-c", ".tables", "-c", "X <- Food * Food ;", "-c", ".timer off",
+                                        "-c", "SHOW Food ;")
+        self.assertEqual(status, 0)
+        self.assertEqual(len(RUN_TIME.findall(err)), 2)
+        self.assertEqual(RUN_TIME.sub("", err), "")
+
+    def test_help_lists_statements_operators_and_every_command(self):
+        out, err, status = self.run_relsh("-c", ".help")
+        self.assertEqual((out, status), ("", 0))
+        for line in ("Statements", "CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) PRIMARY KEY ( id ) ;",
+                     "Operators", "P + Q", "select (", "project (", "rename ("):
+            self.assertIn(line, err)
+        for command in (".help", ".tables", ".schema", ".mode", ".maxrows", ".timer", ".bail", ".quit",
+                        ".import", ".export", ".explain", ".sql"):
+            self.assertRegex(err, r"\n  " + re.escape(command) + " ")
+
+    def test_a_reserved_command_that_is_not_built_is_an_error(self):
+        for command in (".import", ".export", ".explain", ".sql"):
+            _, err, status = self.run_relsh("-c", command + " x y")
+            if "not built" not in err:
+                continue  # built in this relsh
+            self.assertEqual((err, status), (f"-c:1:1: error: {command} is not built into this relsh\n", 1))
+
+    def test_bail_option_and_mode_option(self):
+        script = self.write("s.txt", "CLOSE Nothing ;\nSHOW Food ;\n")
+        out, err, status = self.run_relsh("-q", "--sample", "-bail", script)
+        self.assertEqual((out, status), ("", 1))
+        self.assertIn("s.txt:1:7: error: no relation named Nothing", err)
+        out, _, status = self.run_relsh("-q", "--sample", "--mode", "json", "-c", "SHOW project ( Dinner ) Food ;")
+        self.assertEqual((out, status), ('[{"Dinner":"Steak"},\n{"Dinner":"Shrimp"},\n{"Dinner":"Ribs"}]\n', 0))
+
+
+if __name__ == "__main__":
+    shellcase.main()

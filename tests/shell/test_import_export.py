@@ -1,0 +1,84 @@
+""".import and .export in the shell: one line on standard error for each,
+round trips that give back the same bytes (export, import, export; import,
+SAVE, OPEN in a new process, export), refusals that change nothing and make
+a script end with status 1, and no shell commands under --seed."""
+import os
+
+import shellcase
+
+PEOPLE = ('id,name,note\r\n1,Ann Lee,"says ""hi"", then leaves"\r\n2,Bo,\r\n'
+          '3,"Cy, Jr.",plain\r\n-4,Dee,tab\there\r\n')
+
+
+class ImportExportTest(shellcase.ShellCase):
+    def relsh(self, *lines, seed=False):
+        args = ["--seed"] if seed else []
+        for line in lines:
+            args += ["-c", line]
+        return self.run_relsh("-q", *args)
+
+    def test_import_export_import_gives_the_same_bytes(self):
+        self.write("people.csv", PEOPLE)
+        out, err, status = self.relsh(".import people.csv P", ".export P one.csv", ".export P one.tsv")
+        self.assertEqual((out, status), ("", 0))
+        self.assertEqual(err, "Imported 4 rows into the new relation P.\nExported 4 rows of P to one.csv.\n"
+                              "Exported 4 rows of P to one.tsv.\n")
+        self.assertEqual(self.read("one.csv"), PEOPLE.replace("\r\n", "\n"))
+        _, err, status = self.relsh(".import one.csv P", ".export P two.csv", ".import one.tsv Q", ".export Q two.tsv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.read("two.csv"), self.read("one.csv"))
+        self.assertEqual(self.read("two.tsv"), self.read("one.tsv"))
+
+    def test_a_saved_import_replays_in_a_new_process_without_the_file(self):
+        self.write("people.csv", PEOPLE)
+        _, err, status = self.relsh(".import people.csv P --key id", ".export P before.json", "SAVE saved ;")
+        self.assertEqual(status, 0, err)
+        os.remove(self.path("people.csv"))
+        self.assertTrue(self.read("saved.txt").startswith(
+            "CREATE TABLE P ( id INTEGER , name VARCHAR(7) , note VARCHAR(22) ) PRIMARY KEY ( id ) ;\n"
+            "INSERT INTO P VALUES FROM ( 1 , \"Ann Lee\" , \"says \"\"hi\"\", then leaves\" ) ;\n"))
+        _, err, status = self.relsh("OPEN saved ;", ".export P after.json")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.read("after.json"), self.read("before.json"))
+        self.assertIn('{"id": -4, "name": "Dee", "note": "tab\\there"}', self.read("after.json"))
+
+    def test_file_names_with_blanks_are_quoted(self):
+        self.write("my people.csv", PEOPLE)
+        _, err, status = self.relsh('.import "my people.csv" P', '.export P "their people.csv"')
+        self.assertEqual((err, status), ("Imported 4 rows into the new relation P.\n"
+                                         "Exported 4 rows of P to their people.csv.\n", 0))
+        self.assertEqual(self.read("their people.csv"), PEOPLE.replace("\r\n", "\n"))
+
+    def test_a_refused_file_changes_nothing_and_fails_the_script(self):
+        self.write("bad.csv", "a,b\n1,2\n3\n")
+        untouched, _, _ = self.relsh("SHOW T ;")
+        out, err, status = self.relsh(".import bad.csv T", "SHOW T ;", "SAVE s ;")
+        self.assertTrue(err.startswith("bad.csv:3:2: error: this row has 1 field, but the header line names 2 "
+                                       "columns\n-c:2:6: error: no relation named T"), err)
+        self.assertEqual((out, status), (untouched, 1))
+        self.assertEqual(self.read("s.txt"), "")
+
+    def test_wrong_arguments_and_names_are_reported(self):
+        self.write("a.csv", "a\n1\n")
+        cases = [
+            (".import a.csv", "-c:2: error: usage: .import FILE NAME [--key COLUMN]\n"),
+            (".import a.csv T --primary a", "-c:2:17: error: usage: .import FILE NAME [--key COLUMN]\n"),
+            (".import missing.csv T", "Failure to import: could not read missing.csv: No such file or directory.\n"),
+            (".export T", "-c:2: error: usage: .export NAME FILE\n"),
+            (".export T ../out.csv", "Failure to export: invalid file name.\n"),
+            (".export Nope out.csv", "Failure to export: no relation is named Nope.\n"),
+        ]
+        for line, message in cases:
+            out, err, status = self.relsh(".import a.csv T", line)
+            self.assertEqual((out, err, status), ("", "Imported 1 row into the new relation T.\n" + message, 1), line)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["a.csv"])
+
+    def test_the_plain_language_has_no_shell_commands(self):
+        self.write("a.csv", "a\n1\n")
+        out, err, status = self.relsh(".import a.csv T", seed=True)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["a.csv"])
+        self.assertEqual((out, err, status), ("ERROR! missing semicolon \n", "", 0))
+
+
+if __name__ == "__main__":
+    shellcase.main()
