@@ -49,6 +49,14 @@ class StatusTest(shellcase.ShellCase):
         self.assertIn("Failure to save: could not write d.txt.\n", out)
         self.assertIn("Command: SHOW", out)  # the script went on
 
+    def test_a_save_line_in_a_file_being_opened_writes_nothing_and_warns(self):
+        self.write("A.txt", "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
+        out, err, status = self.run_relsh("-q", "-c", "OPEN A ;", "-c", "SHOW A ;")
+        self.assertEqual(status, 0)
+        self.assertIn("warning: OPEN A: SAVE A passed over: a file that OPEN replays never writes a file", err)
+        self.assertIn("INTEGER\n\n1\n", out)
+        self.assertEqual(self.read("A.txt"), "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
+
     def test_a_byte_order_mark_is_skipped_at_the_start_of_a_file(self):
         with open(self.path("bom.txt"), "wb") as file:
             file.write(b"\xef\xbb\xbfCREATE TABLE x ( a INTEGER ) ;\nSHOW x ;\n")
