@@ -62,10 +62,12 @@ class DiscardOutput {
   std::abort();
 }
 
-void checkAtRest(DBEngine& engine) {
+void checkAtRest(DBEngine& engine, bool parsed) {
   InterpreterState& state = interpreterState(engine);
   if (engine.halted()) broken("a halt is still recorded after parse returned");
-  if (halts(state.lastOutcome) != engine.lastHalt().has_value()) broken("the line's outcome and its halt disagree");
+  if (parsed && halts(state.lastOutcome) != engine.lastHalt().has_value()) {
+    broken("the line's outcome and its halt disagree");
+  }
   if (state.parseDepth != 0 || state.expressionDepth != 0 || state.replayDepth != 0) broken("nesting not unwound");
   if (!state.openFiles.empty()) broken("a replayed file is still marked open");
   if (!state.renameJournal.empty()) broken("the rename journal was not emptied");
@@ -108,20 +110,20 @@ bool opensAFile(const std::string& line) {
   return !tokens.empty() && tokens.front() == "OPEN";
 }
 
-void runLine(const std::string& line, DBEngine& engine, const std::function<void(const std::string&)>& runner) {
+void runLine(const std::string& line, DBEngine& engine, const LineFunction& runner) {
   bool opens = opensAFile(line);
   bool watched = cellCount(engine) <= kFingerprintedCells && !opens;
   std::size_t before = watched ? fingerprint(engine) : 0;
   FolderSnapshot files = opens ? snapshotFolder() : FolderSnapshot{};
-  runner(line);
-  checkAtRest(engine);
+  bool parsed = runner(line);
+  checkAtRest(engine, parsed);
   if (watched && engine.lastHalt() && fingerprint(engine) != before) {
     broken("a statement that halted or was abandoned changed the catalogue");
   }
   if (opens && snapshotFolder() != files) broken("OPEN changed a file");
 }
 
-void runLines(std::string_view input, DBEngine& engine, const std::function<void(const std::string&)>& runner) {
+void runLines(std::string_view input, DBEngine& engine, const LineFunction& runner) {
   std::size_t linesRead = 0;
   while (linesRead < kMaxLines && WorkBudget::engineWithinBounds(engine)) {
     std::size_t end = input.find('\n');
@@ -147,7 +149,7 @@ int runFuzzInput(const std::uint8_t* data, std::size_t size, const LineRunner& r
   engine.settings().exitPolicy = ExitPolicy::EndStatement;
   // Odd-sized inputs show relations as grids, so that both displays run.
   if (size % 2 == 1) engine.settings().displayForm = DisplayForm::Grid;
-  std::function<void(const std::string&)> runner = runnerFor(engine);  // lives until the replay is checked
+  LineFunction runner = runnerFor(engine);  // lives until the replay is checked
   runLines(std::string_view(reinterpret_cast<const char*>(data), size), engine, runner);
   if (const char* fault = replayDiffers(engine)) broken(fault);
   return 0;

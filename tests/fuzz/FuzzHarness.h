@@ -10,8 +10,11 @@
 
 #include "engine/DBEngine.h"
 
+// Runs one line; returns whether the line went through parse (the shell runs
+// its own commands apart).
+using LineFunction = std::function<bool(const std::string& line)>;
 // Given the input's engine, the function that runs one line on it.
-using LineRunner = std::function<std::function<void(const std::string& line)>(DBEngine& engine)>;
+using LineRunner = std::function<LineFunction(DBEngine& engine)>;
 
 // Runs the input's lines through the runner `runnerFor` gives on an engine with `settings` (the
 // exit policy is always the session's), in the emptied scratch folder; when

@@ -16,5 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.extensions = size % 3 == 0;
   return runFuzzInput(
       data, size,
-      [](DBEngine& engine) { return [&engine](const std::string& line) { parse(line, engine); }; }, settings);
+      [](DBEngine& engine) {
+        return [&engine](const std::string& line) {
+          parse(line, engine);
+          return true;
+        };
+      }, settings);
 }

@@ -8,6 +8,7 @@
 
 #include "FuzzHarness.h"
 #include "ScratchFolder.h"
+#include "shell/DotCommands.h"
 #include "shell/Shell.h"
 #include "shell/ShellLine.h"
 
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.settings().diagnostics = &shell->diagnostics;
     return [shell, lineNumber = std::size_t{0}](const std::string& line) mutable {
       runShellLine(line, ++lineNumber, *shell);
+      return !isDotCommand(line);
     };
   };
   return runFuzzInput(data, size, shellFor, settings, "fuzz.csv");
