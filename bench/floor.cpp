@@ -1,34 +1,22 @@
-// The floor for loading a statement file: read it line by line and split each
-// line at white space into a vector of strings, as the tokenizer does, then
-// print the number of lines and tokens. Nothing is parsed or stored, so no
-// interpreter can load the same file faster than this.
+// The floor for loading a statement file: read it in large blocks and count
+// its lines and its tokens (runs of bytes between the tokenizer's six
+// white-space characters), then print both counts. Nothing is copied, parsed
+// or stored, so no interpreter can load the same file faster than this.
 //
 // Usage: relsh-floor FILE
+#include <array>
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
-// The six white-space characters of the tokenizer, no others.
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::vector<std::string> splitAtWhiteSpace(std::string_view line) {
-  std::vector<std::string> tokens;
-  std::size_t position = 0;
-  while (position < line.size()) {
-    while (position < line.size() && isWhiteSpace(line[position])) ++position;
-    std::size_t start = position;
-    while (position < line.size() && !isWhiteSpace(line[position])) ++position;
-    if (position > start) tokens.emplace_back(line.substr(start, position - start));
-  }
-  return tokens;
-}
+constexpr std::array<bool, 256> kWhiteSpace = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = true;
+  return table;
+}();
 
 }  // namespace
 
@@ -37,19 +25,24 @@ int main(int argc, char** argv) {
     std::cerr << "usage: relsh-floor FILE\n";
     return 2;
   }
-  std::ifstream file(argv[1]);
-  if (!file) {
+  std::FILE* file = std::fopen(argv[1], "rb");
+  if (file == nullptr) {
     std::cerr << "relsh-floor: cannot read " << argv[1] << '\n';
     return 2;
   }
+  std::vector<unsigned char> block(1 << 20);
   std::size_t lineCount = 0;
   std::size_t tokenCount = 0;
-  std::string line;
-  while (std::getline(file, line)) {
-    std::vector<std::string> tokens = splitAtWhiteSpace(line);
-    ++lineCount;
-    tokenCount += tokens.size();
+  bool inToken = false;
+  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+    for (std::size_t i = 0; i < got; ++i) {
+      bool white = kWhiteSpace[block[i]];
+      tokenCount += !white && !inToken;
+      inToken = !white;
+      lineCount += block[i] == '\n';
+    }
   }
+  std::fclose(file);
   std::cout << lineCount << " lines, " << tokenCount << " tokens\n";
   return 0;
 }

@@ -10,28 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchRows.h"
 #include "engine/DBEngine.h"
 
 namespace {
-
-// A relation T of `rowCount` rows numbered from `firstRow`: a is the row
-// number, b takes 100 distinct values and c is unique per row.
-Relation makeRows(std::string name, std::int64_t firstRow, std::int64_t rowCount) {
-  Relation relation(std::move(name), {Attribute("a", "INTEGER", true, 0),
-                                      Attribute("b", "VARCHAR", false, 20),
-                                      Attribute("c", "VARCHAR", false, 20)});
-  for (std::int64_t row = firstRow; row < firstRow + rowCount; ++row) {
-    std::string a = std::to_string(row);
-    // Appended, not "b" + to_string(): g++ 12 warns falsely on that form.
-    std::string b = "b";
-    b += std::to_string(row % 100);
-    std::string c = "c";
-    c += a;
-    std::array<std::string_view, 3> cells{a, b, c};
-    relation.insertRow(cells);
-  }
-  return relation;
-}
 
 // T holds rows [0, n); U holds the second half of T and n/2 rows of its own,
 // so union adds n/2 rows and difference keeps n/2.

@@ -8,7 +8,8 @@ in alternation, and prints one table of median wall seconds and peak RSS,
 with relsh's ratio to each peer and to the floor measured in the same run.
 
 Usage: python3 bench/run.py [--rows N ...] [--repeats R] [--no-install]
-                            [--systems relsh sqlite duckdb] [--out FILE]
+                            [--systems relsh sqlite duckdb] [--workloads W ...]
+                            [--out FILE]
 """
 
 import argparse
@@ -39,6 +40,8 @@ SLOW_RUN_SECONDS = 30.0
 HOSTILE_LIMIT_SECONDS = 1.0
 WORKLOADS = ("load", "ops", "show", "save", "open")
 PEERS = ("sqlite", "duckdb")
+# An older relsh shell given by --before, run beside the current one.
+BEFORE = "relsh before"
 
 sys.path.insert(0, str(BENCH))
 import gen_workload  # noqa: E402  (lives beside this file)
@@ -90,7 +93,8 @@ def build_relsh():
     subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
     programs = {}
     for target, path in (("relsh", "shell/relsh"), ("relsh-floor", "bench/relsh-floor"),
-                         ("relsh-operators-bench", "bench/relsh-operators-bench")):
+                         ("relsh-operators-bench", "bench/relsh-operators-bench"),
+                         ("relsh-statement-timer", "bench/relsh-statement-timer")):
         done = subprocess.run(["cmake", "--build", str(BUILD), "-j3", "--target", target],
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if done.returncode == 0:
@@ -138,17 +142,21 @@ def measure(command, cwd, stdin_path=None):
 class Systems:
     """How each system runs a workload file."""
 
-    def __init__(self, programs, have_sqlite, have_duckdb):
+    def __init__(self, programs, have_sqlite, have_duckdb, before=None):
         self.relsh = programs.get("relsh")
+        self.before = before
         self.floor = programs.get("relsh-floor")
         self.quiet = self.relsh is not None and relsh_knows_quiet(self.relsh)
         self.names = [name for name, present in
-                      (("relsh", self.relsh), ("sqlite", have_sqlite), ("duckdb", have_duckdb)) if present]
+                      (("relsh", self.relsh), (BEFORE, before), ("sqlite", have_sqlite),
+                       ("duckdb", have_duckdb)) if present]
 
     def command(self, system, path):
         """The command line and the file to feed on standard input, if any."""
         if system == "relsh":
             return [str(self.relsh)] + (["-q"] if self.quiet else []) + [str(path)], None
+        if system == BEFORE:
+            return [str(self.before), "-q", str(path)], None
         if system == "sqlite":
             return ["sqlite3", "-bail", "-batch", ":memory:"], path
         return ["node", str(NODE_DIR / "run_duckdb.mjs"), str(path)], None
@@ -210,7 +218,7 @@ def system_folder(system):
 def workload_files(systems, folder, workload):
     files = {}
     for system in systems.names:
-        path = folder / gen_workload.file_name(workload, system)
+        path = folder / gen_workload.file_name(workload, "relsh" if system == BEFORE else system)
         before = clear_saved_files if workload == "save" else None
         files[system] = (system_folder(system), path, before)
     if systems.floor and "relsh" in systems.names:
@@ -219,10 +227,10 @@ def workload_files(systems, folder, workload):
     return files
 
 
-def run_suite(systems, sizes, repeats):
+def run_suite(systems, sizes, repeats, workloads=WORKLOADS):
     rows = []
     for size in sizes:
-        for workload in WORKLOADS:
+        for workload in workloads:
             folder = WORK / "workloads" / str(size)
             outcomes = run_rounds(systems, workload_files(systems, folder, workload), repeats, f"{workload} {size}")
             rows += [Row(workload, size, system, runs) for system, runs in outcomes.items()]
@@ -265,7 +273,7 @@ def table(rows):
     header = ["workload", "N", "system", "runs", "median s", "peak RSS MiB", "relsh / sqlite", "relsh / duckdb", "relsh / floor"]
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for row in rows:
-        ratios = [ratio(rows, row, peer) if row.system == "relsh" else "" for peer in PEERS + ("floor",)]
+        ratios = [ratio(rows, row, peer) if row.system in ("relsh", BEFORE) else "" for peer in PEERS + ("floor",)]
         mark = " (failed)" if row.failed else ""
         cells = [row.workload, str(row.size), row.system + mark, str(row.runs), f"{row.median:.3f}", f"{row.peak_mib:.1f}"] + ratios
         lines.append("| " + " | ".join(cells) + " |")
@@ -277,10 +285,11 @@ def budget_lines(rows, sizes):
     for size in sizes:
         meta = json.loads((WORK / "workloads" / str(size) / "meta.json").read_text())
         budget_mib = 2 * (meta["log_bytes"] + meta["cell_bytes"]) / (1 << 20)
-        peak = next((r.peak_mib for r in rows if (r.workload, r.size, r.system) == ("load", size, "relsh")), None)
-        shown = f"{peak:.1f} MiB" if peak is not None else "not measured"
+        peaks = [(r.system, r.peak_mib) for r in rows if (r.workload, r.size) == ("load", size)
+                 and r.system in ("relsh", BEFORE)]
+        shown = "; ".join(f"{system} peak RSS {peak:.1f} MiB" for system, peak in peaks) or "not measured"
         lines.append(f"- {size} rows loaded: budget 2 x ({meta['log_bytes']} log bytes + "
-                     f"{meta['cell_bytes']} cell bytes) = {budget_mib:.1f} MiB; relsh peak RSS {shown}")
+                     f"{meta['cell_bytes']} cell bytes) = {budget_mib:.1f} MiB; {shown}")
     return "\n".join(lines)
 
 
@@ -353,9 +362,13 @@ def parse_arguments():
     parser.add_argument("--rows", type=int, nargs="+", default=[100_000, 1_000_000])
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--no-install", action="store_true", help="use only what is installed")
+    parser.add_argument("--workloads", nargs="+", choices=WORKLOADS, default=list(WORKLOADS),
+                        help="the workloads to run (open needs save before it)")
     parser.add_argument("--systems", nargs="+", choices=("relsh", "sqlite", "duckdb"),
                         default=["relsh", "sqlite", "duckdb"], help="the systems to run")
     parser.add_argument("--out", type=pathlib.Path, default=BENCH / "RESULTS.md", help="where to write the results")
+    parser.add_argument("--before", type=pathlib.Path, default=None,
+                        help="an older relsh shell to run beside the current one")
     return parser.parse_args()
 
 
@@ -373,7 +386,9 @@ def prepare(args):
     programs = build_relsh()
     if "relsh" not in args.systems:
         programs.pop("relsh", None)
-    return Systems(programs, have_sqlite, have_duckdb), programs
+    before = getattr(args, "before", None)
+    before = before.resolve() if before else None
+    return Systems(programs, have_sqlite, have_duckdb, before), programs
 
 
 def main():
@@ -382,7 +397,7 @@ def main():
     note(f"generating workloads for N = {args.rows}")
     subprocess.run([sys.executable, str(BENCH / "gen_workload.py"), "--out", str(WORK / "workloads"),
                     "--rows"] + [str(n) for n in args.rows], check=True)
-    rows = run_suite(systems, args.rows, args.repeats)
+    rows = run_suite(systems, args.rows, args.repeats, args.workloads)
     hostile = run_hostile(systems) if systems.relsh else []
     operators = run_operator_benchmarks(programs)
     text = report(systems, rows, args.rows, args.repeats, hostile, operators)

@@ -35,7 +35,11 @@ Relation DBEngine::projection(const std::vector<std::string>& names, const Relat
   std::vector<Attribute> columns;
   for (const std::string& name : names) {
     for (const Attribute& column : relation.getAttributes()) {
-      if (column.getName() == name) columns.push_back(column);
+      if (column.getName() != name) continue;
+      Attribute copy = column.emptyCopy();
+      copy.getCells().reserve(column.getCells().size(), column.getCells().byteCount());
+      copy.getCells().appendColumn(column.getCells(), config.threads);
+      columns.push_back(std::move(copy));
     }
   }
   Relation result(relation.getTableName() + " Projection", std::move(columns));

@@ -41,6 +41,10 @@ struct EngineSettings {
   // so that the library behaves exactly as the plain language says; the relsh
   // shell turns it on unless given --seed.
   bool extensions = false;
+  // How many threads an operator may use (1: every operator runs on the
+  // calling thread alone). Results never depend on it: they are identical,
+  // row for row and in order, for every count.
+  unsigned threads = 1;
   // A run that counted an error (countError) or could not write standard
   // output ends with status 1 instead of 0 (see finalStatus). Off by default,
   // where a run ends 0 unless a statement was fatal; relsh turns it on for

@@ -23,18 +23,22 @@ bool unionCompatible(const Relation& first, const Relation& second) {
 // the index at half load, a row number for the result.
 std::size_t workBytes(std::size_t rows) { return rows * (sizeof(std::uint64_t) * 3 + sizeof(std::uint32_t)); }
 
-// How many rows ahead the loops below prefetch their slots.
-constexpr std::uint32_t kPrefetchAhead = 16;
-
-// Calls `visit(row)` for every row, prefetching the slot of the row
-// kPrefetchAhead further on.
-template <typename Visit>
-void forEachRow(const RowIndex& index, const std::vector<std::uint64_t>& hashes, Visit visit) {
-  auto count = static_cast<std::uint32_t>(hashes.size());
-  for (std::uint32_t row = 0; row < count; ++row) {
-    if (row + kPrefetchAhead < count) index.prefetch(hashes[row + kPrefetchAhead]);
-    visit(row);
+// First's rows, then second's `newRows`, each column reserved whole first:
+// growing it while filling would move it, and the room that second's unused
+// rows leave is never touched, so it costs no memory.
+Relation unionOf(const Relation& first, const Relation& second, const std::vector<std::uint32_t>& newRows,
+                 unsigned threads) {
+  Relation result(kTempName, first.emptyAttributes());
+  std::vector<Attribute>& columns = result.mutableAttributes();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const CellColumn& firstCells = first.getAttributes()[i].getCells();
+    const CellColumn& secondCells = second.getAttributes()[i].getCells();
+    columns[i].getCells().reserve(firstCells.size() + newRows.size(),
+                                  firstCells.byteCount() + secondCells.byteCount());
+    columns[i].getCells().appendColumn(firstCells, threads);
   }
+  result.appendRowsOf(second, newRows, threads);
+  return result;
 }
 }  // namespace
 
@@ -45,17 +49,9 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
   }
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
   if (refuseBeyondMemory(relationBytes(first) + relationBytes(second) + workBytes(rows), *this)) return Relation(kTempName);
-  std::vector<std::uint64_t> firstHashes = hashRows(first);
-  std::vector<std::uint64_t> secondHashes = hashRows(second);
-  RowIndex present(firstHashes.size() + secondHashes.size());
-  forEachRow(present, firstHashes, [&](std::uint32_t row) { present.insert(first, row, firstHashes[row]); });
-  std::vector<std::uint32_t> newRows;
-  forEachRow(present, secondHashes, [&](std::uint32_t row) {
-    if (present.insert(second, row, secondHashes[row])) newRows.push_back(row);
-  });
-  Relation result = first;
-  result.setTableName(kTempName);
-  result.appendRowsOf(second, newRows);
+  std::vector<std::uint32_t> newRows =
+      positionsOfNewRows(RowSequence(first), RowSequence(second), config.threads);
+  Relation result = unionOf(first, second, newRows, config.threads);
   if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }
@@ -67,15 +63,13 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   }
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
   if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation(kTempName);
-  std::vector<std::uint64_t> secondHashes = hashRows(second);
-  RowIndex removed(secondHashes.size());
-  forEachRow(removed, secondHashes, [&](std::uint32_t row) { removed.insert(second, row, secondHashes[row]); });
-  std::vector<std::uint64_t> firstHashes = hashRows(first);
+  std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), config.threads);
   std::vector<std::uint32_t> keptRows;
-  forEachRow(removed, firstHashes, [&](std::uint32_t row) {
-    if (!removed.contains(first, row, firstHashes[row])) keptRows.push_back(row);
-  });
-  Relation result = first.withRows(kTempName, keptRows);
+  keptRows.reserve(removed.size());
+  for (std::size_t row = 0; row < removed.size(); ++row) {
+    if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
+  }
+  Relation result = first.withRows(kTempName, keptRows, config.threads);
   if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }

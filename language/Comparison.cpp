@@ -53,11 +53,16 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
       comparison.rightKind == RightOperand::Attribute
           ? &relation.getAttributes()[static_cast<std::size_t>(comparison.rightIndex)]
           : nullptr;
+  // Cells are read from the columns directly, as Attribute::cell reads them
+  // ("" past a column's end), without a call per cell.
+  const CellColumn& leftCells = left.getCells();
+  auto cellOf = [](const CellColumn& cells, std::uint32_t row) {
+    return row < cells.size() ? cells[row] : std::string_view{};
+  };
   std::vector<std::uint32_t> kept;
   for (std::uint32_t row : rows) {
-    int index = static_cast<int>(row);
-    std::string_view rightValue = right ? right->cell(index) : comparison.literal;
-    if (holds(op, left.cell(index), rightValue)) kept.push_back(row);
+    std::string_view rightValue = right ? cellOf(right->getCells(), row) : std::string_view(comparison.literal);
+    if (holds(op, cellOf(leftCells, row), rightValue)) kept.push_back(row);
   }
   return kept;
 }
@@ -69,10 +74,10 @@ std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& compariso
                                                      DBEngine& engine) {
   int leftIndex = relation.attributeIndex(comparison.left);
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
-  std::vector<std::uint32_t> all(rows.begin(), rows.end());
+  auto all = [rows] { return std::vector<std::uint32_t>(rows.begin(), rows.end()); };
   Operator op = operatorOf(comparison.op);
   if (engine.diagnosing()) diagnoseComparison(comparison, relation, op == Operator::Unknown, engine);
-  if (comparison.rightKind == RightOperand::None || op == Operator::Unknown) return all;
+  if (comparison.rightKind == RightOperand::None || op == Operator::Unknown) return all();
   bool rightIsColumn = comparison.rightKind == RightOperand::Attribute;
   if (isOrdering(op) && (!isIntegerColumn(relation, leftIndex) ||
                          (rightIsColumn && !isIntegerColumn(relation, comparison.rightIndex)))) {
@@ -81,7 +86,7 @@ std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& compariso
     engine.haltRun(1);
     return std::nullopt;
   }
-  if (leftIndex < 0) return all;
+  if (leftIndex < 0) return all();
   const Attribute& left = relation.getAttributes()[static_cast<std::size_t>(leftIndex)];
   return rowsHolding(op, comparison, left, relation, rows);
 }

@@ -80,14 +80,11 @@ std::optional<std::vector<ChainLink>> readChain(TokenList tokens, const Relation
 
 // The rows of `first`, then those of `second` whose values are not among
 // them yet: the union of two sides of one relation, as setUnion unites them.
-std::vector<std::uint32_t> unite(const Relation& relation, const std::vector<std::uint64_t>& hashes,
-                                 std::vector<std::uint32_t> first,
-                                 const std::vector<std::uint32_t>& second) {
-  RowIndex present(first.size() + second.size());
-  for (std::uint32_t row : first) present.insert(relation, row, hashes[row]);
-  for (std::uint32_t row : second) {
-    if (present.insert(relation, row, hashes[row])) first.push_back(row);
-  }
+std::vector<std::uint32_t> unite(const Relation& relation, std::vector<std::uint32_t> first,
+                                 const std::vector<std::uint32_t>& second, unsigned threads) {
+  std::vector<std::uint32_t> added =
+      positionsOfNewRows(RowSequence(relation, first), RowSequence(relation, second), threads);
+  for (std::uint32_t position : added) first.push_back(second[position]);
   return first;
 }
 
@@ -116,9 +113,8 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
     if (link.next == Connective::End) result.rows = std::move(kept);
   }
   if (pendingLeftSides.empty()) return result;
-  std::vector<std::uint64_t> hashes = hashRows(relation);
   for (auto side = pendingLeftSides.rbegin(); side != pendingLeftSides.rend(); ++side) {
-    result.rows = unite(relation, hashes, std::move(*side), result.rows);
+    result.rows = unite(relation, std::move(*side), result.rows, engine.settings().threads);
   }
   result.united = true;
   return result;

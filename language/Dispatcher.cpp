@@ -11,6 +11,7 @@
 #include "language/RenameJournal.h"
 #include "language/Abandon.h"
 #include "language/statements/Handlers.h"
+#include "language/statements/InsertFastPath.h"
 #include "language/LanguageMessages.h"
 
 namespace {
@@ -79,6 +80,7 @@ Outcome dispatch(TokenList tokens, DBEngine& engine) {
   if (engine.diagnosing()) diagnoseNoStatement(tokens, engine);
   return failStatement(engine, msg::kNotACommand);
 }
+
 }  // namespace
 
 void parse(const std::string& line, DBEngine& engine) {
@@ -87,12 +89,21 @@ void parse(const std::string& line, DBEngine& engine) {
   std::optional<std::size_t> outerLine = engine.runningLine();
   std::size_t journalMark = state.renameJournal.size();
   engine.setRunningLine(engine.commandLog().size() - 1);
-  TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
   DiagnosticContext& place = engine.diagnosticContext();
   std::string_view outerText = place.lineText;
-  if (state.parseDepth == 0) place.lineText = tokens.text();
+  // The outermost line's text is where diagnostics count columns from: the
+  // fast path's tokens view `line` itself, the tokenizer's a copy of it. (Not
+  // a function of its own: OPEN nests parse, and each frame counts.)
+  bool outermost = state.parseDepth == 0;
+  if (outermost) place.lineText = line;
   ++state.parseDepth;
-  par_line(tokens, engine);
+  if (runPlainInsert(line, engine)) {
+    state.lastOutcome = Outcome::Done;
+  } else {
+    TokenList tokens = engine.settings().extensions ? tokenizeQuoted(line) : tokenize(line);
+    if (outermost) place.lineText = tokens.text();
+    par_line(tokens, engine);
+  }
   --state.parseDepth;
   place.lineText = outerText;
   bool halted = halts(state.lastOutcome);

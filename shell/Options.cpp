@@ -28,6 +28,18 @@ bool setFlag(std::string_view option, ShellOptions& options) {
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
+// A whole number from 1 to kMaxThreads, written in decimal digits only; 0 when it is not one.
+unsigned threadCount(std::string_view text) {
+  constexpr unsigned kMaxThreads = 1024;
+  unsigned count = 0;
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return 0;
+    count = count * 10 + static_cast<unsigned>(digit - '0');
+    if (count > kMaxThreads) return 0;
+  }
+  return count;
+}
+
 }  // namespace
 
 OptionsOrError readOptions(std::span<char* const> arguments) {
@@ -45,6 +57,12 @@ OptionsOrError readOptions(std::span<char* const> arguments) {
         return result;
       }
       result.options.statements.emplace_back(arguments[index]);
+    } else if (argument == "--threads") {
+      if (++index == arguments.size() || threadCount(arguments[index]) == 0) {
+        result.error = msg::kShellBadThreads;
+        return result;
+      }
+      result.options.threads = threadCount(arguments[index]);
     } else if (argument == "--table") {
       result.options.mode = "table";
     } else if (argument == "--mode") {

@@ -14,6 +14,7 @@ struct ShellOptions {
   bool quiet = false;                   // -q: no "Passing ..." traces
   bool help = false;                    // --help
   bool version = false;                 // --version
+  unsigned threads = 0;                 // --threads N: operators' threads; 0: one per core
   std::vector<std::string> statements;  // -c STATEMENT, in order
   std::vector<std::string> files;       // in order; "-" is standard input
 };

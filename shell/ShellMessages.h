@@ -32,6 +32,8 @@ inline constexpr std::string_view kShellUsage =
     "  -bail         end a script at its first error, with status 1\n"
     "  --no-warnings write only error diagnostics to standard error\n"
     "  -q            leave out the \"Passing ...\" trace lines\n"
+    "  --threads N   let operators use up to N threads (default: one per core);\n"
+    "                results are the same for every N\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of options: every later argument is a FILE\n"
@@ -53,6 +55,8 @@ inline constexpr std::string_view kShellPrompt = "relsh> ";
 inline std::string shellUnknownOption(std::string_view option) {
   return "relsh: unknown option " + std::string(option) + " (relsh --help lists the options)\n";
 }
+inline constexpr std::string_view kShellBadThreads =
+    "relsh: option --threads needs a whole number from 1 to 1024\n";
 inline std::string shellBadMode(std::string_view mode) {
   return "relsh: option --mode needs one of columns, table, csv, tsv, json, markdown" +
          (mode.empty() ? std::string() : ", not " + std::string(mode)) + "\n";

@@ -1,9 +1,11 @@
 // relsh, the shell: `relsh [options] [FILE ...]` (see msg::kShellUsage).
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <span>
+#include <thread>
 
 #include "engine/DBEngine.h"
 #include "engine/EngineMessages.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr std::string_view kVersion = RELSH_VERSION;
 
+unsigned coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 // Under --seed the engine keeps its plain settings: no diagnostics, no
 // additions to the language.
 void applySettings(const ShellOptions& options, Shell& shell) {
@@ -36,6 +40,7 @@ void applySettings(const ShellOptions& options, Shell& shell) {
   if (options.sample) addSampleRelation(shell.engine);
   if (!options.mode.empty()) settings.displayForm = *displayFormNamed(options.mode);
   if (options.quiet) settings.traces = false;
+  settings.threads = options.threads != 0 ? options.threads : coreCount();
 }
 
 bool isInteractive(const ShellOptions& options) {

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
+
+#include "storage/WorkerThreads.h"
 
 bool CellColumn::holds(std::string_view value) const {
   std::less_equal<const char*> notAfter;
@@ -39,16 +43,88 @@ bool CellColumn::appendRepeated(std::string_view value, std::size_t times) {
   return false;
 }
 
-bool CellColumn::appendColumn(const CellColumn& other) {
+namespace {
+constexpr std::size_t kRowsPerCopyTask = 1 << 16;
+// Fewer rows than this are copied on the calling thread: starting threads
+// would cost more than they save.
+constexpr std::size_t kRowsForThreads = 1 << 18;
+
+std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
+  return row < column.size() ? column[row] : std::string_view{};
+}
+}  // namespace
+
+bool CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
   if (&other == this) {
     CellColumn copy = other;
-    return !copy.failed() && appendColumn(copy);
+    return !copy.failed() && appendColumn(copy, threads);
   }
+  if (threads > 1 && other.size() >= kRowsForThreads) return appendRunsOf(other, threads);
   std::size_t base = bytes_.size();
   if (!bytes_.append(other.bytes_.data(), other.bytes_.size())) return false;
   if (ends_.appendShifted(other.ends_, base)) return true;
   bytes_.truncate(base);
   return false;
+}
+
+// appendColumn on several threads: each task copies one run of cells, its
+// bytes and its ends moved on by the bytes already here.
+bool CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
+  std::uint64_t base = bytes_.size();
+  if (!bytes_.reserve(base + other.bytes_.size())) return false;
+  bytes_.extend(other.bytes_.size());
+  char* bytes = bytes_.data();
+  std::size_t tasks = (other.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
+  bool written = ends_.appendWritten(other.size(), base + other.bytes_.size(), [&](auto* ends) {
+    runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
+      std::size_t begin = task * kRowsPerCopyTask;
+      std::size_t end = std::min(other.size(), begin + kRowsPerCopyTask);
+      std::uint64_t from = begin == 0 ? 0 : other.ends_[begin - 1];
+      std::uint64_t to = other.ends_[end - 1];
+      if (to > from) std::memcpy(bytes + base + from, other.bytes_.data() + from, to - from);
+      for (std::size_t i = begin; i < end; ++i) {
+        ends[i] = static_cast<std::remove_reference_t<decltype(*ends)>>(base + other.ends_[i]);
+      }
+    });
+  });
+  if (!written) bytes_.truncate(base);
+  return written;
+}
+
+// Two passes over runs of rows: the bytes of each run, then (each run's first
+// byte known) every run's ends and bytes written at once.
+bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads) {
+  if (&source == this) {
+    CellColumn copy = source;
+    return !copy.failed() && appendRows(copy, rows, threads);
+  }
+  if (rows.size() < kRowsForThreads) threads = 1;
+  std::size_t tasks = (rows.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
+  std::vector<std::uint64_t> runStarts(tasks + 1, 0);
+  runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
+    std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
+    for (std::size_t i = task * kRowsPerCopyTask; i < end; ++i) runStarts[task + 1] += cellOrEmpty(source, rows[i]).size();
+  });
+  std::uint64_t base = bytes_.size();
+  runStarts[0] = base;
+  for (std::size_t task = 0; task < tasks; ++task) runStarts[task + 1] += runStarts[task];
+  if (!bytes_.reserve(runStarts[tasks])) return false;
+  bytes_.extend(runStarts[tasks] - base);
+  char* bytes = bytes_.data();
+  bool written = ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {
+    runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
+      std::uint64_t at = runStarts[task];
+      std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
+      for (std::size_t i = task * kRowsPerCopyTask; i < end; ++i) {
+        std::string_view cell = cellOrEmpty(source, rows[i]);
+        if (!cell.empty()) std::memcpy(bytes + at, cell.data(), cell.size());
+        at += cell.size();
+        ends[i] = static_cast<std::remove_reference_t<decltype(*ends)>>(at);
+      }
+    });
+  });
+  if (!written) bytes_.truncate(base);
+  return written;
 }
 
 void CellColumn::truncate(std::size_t cellCount) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "storage/PodArray.h"
@@ -47,6 +48,20 @@ class CellEnds {
   bool appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
   // Appends every end of `other`, each moved on by `base`.
   bool appendShifted(const CellEnds& other, std::uint64_t base);
+  // Appends `count` ends, the largest `lastEnd`, by calling write(first),
+  // where `first` points to the first of them (std::uint32_t* or
+  // std::uint64_t*), for the caller to fill; false, calling nothing, when
+  // memory for them cannot be had.
+  template <typename Write>
+  bool appendWritten(std::size_t count, std::uint64_t lastEnd, const Write& write) {
+    if (!makeRoomFor(lastEnd) || !reserve(size() + count)) return false;
+    if (wide) {
+      write(wideEnds.extend(count));
+    } else {
+      write(narrowEnds.extend(count));
+    }
+    return true;
+  }
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
   void truncate(std::size_t count) { wide ? wideEnds.truncate(count) : narrowEnds.truncate(count); }
   bool reserve(std::size_t count) { return wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
@@ -87,8 +102,12 @@ class CellColumn {
 
   bool append(std::string_view value);
   bool appendRepeated(std::string_view value, std::size_t times);
-  // Appends every cell of `other`, in order, with one copy of its bytes.
-  bool appendColumn(const CellColumn& other);
+  // Appends every cell of `other`, in order, with one copy of its bytes, on
+  // up to `threads` threads.
+  bool appendColumn(const CellColumn& other, unsigned threads = 1);
+  // Appends the cells at `rows` of `source`, in order; a row at or past the
+  // end of `source` reads as "". Up to `threads` threads copy runs of rows.
+  bool appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads = 1);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().
@@ -136,6 +155,7 @@ class CellColumn {
   bool operator==(const CellColumn&) const = default;
 
  private:
+  bool appendRunsOf(const CellColumn& other, unsigned threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
 

@@ -26,7 +26,10 @@ class PodArray {
 
  public:
   PodArray() = default;
-  PodArray(const PodArray& other) : failed_(other.failed_) { append(other.items, other.count); }
+  PodArray(const PodArray& other) : failed_(other.failed_) {
+    reserve(other.count);
+    append(other.items, other.count);
+  }
   PodArray(PodArray&& other) noexcept { swap(other); }
   PodArray& operator=(PodArray other) noexcept {
     swap(other);
@@ -48,9 +51,17 @@ class PodArray {
   void clearFailure() { failed_ = false; }
 
   // Room for `wanted` values; false, with nothing changed but failed(), when
-  // it cannot be had.
+  // it cannot be had. An array reserved at its full size at once is given
+  // large pages when it is large (see adviseHugePages); one that grows by
+  // doubling is not, as moving such pages on every growth costs more.
   bool reserve(std::size_t wanted) {
     if (wanted <= room) return true;
+    if (!grow(wanted)) return false;
+    adviseHugePages();
+    return true;
+  }
+  // reserve without the large pages, for growth by doubling.
+  bool grow(std::size_t wanted) {
     std::size_t bytes = 0;
     bool fits = !__builtin_mul_overflow(wanted, sizeof(T), &bytes);
     if (fits && bytes >= kMeasuredBytes) fits = memoryAllows(bytes - room * sizeof(T));
@@ -61,12 +72,12 @@ class PodArray {
     }
     items = static_cast<T*>(grown);
     room = wanted;
-    adviseHugePages();
     return true;
   }
   bool push_back(T value) {
     if (count == room && !makeRoom(room < 8 ? 8 - count : 1)) return false;
     items[count++] = value;
+    if (count > residentEnd) populateAhead();
     return true;
   }
   // `values` may point into this array: they are read after it has grown.
@@ -82,6 +93,7 @@ class PodArray {
     }
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
+    if (count > residentEnd) populateAhead();
     return true;
   }
   // Asks the kernel for every page of the reserved room at once: an array that
@@ -93,6 +105,14 @@ class PodArray {
     if (!makeRoom(n)) return nullptr;
     T* added = items + count;
     count += n;
+    return added;
+  }
+  // extend for work space whose size the caller measured against the memory
+  // limits before (engine/MemoryLimit.h): memory that runs out here all the
+  // same ends the process, rather than leaving the caller without its room.
+  T* extendMeasured(std::size_t n) {
+    T* added = extend(n);
+    if (added == nullptr && n > 0) std::abort();
     return added;
   }
   // Removes n values starting at `position`.
@@ -129,9 +149,9 @@ class PodArray {
     }
     if (wanted <= room) return true;
     bool failedBefore = failed_;
-    if (room * 2 > wanted && reserve(room * 2)) return true;
+    if (room * 2 > wanted && grow(room * 2)) return true;
     failed_ = failedBefore;
-    return reserve(wanted);
+    return grow(wanted);
   }
 
   // Asks for pages of 2 MiB for a large array: filling it then takes one fault
@@ -162,15 +182,27 @@ class PodArray {
 #endif
   }
 
+  // An array that grows value by value makes the next 2 MiB of its room
+  // resident in one call whenever it passes the last such mark, instead of
+  // taking a fault per page; it holds at most that much more than it uses.
+  void populateAhead() {
+    constexpr std::size_t kAhead = std::size_t{1} << 21;
+    std::size_t ahead = std::min(room, count + kAhead / sizeof(T));
+    if (room * sizeof(T) >= kAhead) prefaultValues(count, ahead);
+    residentEnd = ahead;
+  }
+
   void swap(PodArray& other) noexcept {
     std::swap(items, other.items);
     std::swap(count, other.count);
     std::swap(room, other.room);
     std::swap(failed_, other.failed_);
+    std::swap(residentEnd, other.residentEnd);
   }
 
   T* items = nullptr;
   std::size_t count = 0;
   std::size_t room = 0;
   bool failed_ = false;
+  std::size_t residentEnd = 0;  // values below this are resident, as far as populateAhead knows
 };

@@ -148,20 +148,15 @@ std::vector<Attribute> Relation::emptyAttributes() const {
   return columns;
 }
 
-Relation Relation::withRows(std::string name, std::span<const std::uint32_t> rows) const {
+Relation Relation::withRows(std::string name, std::span<const std::uint32_t> rows, unsigned threads) const {
   Relation result(std::move(name), emptyAttributes());
-  result.appendRowsOf(*this, rows);
+  result.appendRowsOf(*this, rows, threads);
   return result;
 }
 
-void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows) {
+void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows, unsigned threads) {
   std::size_t width = std::min(attributes.size(), other.attributes.size());
   for (std::size_t i = 0; i < width; ++i) {
-    const Attribute& source = other.attributes[i];
-    CellColumn& target = attributes[i].getCells();
-    std::size_t bytes = 0;
-    for (std::uint32_t row : rows) bytes += source.cell(static_cast<int>(row)).size();
-    if (!target.reserve(target.size() + rows.size(), target.byteCount() + bytes)) return;
-    for (std::uint32_t row : rows) target.append(source.cell(static_cast<int>(row)));
+    attributes[i].getCells().appendRows(other.attributes[i].getCells(), rows, threads);
   }
 }

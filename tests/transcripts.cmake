@@ -1,6 +1,8 @@
 # Golden transcripts: every tests/**/*.test file is one CTest test, run by
 # tests/transcript/run_transcript.py against the relsh shell.
+# -DRELSH_TEST_THREADS=1 runs every transcript on one thread (0: relsh's default).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(RELSH_TEST_THREADS 0 CACHE STRING "threads for relsh in the transcripts; 0 for relsh's default")
 file(GLOB_RECURSE RELSH_TRANSCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.test)
 foreach(transcript ${RELSH_TRANSCRIPTS})
   file(RELATIVE_PATH transcript_name ${CMAKE_CURRENT_SOURCE_DIR} ${transcript})
@@ -8,5 +10,5 @@ foreach(transcript ${RELSH_TRANSCRIPTS})
   string(REPLACE "/" "." transcript_name ${transcript_name})
   add_test(NAME transcript.${transcript_name}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/transcript/run_transcript.py
-            --relsh $<TARGET_FILE:relsh> ${transcript})
+            --relsh $<TARGET_FILE:relsh> --threads ${RELSH_TEST_THREADS} ${transcript})
 endforeach()

@@ -15,13 +15,10 @@
 #include "language/LanguageMessages.h"
 
 namespace {
-void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags) {
-  std::vector<std::uint64_t> hashes = hashRows(stored);
-  RowIndex keptValues(kept.rows.size());
-  for (std::uint32_t row : kept.rows) keptValues.insert(stored, row, hashes[row]);
-  for (std::uint32_t row = 0; row < hashes.size(); ++row) {
-    flags[row] = keptValues.contains(stored, row, hashes[row]);
-  }
+void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags,
+                         unsigned threads) {
+  std::vector<std::uint8_t> equal = flagsOfRowsIn(RowSequence(stored, kept.rows), RowSequence(stored), threads);
+  for (std::size_t row = 0; row < equal.size(); ++row) flags[row] = equal[row] != 0;
 }
 }  // namespace
 
@@ -35,7 +32,7 @@ ChosenRows chosenRows(const TokenList& condition, const Relation& stored, DBEngi
   }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);
   if (kept->united) {
-    flagRowsEqualToKept(stored, *kept, flags);
+    flagRowsEqualToKept(stored, *kept, flags, engine.settings().threads);
   } else {
     for (std::uint32_t row : kept->rows) flags[row] = true;
   }

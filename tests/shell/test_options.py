@@ -14,7 +14,7 @@ class OptionsTest(shellcase.ShellCase):
         self.assertEqual((out, status), ("", 0))
         self.assertTrue(err.startswith("Usage: relsh [options] [FILE ...]\n"))
         for option in ("-c STATEMENT", "--sample", "--table", "--mode MODE", "-bail",
-                       "--no-warnings", "-q", "--help", "--version"):
+                       "--no-warnings", "-q", "--threads N", "--help", "--version"):
             self.assertIn(option, err)
         out, err, status = self.run_relsh("--version")
         self.assertEqual((err, status), ("", 0))
@@ -32,6 +32,10 @@ class OptionsTest(shellcase.ShellCase):
             ([good, "missing.txt"], "cannot read missing.txt: No such file or directory"),
             (["folder"], "cannot read folder: is a directory"),
             (["--", "-q"], "cannot read -q"),
+            (["--threads"], "option --threads needs a whole number"),
+            (["--threads", "0", good], "option --threads needs a whole number"),
+            (["--threads", "2x", good], "option --threads needs a whole number"),
+            (["--threads", "1025", good], "option --threads needs a whole number"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -41,6 +45,20 @@ class OptionsTest(shellcase.ShellCase):
                 self.assertEqual(err.count("\n"), 1)
                 self.assertTrue(err.startswith("relsh: "), err)
                 self.assertIn(message, err)
+
+    def test_thread_count_changes_no_output(self):
+        script = self.write("sets.txt", "".join([
+            "CREATE TABLE T ( a INTEGER , b VARCHAR(8) ) ;\n",
+            "".join(f'INSERT INTO T VALUES FROM ( {i % 7} , "{i % 3}" ) ;\n' for i in range(60)),
+            "U <- select ( a == \"2\" || b == \"1\" ) T ;\n",
+            "SHOW ( T + U ) ;\nSHOW ( T - U ) ;\nSHOW ( U + T ) ;\n",
+            "DELETE FROM T WHERE ( a == \"3\" || b == \"2\" ) ;\nSHOW T ;\n"]))
+        outputs = set()
+        for threads in ("1", "3", "16"):
+            out, err, status = self.run_relsh("-q", "--threads", threads, script)
+            self.assertEqual((err, status), ("", 0))
+            outputs.add(out)
+        self.assertEqual(len(outputs), 1)
 
     def test_statements_then_files_in_order_with_dash_as_stdin(self):
         first = self.write("first.txt", SHOW_PROJECTED.format("Lunch"))

@@ -267,7 +267,7 @@ def run_case(case, relsh, root):
     statements = case.one_of(b"statements")
     with open(script, "wb") as handle:
         handle.write(statements.content() if statements else b"")
-    command = [relsh] + ([] if case.one_of(b"extended") else ["--seed"])
+    command = relsh + ([] if case.one_of(b"extended") else ["--seed"])
     command += [] if case.one_of(b"traces") else ["-q"]
     command += (["--sample"] if case.one_of(b"sample") else []) + [script]
     try:
@@ -413,9 +413,12 @@ def main():
     parser.add_argument("--relsh", required=True, help="path of the relsh binary")
     parser.add_argument("--rewrite", action="store_true",
                         help="write the actual results back as the expected ones")
+    parser.add_argument("--threads", type=int, default=0,
+                        help="run relsh with --threads N (0: relsh's own default)")
     parser.add_argument("files", nargs="+", help="transcript files (*.test)")
     arguments = parser.parse_args()
-    relsh = os.path.abspath(arguments.relsh)
+    relsh = [os.path.abspath(arguments.relsh)]
+    relsh += ["--threads", str(arguments.threads)] if arguments.threads else []
     failures = 0
     for path in arguments.files:
         try:

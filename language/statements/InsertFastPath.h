@@ -1,0 +1,17 @@
+#pragma once
+// The common INSERT line, run without building a token list: replaying a
+// saved file is mostly such lines.
+
+#include <string>
+
+#include "engine/DBEngine.h"
+
+// When `line` is an INSERT INTO name VALUES FROM ( ... ) ; that the general
+// path would run without a message (a stored target, values of the right
+// kinds, one per column, then ")" and the final ";"), runs it exactly as that
+// path does (the trace, the row's warnings on the diagnostics channel, the
+// row added to every relation of that name) and returns true.
+// Otherwise returns false having printed and changed nothing, so that the
+// general path runs the line and reports what is wrong with it. The command
+// log is the caller's.
+bool runPlainInsert(const std::string& line, DBEngine& engine);

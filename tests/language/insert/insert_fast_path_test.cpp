@@ -1,0 +1,129 @@
+// parse runs plain INSERT lines on a fast path: for every line, run through
+// parse or through the general path (par_line over the tokenizer's list),
+// the output, the catalogue and the command log must be the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Diagnostics.h"
+#include "language/Parser.h"
+#include "tests/support/CaptureStdout.h"
+
+namespace {
+
+const std::vector<std::string> kSetup = {
+    "CREATE TABLE T ( a INTEGER , b VARCHAR(8) ) ;",
+    "CREATE TABLE W ( a INTEGER , b VARCHAR(8) , c INTEGER ) ;",
+    "CREATE TABLE K ( k INTEGER , v VARCHAR(3) ) PRIMARY KEY ( k ) ;",
+};
+
+// Every diagnostic as one line of text, with its column.
+class DiagnosticLines : public DiagnosticSink {
+ public:
+  void report(const Diagnostic& diagnostic) override {
+    lines += std::to_string(static_cast<int>(diagnostic.severity)) + ":" + std::to_string(diagnostic.column) +
+             ": " + diagnostic.text + "\n";
+  }
+  std::string lines;
+};
+
+// The settings a case runs under: the plain library's, or the shell's
+// (traces, the extended language and its quoted values, diagnostics).
+struct Mode {
+  bool traces;
+  bool shell;
+};
+
+// An engine that keeps running after a fatal error.
+struct Session {
+  explicit Session(Mode mode) {
+    engine.settings().exitPolicy = ExitPolicy::EndStatement;
+    engine.settings().traces = mode.traces;
+    engine.settings().extensions = mode.shell;
+    if (mode.shell) engine.settings().diagnostics = &diagnostics;
+    CaptureStdout quiet;
+    for (const std::string& line : kSetup) parse(line, engine);
+  }
+  DiagnosticLines diagnostics;
+  DBEngine engine;
+};
+
+// What the lines do through parse, and through the general path alone.
+struct Outcome {
+  std::string output;
+  std::string diagnostics;
+  std::vector<Relation> catalogue;
+  std::vector<std::string> log;
+};
+
+Outcome throughParse(const std::vector<std::string>& lines, Mode mode) {
+  Session session(mode);
+  session.diagnostics.lines.clear();
+  CaptureStdout out;
+  for (const std::string& line : lines) parse(line, session.engine);
+  return {out.take(), session.diagnostics.lines, session.engine.getRelations(), session.engine.getCommands()};
+}
+
+Outcome throughGeneralPath(const std::vector<std::string>& lines, Mode mode) {
+  Session session(mode);
+  session.diagnostics.lines.clear();
+  CaptureStdout out;
+  for (const std::string& line : lines) {
+    session.engine.storeCommands(line);
+    TokenList tokens = mode.shell ? tokenizeQuoted(line) : tokenize(line);
+    session.engine.diagnosticContext().lineText = tokens.text();
+    par_line(tokens, session.engine);
+    session.engine.endHalt();
+  }
+  return {out.take(), session.diagnostics.lines, session.engine.getRelations(), session.engine.getCommands()};
+}
+
+TEST(InsertFastPath, EveryLineDoesWhatTheGeneralPathDoes) {
+  const std::vector<std::string> lines = {
+      R"(INSERT INTO T VALUES FROM ( 1 , "one" ) ;)",
+      "INSERT\tINTO  T VALUES FROM ( 2 \"two\" ) ;  ",
+      R"(INSERT INTO T VALUES FROM ( 3 , "three" ) left over ;)",
+      R"(INSERT INTO T VALUES FROM ( -4x , "x" , ) ;)",
+      R"(INSERT INTO T VALUES FROM ( "5" , "five" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 6 , six ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 7 ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 8 , "eight" , 9 ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 10 , "ten" ))",
+      R"(INSERT INTO X VALUES FROM ( 11 , "x" ) ;)",
+      R"(INSERT INTO T FROM ( 12 , "x" ) ;)",
+      R"(INSERT INTO T VALUES ( 13 , "x" ) ;)",
+      R"(INSERT INTO T VALUES FROM 14 , "x" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 15 , "a"b" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 16 , "" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 17 , "open ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 18 , ""quoted"" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 1"9 , "x" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( ) ;)",
+      R"(INSERT INTO T VALUES FROM ( , , ) ;)",
+      R"(INSERT INTO T VALUES FROM RELATION T ;)",
+      R"(insert INTO T VALUES FROM ( 20 , "x" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( ; , "semi" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 23 , "far too long" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 24 , "much too long" ) ;)",
+      R"(INSERT INTO K VALUES FROM ( 1 , "one" ) ;)",
+      R"(INSERT INTO K VALUES FROM ( 1 , "uno" ) ;)",
+      // A second relation named W of another width: the row goes to both,
+      // and the second says that the sizes do not match.
+      "CREATE TABLE W ( a INTEGER ) ;",
+      R"(INSERT INTO W VALUES FROM ( 21 , "w" , 22 ) ;)",
+      "SHOW T ;",
+      "SHOW W ;",
+  };
+  for (Mode mode : {Mode{false, false}, Mode{true, false}, Mode{false, true}, Mode{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "traces " << mode.traces << ", shell settings " << mode.shell);
+    Outcome fast = throughParse(lines, mode);
+    Outcome general = throughGeneralPath(lines, mode);
+    EXPECT_EQ(fast.output, general.output);
+    EXPECT_EQ(fast.diagnostics, general.diagnostics);
+    EXPECT_EQ(fast.catalogue, general.catalogue);
+    EXPECT_EQ(fast.log, general.log);
+  }
+}
+
+}  // namespace
