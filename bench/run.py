@@ -44,7 +44,8 @@ PEERS = ("sqlite", "duckdb")
 BEFORE = "relsh before"
 
 sys.path.insert(0, str(BENCH))
-import gen_workload  # noqa: E402  (lives beside this file)
+import algebra  # noqa: E402  (lives beside this file)
+import gen_workload  # noqa: E402
 
 
 def note(text):
@@ -94,7 +95,8 @@ def build_relsh():
     programs = {}
     for target, path in (("relsh", "shell/relsh"), ("relsh-floor", "bench/relsh-floor"),
                          ("relsh-operators-bench", "bench/relsh-operators-bench"),
-                         ("relsh-statement-timer", "bench/relsh-statement-timer")):
+                         ("relsh-statement-timer", "bench/relsh-statement-timer"),
+                         ("relsh-algebra-timer", "bench/relsh-algebra-timer")):
         done = subprocess.run(["cmake", "--build", str(BUILD), "-j3", "--target", target],
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if done.returncode == 0:
@@ -369,6 +371,8 @@ def parse_arguments():
     parser.add_argument("--out", type=pathlib.Path, default=BENCH / "RESULTS.md", help="where to write the results")
     parser.add_argument("--before", type=pathlib.Path, default=None,
                         help="an older relsh shell to run beside the current one")
+    parser.add_argument("--algebra-only", action="store_true",
+                        help="run only the join and grouping workloads (bench/algebra.py), at the largest N")
     return parser.parse_args()
 
 
@@ -391,9 +395,22 @@ def prepare(args):
     return Systems(programs, have_sqlite, have_duckdb, before), programs
 
 
+def run_algebra(args, systems, programs):
+    rows, repeats = max(args.rows), args.repeats
+    results = algebra.run(programs.get("relsh-algebra-timer") if "relsh" in args.systems else None, NODE_DIR,
+                          "sqlite" in systems.names, "duckdb" in systems.names, rows, repeats)
+    return algebra.report(results, rows, repeats)
+
+
 def main():
     args = parse_arguments()
     systems, programs = prepare(args)
+    if args.algebra_only:
+        text = "\n".join(["# Benchmark results: join and grouping", "", machine_lines(systems), "",
+                          run_algebra(args, systems, programs), ""])
+        print(text)
+        write_results(args.out, text)
+        return
     note(f"generating workloads for N = {args.rows}")
     subprocess.run([sys.executable, str(BENCH / "gen_workload.py"), "--out", str(WORK / "workloads"),
                     "--rows"] + [str(n) for n in args.rows], check=True)
@@ -401,6 +418,7 @@ def main():
     hostile = run_hostile(systems) if systems.relsh else []
     operators = run_operator_benchmarks(programs)
     text = report(systems, rows, args.rows, args.repeats, hostile, operators)
+    text += "\n" + run_algebra(args, systems, programs) + "\n"
     print(text)
     write_results(args.out, text)
 

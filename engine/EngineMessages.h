@@ -31,6 +31,39 @@ inline constexpr std::string_view kDiffIncompatible =
 // On standard error, at the end of a run whose output was lost.
 inline constexpr std::string_view kOutputUnwritable =
     "Failure to write: standard output could not be written.\n";
+// The operators of the extended language. Each refusal ends the statement
+// and nothing is stored.
+inline constexpr std::string_view kIntersectIncompatible =
+    "Failure to intersect: the relations are not union-compatible.\n";
+inline std::string divideExtraColumn(std::string_view column) {
+  return "Failure to divide: the right relation has the attribute " + std::string(column) +
+         ", which the left relation lacks.\n";
+}
+inline std::string groupNoColumn(std::string_view column) {
+  return "Failure to group: the relation has no attribute " + std::string(column) + ".\n";
+}
+inline std::string aggregateNeedsInteger(std::string_view function, std::string_view column,
+                                         std::string_view type) {
+  return "Failure to group: " + std::string(function) + " needs an INTEGER attribute; " +
+         std::string(column) + " is " + std::string(type) + ".\n";
+}
+inline std::string cellNotInteger(std::string_view operation, std::string_view column,
+                                  std::string_view cell) {
+  return "Failure to " + std::string(operation) + ": the INTEGER attribute " + std::string(column) +
+         " holds \"" + std::string(cell) + "\", which is not a 64-bit integer.\n";
+}
+inline std::string sumOverflow(std::string_view column) {
+  return "Failure to group: the sum of " + std::string(column) +
+         " does not fit in a 64-bit integer.\n";
+}
+inline std::string duplicateResultColumn(std::string_view operation, std::string_view column) {
+  return "Failure to " + std::string(operation) + ": two result attributes are named " +
+         std::string(column) + ".\n";
+}
+inline std::string sortNoColumn(std::string_view column) {
+  return "Failure to sort: the relation has no attribute " + std::string(column) + ".\n";
+}
+
 // Diagnostics (standard error, through the engine's sink).
 // `relations` lists the catalogue ("P, Q").
 inline std::string noRelationNamed(std::string_view name, std::string_view relations) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "language/AlgebraForms.h"
 #include "language/ExpressionOperators.h"
 #include "language/ExpressionReader.h"
 #include "language/InterpreterState.h"
@@ -34,6 +35,10 @@ std::string label(const ExpressionNode& node) {
     case NodeKind::Project:
     case NodeKind::Rename:
       return node.word + " ( " + joined(node.names, " ") + " )" + (node.inPlace ? " in place" : "");
+    case NodeKind::Group:
+    case NodeKind::Sort:
+    case NodeKind::Distinct:
+      return prefixFormLabel(node);
     case NodeKind::Infix: {
       std::string text(node.infix->name);
       if (!node.condition.empty()) text += " ( " + joined(node.condition.toVector(), " ") + " )";

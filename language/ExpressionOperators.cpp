@@ -1,6 +1,8 @@
 // The infix operators of the statement language and their evaluation.
 #include "language/ExpressionOperators.h"
 
+#include "language/AlgebraForms.h"
+
 namespace {
 NodeValue unionOf(const ExpressionNode&, const Relation& left, const Relation& right,
                   DBEngine& engine) {
@@ -22,6 +24,11 @@ constexpr InfixOperator kInfixOperators[] = {
     {"+", "union", false, nullptr, unionOf},
     {"-", "difference", false, nullptr, differenceOf},
     {"*", "product", false, nullptr, productOf},
+    {"intersect", "intersect", true, nullptr, intersectOf},
+    {"join", "join", true, readJoinCondition, joinOf},
+    {"semijoin", "semijoin", true, nullptr, semijoinOf},
+    {"antijoin", "antijoin", true, nullptr, antijoinOf},
+    {"divide", "divide", true, nullptr, divideOf},
 };
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "language/ExpressionReader.h"
 
 #include "language/Abandon.h"
+#include "language/AlgebraForms.h"
 #include "language/ExpressionDiagnostics.h"
 #include "language/ExpressionOperators.h"
 #include "language/InterpreterState.h"
@@ -233,6 +234,9 @@ constexpr PrefixForm kPrefixForms[] = {
     {"select", false, selectForm},
     {"project", false, projectForm},
     {"rename", false, renameForm},
+    {"group", true, groupForm},
+    {"sort", true, sortForm},
+    {"distinct", true, distinctForm},
 };
 
 const PrefixForm* findPrefixForm(std::string_view word, const EngineSettings& settings) {

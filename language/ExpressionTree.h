@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Grouping.h"
+#include "engine/Sort.h"
 #include "language/TokenList.h"
 #include "storage/Relation.h"
 
@@ -40,6 +42,13 @@ enum class NodeKind {
   // Operators that take arguments (`join ( condition )`) keep them in
   // `condition` or `names`.
   Infix,
+  // group ( names ) ( aggregates ) O: `names` without the ","s and
+  // `aggregates` in the order written; children = {O}. Extended language.
+  Group,
+  // sort ( keys ) O: `sortKeys` in the order written; children = {O}.
+  Sort,
+  // distinct O: children = {O}.
+  Distinct,
 };
 
 struct ExpressionNode {
@@ -51,5 +60,7 @@ struct ExpressionNode {
   bool inPlace = false;
   std::vector<std::string> names;
   TokenList condition;
+  std::vector<Aggregate> aggregates;  // Group
+  std::vector<SortKey> sortKeys;      // Sort
   std::vector<ExpressionNode> children;  // operands, in the order written
 };

@@ -69,6 +69,22 @@ inline constexpr std::string_view kSaveInvalidName = "Failure to save: invalid f
 inline constexpr std::string_view kOpenInvalidName = "Failure to open: invalid file name.\n";
 inline constexpr std::string_view kOpenAlreadyOpen = "Failure to open: the file is already open.\n";
 
+// The forms of the extended language (group, sort): an item of a list that
+// is not written as the form asks. The statement is abandoned.
+inline std::string aggregateMalformed(std::string_view item) {
+  return "Failure to group: \"" + std::string(item) +
+         "\" is not an aggregate; write count *, or count, sum, min, max or avg of a column, "
+         "followed by as NAME.\n";
+}
+inline std::string aggregateUnnamed(std::string_view item) {
+  return "Failure to group: \"" + std::string(item) + "\" needs a result name: write \"" +
+         std::string(item) + " as NAME\".\n";
+}
+inline std::string sortKeyMalformed(std::string_view item) {
+  return "Failure to sort: \"" + std::string(item) +
+         "\" is not a sort key; write a column name, optionally followed by desc.\n";
+}
+
 // Diagnostics (standard error, through the engine's sink): one line each,
 // without its line feed.
 

@@ -47,6 +47,9 @@ OutputBuffer::int_type OutputBuffer::overflow(int_type character) {
 // after what is buffered, so that it is not copied twice.
 std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
   const auto size = static_cast<std::size_t>(count);
+  // An empty cell of a column that holds no bytes at all points nowhere, and
+  // memcpy must not be given a null pointer even for no bytes.
+  if (size == 0) return 0;
   if (size <= static_cast<std::size_t>(epptr() - pptr())) {
     std::memcpy(pptr(), text, size);
     pbump(static_cast<int>(size));

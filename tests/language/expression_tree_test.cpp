@@ -1,3 +1,4 @@
+#include "language/AlgebraForms.h"
 #include "language/ExpressionTree.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ void writeShape(const ExpressionNode& node, std::ostream& out) {
       break;
     case NodeKind::Infix:
       out << "(" << node.infix->name;
+      break;
+    case NodeKind::Group:
+    case NodeKind::Sort:
+    case NodeKind::Distinct:
+      out << "(" << prefixFormLabel(node);
       break;
   }
   for (const ExpressionNode& child : node.children) {

@@ -2,6 +2,7 @@
 // Small relations that several tests share.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/Relation.h"
@@ -12,6 +13,17 @@ inline Relation makeRelation(const std::string& name, const std::vector<std::str
                              const std::vector<std::vector<std::string>>& rows) {
   std::vector<Attribute> attributes;
   for (const std::string& column : columns) attributes.emplace_back(column, "VARCHAR", false, 20);
+  Relation relation(name, attributes);
+  for (const auto& row : rows) relation.insertTuple(row);
+  return relation;
+}
+
+// As makeRelation, with each column's type given: {name, type} pairs.
+inline Relation makeTypedRelation(const std::string& name,
+                                  const std::vector<std::pair<std::string, std::string>>& columns,
+                                  const std::vector<std::vector<std::string>>& rows) {
+  std::vector<Attribute> attributes;
+  for (const auto& [column, type] : columns) attributes.emplace_back(column, type, false, 20);
   Relation relation(name, attributes);
   for (const auto& row : rows) relation.insertTuple(row);
   return relation;

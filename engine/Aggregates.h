@@ -1,0 +1,26 @@
+#pragma once
+// The aggregates of grouping, computed from rows already numbered by group:
+// each folds its column into one accumulator per group, a pass touching one
+// column and the accumulators only, runs of rows on several threads
+// (FoldByGroup.h). The meanings are those of Grouping.h.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Grouping.h"
+#include "storage/Relation.h"
+
+// Rows numbered by group.
+struct Groups {
+  std::vector<std::uint32_t> ofRows;     // the group of each row
+  std::vector<std::uint32_t> firstRows;  // the first row of each group, with names
+  std::size_t count = 0;
+  unsigned threads = 1;
+};
+
+// The result column of `aggregate` over `relation`, whose columns the
+// request named (checked before). Sets `problem` to the message when a cell
+// cannot be read or a sum does not fit; the column is then not to be used.
+Attribute aggregateColumn(const Aggregate& aggregate, const Relation& relation, const Groups& groups,
+                          std::string& problem);

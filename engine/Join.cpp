@@ -1,0 +1,208 @@
+// Natural, semi and anti joins by hashing: the right relation's rows are
+// grouped by their shared cells once, and every left row looks its group up.
+// The natural join sorts the right rows by group (a stable counting sort), so
+// a group's rows stand together in right order and each match is a range.
+#include "engine/Join.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/CellAt.h"
+#include "engine/Gather.h"
+#include "engine/KeyGroups.h"
+#include "engine/MemoryLimit.h"
+#include "engine/RowGroups.h"
+#include "storage/WorkerThreads.h"
+
+namespace {
+constexpr std::size_t kPrefetchAhead = 16;
+
+constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
+
+// The group of `right` that each row of `left` agrees with, or kNoGroup;
+// runs of left rows are looked up on up to `threads` threads.
+std::vector<std::uint32_t> matchRows(const Relation& left, const SharedColumns& shared,
+                                     const RowGroups& rightGroups, unsigned threads) {
+  auto rowCount = static_cast<std::size_t>(left.getRowCount());
+  std::vector<std::uint32_t> matches(rowCount);
+  std::size_t runs = (rowCount + kRowsPerRun - 1) / kRowsPerRun;
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    std::size_t begin = run * kRowsPerRun, end = std::min(rowCount, begin + kRowsPerRun);
+    std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom, begin, end);
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+      if (i + kPrefetchAhead < hashes.size()) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
+      matches[begin + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(begin + i), hashes[i]);
+    }
+  });
+  return matches;
+}
+
+// The right rows ordered by group, stable: group g's rows are
+// rows[start[g] .. start[g + 1]).
+struct RowsByGroup {
+  std::vector<std::uint32_t> start;
+  std::vector<std::uint32_t> rows;
+};
+
+RowsByGroup rowsByGroup(const RowGroups& grouped) {
+  const std::vector<std::uint32_t>& rowGroups = grouped.ofRows();
+  RowsByGroup sorted;
+  sorted.start.assign(grouped.groupCount() + 1, 0);
+  for (std::uint32_t group : rowGroups) ++sorted.start[group + 1];
+  for (std::size_t g = 1; g < sorted.start.size(); ++g) sorted.start[g] += sorted.start[g - 1];
+  std::vector<std::uint32_t> next(sorted.start.begin(), sorted.start.end() - 1);
+  sorted.rows.resize(rowGroups.size());
+  for (std::size_t row = 0; row < rowGroups.size(); ++row) {
+    sorted.rows[next[rowGroups[row]]++] = static_cast<std::uint32_t>(row);
+  }
+  return sorted;
+}
+
+// Adds the bytes of each row's cells in `columns` to `bytes[place(row)]`.
+template <typename Place>
+void addRowBytes(const Relation& relation, const std::vector<std::size_t>& columns, std::vector<std::size_t>& bytes,
+                 Place place) {
+  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
+  for (std::size_t column : columns) {
+    const CellColumn& cells = relation.getAttributes()[column].getCells();
+    for (std::size_t row = 0; row < rowCount; ++row) bytes[place(row)] += cellAt(cells, row).size();
+  }
+}
+
+std::vector<std::size_t> allColumns(const Relation& relation) {
+  std::vector<std::size_t> columns(relation.getAttributes().size());
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = i;
+  return columns;
+}
+
+// The joined rows' count, and what they cost, measured before they are
+// built (the cost is SIZE_MAX when it overflows).
+struct JoinSize {
+  std::size_t rows = 0;
+  std::size_t bytes = 0;
+};
+
+JoinSize joinSize(const Relation& left, const Relation& right, const std::vector<std::size_t>& rightKept,
+                  const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups,
+                  const RowsByGroup& sorted) {
+  std::vector<std::size_t> leftBytes(matches.size(), 0);
+  addRowBytes(left, allColumns(left), leftBytes, [](std::size_t row) { return row; });
+  std::vector<std::size_t> groupBytes(rightGroups.groupCount(), 0);
+  const std::vector<std::uint32_t>& rowGroups = rightGroups.ofRows();
+  addRowBytes(right, rightKept, groupBytes, [&](std::size_t row) { return rowGroups[row]; });
+  JoinSize size;
+  bool overflow = false;
+  for (std::size_t row = 0; row < matches.size(); ++row) {
+    if (matches[row] == RowGroups::kNoGroup) continue;
+    std::size_t count = sorted.start[matches[row] + 1] - sorted.start[matches[row]];
+    std::size_t leftPart = 0;
+    overflow |= __builtin_mul_overflow(leftBytes[row], count, &leftPart);
+    overflow |= __builtin_add_overflow(size.bytes, leftPart + groupBytes[matches[row]], &size.bytes);
+    size.rows += count;
+  }
+  std::size_t cells = 0;
+  overflow |= __builtin_mul_overflow(size.rows, left.getAttributes().size() + rightKept.size(), &cells);
+  size.bytes = overflow ? SIZE_MAX : resultBytes(cells, size.bytes);
+  return size;
+}
+
+// The rows that make each joined row, by joined row.
+struct RowPairs {
+  std::vector<std::uint32_t> left;
+  std::vector<std::uint32_t> right;
+};
+
+// When no two right rows agree, each left row meets at most one: the joined
+// rows are no more than the operands hold, and need no measuring.
+// Runs of left rows count their matches, then write their pairs from where
+// the runs before them end, so the pairs come in left order.
+RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, unsigned threads) {
+  std::size_t runs = (matches.size() + kRowsPerRun - 1) / kRowsPerRun;
+  std::vector<std::size_t> ends(runs + 1, 0);
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+      ends[run + 1] += matches[row] != RowGroups::kNoGroup;
+    }
+  });
+  for (std::size_t run = 0; run < runs; ++run) ends[run + 1] += ends[run];
+  RowPairs pairs{std::vector<std::uint32_t>(ends[runs]), std::vector<std::uint32_t>(ends[runs])};
+  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
+    std::size_t at = ends[run];
+    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+      if (matches[row] == RowGroups::kNoGroup) continue;
+      pairs.left[at] = static_cast<std::uint32_t>(row);
+      pairs.right[at++] = rightGroups.firstRowOfGroups()[matches[row]];
+    }
+  });
+  return pairs;
+}
+
+// Each left row with every right row of its group, in right order; nullopt
+// when the result would not fit in memory (the statement is then abandoned).
+std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
+                                   const std::vector<std::size_t>& rightKept,
+                                   const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups,
+                                   DBEngine& engine) {
+  RowsByGroup sorted = rowsByGroup(rightGroups);
+  JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted);
+  if (refuseBeyondMemory(size.bytes, engine)) return std::nullopt;
+  RowPairs pairs;
+  pairs.left.reserve(size.rows);
+  pairs.right.reserve(size.rows);
+  for (std::size_t row = 0; row < matches.size(); ++row) {
+    if (matches[row] == RowGroups::kNoGroup) continue;
+    for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i) {
+      pairs.left.push_back(static_cast<std::uint32_t>(row));
+      pairs.right.push_back(sorted.rows[i]);
+    }
+  }
+  return pairs;
+}
+
+// Rows kept by a semi or anti join: those whose match is (or is not) found.
+Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, unsigned threads) {
+  SharedColumns shared = sharedColumns(left, right);
+  std::vector<std::uint32_t> kept;
+  auto rowCount = static_cast<std::uint32_t>(left.getRowCount());
+  if (shared.inFrom.empty()) {
+    if ((right.getRowCount() > 0) == keepMatched) {
+      for (std::uint32_t row = 0; row < rowCount; ++row) kept.push_back(row);
+    }
+    return left.withRows(kTempName, kept);
+  }
+  RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
+  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
+  for (std::uint32_t row = 0; row < rowCount; ++row) {
+    if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
+  }
+  return left.withRows(kTempName, kept, threads);
+}
+}  // namespace
+
+Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
+  SharedColumns shared = sharedColumns(left, right);
+  if (shared.inFrom.empty()) return engine.crossProduct(left, right);
+  unsigned threads = engine.settings().threads;
+  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
+                        RowGroups::Numbering::Any);
+  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
+  std::vector<std::size_t> rightKept = columnsNotIn(right, left);
+  bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
+  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
+                                         : groupPairs(left, right, rightKept, matches, rightGroups, engine);
+  if (!pairs) return Relation(kTempName);
+  Relation joined = left.withRows(kTempName, pairs->left, threads);
+  for (std::size_t column : rightKept) {
+    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right, threads));
+  }
+  return joined;
+}
+
+Relation semiJoin(const Relation& left, const Relation& right, unsigned threads) {
+  return filterByMatch(left, right, true, threads);
+}
+
+Relation antiJoin(const Relation& left, const Relation& right, unsigned threads) {
+  return filterByMatch(left, right, false, threads);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Joins: rows of two relations matched on the column names they share. A
+// row agrees with another when their cells in every shared name are equal
+// byte for byte (a name that stands twice in a relation is matched on its
+// first column). Results are named "TEMP"; the operands are never changed.
+// Each costs expected time linear in its operands and its result.
+
+#include "engine/DBEngine.h"
+#include "storage/Relation.h"
+
+// For each row of `left` in order, each row of `right` in order that agrees
+// with it: left's columns, then right's columns whose names left lacks.
+// Without a shared name, the cross product. A result beyond the machine's
+// memory is refused (the statement is abandoned, see refuseBeyondMemory).
+// Runs on up to the engine's `threads` setting.
+Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine);
+
+// The rows of `left` that agree with some row of `right`, in order, with
+// left's columns. Without a shared name: all rows when right has a row.
+// `threads` as EngineSettings::threads.
+Relation semiJoin(const Relation& left, const Relation& right, unsigned threads = 1);
+
+// The rows of `left` that agree with no row of `right`, in order, with
+// left's columns. Without a shared name: all rows when right has none.
+Relation antiJoin(const Relation& left, const Relation& right, unsigned threads = 1);

@@ -1,0 +1,169 @@
+#include "engine/KeyGroups.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "engine/CellAt.h"
+
+namespace {
+constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;
+
+// Spreads every bit of `value` over all 64 (the finaliser of MurmurHash3).
+std::uint64_t scramble(std::uint64_t value) {
+  value ^= value >> 33;
+  value *= 0xff51afd7ed558ccdULL;
+  value ^= value >> 33;
+  value *= 0xc4ceb9fe1a85ec53ULL;
+  return value ^ (value >> 33);
+}
+
+template <typename Word>
+Word load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The up to eight bytes at `bytes` as one word, without reading past them.
+// Not their plain value: for lengths of 4 to 8 two overlapping four-byte
+// loads, for 1 to 3 three single bytes. Given the length the word still tells
+// the bytes apart, so that (word, length) is the bytes.
+std::uint64_t shortWord(const char* bytes, std::size_t length) {
+  if (length >= 4) return load<std::uint32_t>(bytes) | std::uint64_t{load<std::uint32_t>(bytes + length - 4)} << 32;
+  if (length == 0) return 0;
+  auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])}; };
+  return byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
+}
+
+// Eight bytes at a time: a short cell, the usual case, costs one multiplication.
+std::uint64_t hashCell(std::string_view cell) {
+  std::uint64_t hash = (cell.size() + 1) * kMultiplier;
+  std::size_t offset = 0;
+  for (; offset + 8 <= cell.size(); offset += 8) {
+    hash = ((hash ^ load<std::uint64_t>(cell.data() + offset)) * kMultiplier) ^ (hash >> 29);
+  }
+  if (offset < cell.size()) {
+    hash = ((hash ^ shortWord(cell.data() + offset, cell.size() - offset)) * kMultiplier) ^ (hash >> 29);
+  }
+  return hash;
+}
+
+
+}  // namespace
+
+void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end,
+                  std::uint64_t* out) {
+  std::fill(out, out + (end - begin), 0);
+  for (std::size_t column : columns) {
+    const CellColumn& cells = relation.getAttributes()[column].getCells();
+    for (std::size_t row = begin; row < end; ++row) {
+      // Order matters: keys ("a", "b") and ("b", "a") must hash apart.
+      out[row - begin] = out[row - begin] * kMultiplier + hashCell(cellAt(cells, row));
+    }
+  }
+  for (std::size_t i = 0; i < end - begin; ++i) out[i] = scramble(out[i]);
+}
+
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns, std::size_t begin,
+                                    std::size_t end) {
+  std::vector<std::uint64_t> hashes(end - begin);
+  hashKeysInto(relation, columns, begin, end, hashes.data());
+  return hashes;
+}
+
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns) {
+  return hashKeys(relation, columns, 0, static_cast<std::size_t>(relation.getRowCount()));
+}
+
+namespace {
+constexpr std::size_t kShortKey = 8;
+
+std::uint64_t wordOf(std::string_view cell) { return shortWord(cell.data(), cell.size()); }
+}  // namespace
+
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end) {
+  if (columns.size() != 1) return false;
+  const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
+  for (std::size_t row = begin; row < end && row < cells.size(); ++row) {
+    if (cells[row].size() > kShortKey) return false;
+  }
+  return true;
+}
+
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns) {
+  return shortKeyColumn(relation, columns, 0, static_cast<std::size_t>(relation.getRowCount()));
+}
+
+KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_t expectedGroups, bool shortKeys)
+    : relation(relation), columns(std::move(keyColumns)), shortKeys(shortKeys) {
+  std::size_t size = 16;
+  while (size < expectedGroups * 2) size *= 2;
+  slots.assign(size, Slot{});
+  mask = slots.size() - 1;
+}
+
+std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
+  std::size_t position = *slotFor(relation, columns, row, hash);
+  if (slots[position].group != 0) return slots[position].group - 1;
+  auto group = static_cast<std::uint32_t>(firstRows.size());
+  if (shortKeys) {
+    std::string_view cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
+    slots[position] = Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), group + 1};
+  } else {
+    slots[position] = Slot{hash, 0, group + 1};
+  }
+  firstRows.push_back(row);
+  groupHashes.push_back(hash);
+  if (firstRows.size() * 2 > slots.size()) grow();
+  return group;
+}
+
+void KeyGroups::grow() {
+  std::vector<Slot> old = std::move(slots);
+  slots.assign(old.size() * 2, Slot{});
+  mask = slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.group == 0) continue;
+    std::size_t position = groupHashes[slot.group - 1] & mask;
+    while (slots[position].group != 0) position = (position + 1) & mask;
+    slots[position] = slot;
+  }
+}
+
+bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
+                        std::uint32_t row) const {
+  std::uint32_t first = firstRows[group];
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::string_view mine = cellAt(relation.getAttributes()[columns[i]].getCells(), first);
+    if (mine != cellAt(other.getAttributes()[otherColumns[i]].getCells(), row)) return false;
+  }
+  return true;
+}
+
+std::optional<std::size_t> KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns,
+                                              std::uint32_t row, std::uint64_t hash) const {
+  std::size_t position = hash & mask;
+  if (shortKeys) {
+    std::string_view cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
+    if (cell.size() > kShortKey) return std::nullopt;
+    std::uint64_t word = wordOf(cell);
+    auto length = static_cast<std::uint32_t>(cell.size());
+    while (slots[position].group != 0 && (slots[position].key != word || slots[position].length != length)) {
+      position = (position + 1) & mask;
+    }
+    return position;
+  }
+  while (slots[position].group != 0 &&
+         (slots[position].key != hash || !sameKey(slots[position].group - 1, other, otherColumns, row))) {
+    position = (position + 1) & mask;
+  }
+  return position;
+}
+
+std::uint32_t KeyGroups::find(const Relation& other, const KeyColumns& otherColumns,
+                              std::uint32_t row, std::uint64_t hash) const {
+  std::optional<std::size_t> position = slotFor(other, otherColumns, row, hash);
+  if (!position || slots[*position].group == 0) return kNoGroup;
+  return slots[*position].group - 1;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Rows of a relation grouped by their cells in some of its columns (the key),
+// for the operators that match rows on chosen columns: joins, division and
+// grouping. Every distinct key gets a group number, 0, 1, ..., in the order
+// its first row was added; that row stands for the group. Keys are equal
+// when their cells are equal byte for byte, column by column.
+//
+// A hash table of 16-byte slots (the key's hash and its group number), so
+// that a look-up costs about one cache line. A key of one cell of at most
+// eight bytes (an INTEGER column's, mostly) is kept in its slot itself and
+// compared there, without reaching into the relation. Adding and looking up
+// are expected constant time. The relation must outlive the groups and stay
+// unchanged while they are used.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "storage/Relation.h"
+
+// Positions of key columns in a relation.
+using KeyColumns = std::vector<std::size_t>;
+
+// One hash per row of `relation` in [begin, end) over its cells in
+// `columns`, in that order. Rows of any relations whose key cells are equal
+// get equal hashes.
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns, std::size_t begin,
+                                    std::size_t end);
+// The same hashes written to `out`, which holds end - begin of them.
+void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end,
+                  std::uint64_t* out);
+std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns);
+
+// Whether every row of `relation` may be added to a KeyGroups over
+// `columns` with shortKeys: one column, no cell longer than eight bytes.
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns);
+// The same for the rows in [begin, end) only.
+bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end);
+
+class KeyGroups {
+ public:
+  static constexpr std::uint32_t kNoGroup = UINT32_MAX;
+
+  // No groups yet. The table starts with room for `expectedGroups` and
+  // grows as needed: a good guess saves growing, a small one saves memory
+  // for few groups. `shortKeys`: the key is one column and no cell of it that
+  // will be added is longer than eight bytes (see shortKeyColumn).
+  KeyGroups(const Relation& relation, KeyColumns columns, std::size_t expectedGroups, bool shortKeys);
+
+  // The group of row `row` (whose hashKeys value is `hash`), a new one when
+  // no group has its key.
+  std::uint32_t add(std::uint32_t row, std::uint64_t hash);
+
+  std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
+  // The first row added to each group, by group.
+  const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
+  const std::vector<std::uint64_t>& hashOfGroups() const { return groupHashes; }
+  bool holdsShortKeys() const { return shortKeys; }
+
+  // The group whose key equals the cells of row `row` of `other` in
+  // `otherColumns` (as many as the key has, in the same order), or kNoGroup.
+  // `hash` is that row's hashKeys value.
+  std::uint32_t find(const Relation& other, const KeyColumns& otherColumns, std::uint32_t row,
+                     std::uint64_t hash) const;
+  // Asks the processor for the slot that a key of this hash starts at, so
+  // that a caller probing many rows can hide the memory access.
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots[hash & mask]); }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;     // the short key's bytes, or else the key's hash
+    std::uint32_t length = 0;  // the short key's length
+    std::uint32_t group = 0;   // group + 1; 0 for an empty slot
+  };
+  // The slot holding the group of that key, or the empty slot where it would
+  // go; nullopt when a short-keyed table cannot hold the key at all.
+  std::optional<std::size_t> slotFor(const Relation& other, const KeyColumns& otherColumns,
+                                     std::uint32_t row, std::uint64_t hash) const;
+  bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
+               std::uint32_t row) const;
+  // Doubles the table, placing every group again by its hash.
+  void grow();
+
+  const Relation& relation;
+  KeyColumns columns;
+  bool shortKeys = false;
+  std::vector<Slot> slots;
+  std::size_t mask = 0;
+  std::vector<std::uint32_t> firstRows;
+  std::vector<std::uint64_t> groupHashes;  // by group, for growing
+};

@@ -1,0 +1,64 @@
+#pragma once
+// Every row of a relation grouped by its cells in some columns (see
+// KeyGroups.h for what makes keys equal): each row's group, each group's
+// first row, and look-ups of other relations' rows. Groups are numbered in
+// order of first appearance, whatever the number of threads, or, for callers
+// to whom the numbers do not matter, in an order that saves a pass.
+//
+// On more than one thread, when the first run of rows shows few groups, each
+// run of rows is grouped by a table of its own and the runs' groups merged in
+// run order. Otherwise the rows are split into partitions by their hash (a
+// radix scatter that keeps each partition's rows in order), each partition
+// grouped by a table of its own, and the groups numbered afterwards by one
+// pass over the rows. Expected time linear in the rows. The relation must
+// outlive the groups and stay unchanged.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/KeyGroups.h"
+#include "storage/Relation.h"
+
+class RowGroups {
+ public:
+  static constexpr std::uint32_t kNoGroup = KeyGroups::kNoGroup;
+
+  enum class Numbering { FirstAppearance, Any };
+
+  // Groups every row of `relation` by `columns` on up to `threads` threads.
+  // `expectedGroups` sizes the tables at the start (see KeyGroups).
+  RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups, unsigned threads,
+            Numbering numbering = Numbering::FirstAppearance);
+
+  std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
+  // The group of each row, by row.
+  const std::vector<std::uint32_t>& ofRows() const { return rowGroups; }
+  // The first row of each group, by group.
+  const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
+
+  // The group whose key equals row `row` of `other` in `otherColumns`, or
+  // kNoGroup; `hash` is that row's hashKeys value. Safe to call from several
+  // threads at once.
+  std::uint32_t find(const Relation& other, const KeyColumns& otherColumns, std::uint32_t row,
+                     std::uint64_t hash) const;
+  void prefetch(std::uint64_t hash) const { tables[partitionOf(hash)].prefetch(hash); }
+
+ private:
+  std::size_t partitionOf(std::uint64_t hash) const { return shift == 64 ? 0 : hash >> shift; }
+  void groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
+                       const std::vector<std::uint64_t>& hashes, unsigned threads);
+  // Each run hashes and groups its own rows; nothing is read twice.
+  void groupRunsApart(const Relation& relation, const KeyColumns& columns, unsigned threads);
+  void numberGroups(const std::vector<std::uint64_t>& hashes, unsigned threads);
+  // Numbers partition p's groups from the count of all groups before it.
+  void numberByPartition(const std::vector<std::uint64_t>& hashes, unsigned threads);
+  void renumberRows(const std::vector<std::uint64_t>& hashes, unsigned threads);
+
+  unsigned shift = 64;         // a hash's partition is its top bits: hash >> shift
+  std::vector<KeyGroups> tables;  // by partition
+  std::vector<std::vector<std::uint32_t>> numbers;  // by partition: local group -> group
+  std::vector<std::uint32_t> firstNumbers;          // by partition, with Numbering::Any
+  std::vector<std::uint32_t> rowGroups;
+  std::vector<std::uint32_t> firstRows;
+};

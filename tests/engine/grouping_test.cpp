@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/Grouping.h"
+#include "tests/support/CaptureStdout.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Names = std::vector<std::string>;
+using F = AggregateFunction;
+
+Relation sales() {
+  return makeTypedRelation("S", {{"shop", "VARCHAR"}, {"item", "VARCHAR"}, {"n", "INTEGER"}},
+                           {{"b", "tea", "5"}, {"a", "pie", "-3"}, {"b", "jam", "10"}, {"a", "pie", "-4"},
+                            {"c", "Zap", "07"}});
+}
+
+const std::vector<Aggregate> kEvery = {{F::CountRows, "", "rows"}, {F::Count, "item", "items"},
+                                       {F::Sum, "n", "total"}, {F::Avg, "n", "mean"},
+                                       {F::Min, "n", "least"}, {F::Max, "item", "last"}};
+
+TEST(GroupingTest, OneRowPerGroupInOrderOfFirstAppearance) {
+  struct Case {
+    const char* what;
+    Relation relation;
+    Names names;
+    Rows rows;
+  };
+  Case cases[] = {
+      {"groups by one column; avg rounds toward zero; min of INTEGER numerically, max of text by bytes",
+       sales(), {"shop"},
+       {{"b", "2", "2", "15", "7", "5", "tea"}, {"a", "2", "2", "-7", "-3", "-4", "pie"},
+        {"c", "1", "1", "7", "7", "07", "Zap"}}},
+      {"all rows in one group", sales(), {}, {{"5", "5", "15", "3", "-4", "tea"}}},
+      {"one row per group", sales(), {"item", "shop", "n"},
+       {{"tea", "b", "5", "1", "1", "5", "5", "5", "tea"}, {"pie", "a", "-3", "1", "1", "-3", "-3", "-3", "pie"},
+        {"jam", "b", "10", "1", "1", "10", "10", "10", "jam"}, {"pie", "a", "-4", "1", "1", "-4", "-4", "-4", "pie"},
+        {"Zap", "c", "07", "1", "1", "7", "7", "07", "Zap"}}},
+      {"no rows and names: no groups", makeTypedRelation("E", {{"shop", "VARCHAR"}, {"item", "VARCHAR"}, {"n", "INTEGER"}}, {}),
+       {"shop"}, {}},
+      {"no rows and no names: one row of zero counts and empty cells",
+       makeTypedRelation("E", {{"shop", "VARCHAR"}, {"item", "VARCHAR"}, {"n", "INTEGER"}}, {}), {},
+       {{"0", "0", "0", "", "", ""}}},
+  };
+  DBEngine engine;
+  CaptureStdout out;
+  for (const Case& c : cases) {
+    Relation grouped = groupRows(c.relation, c.names, kEvery, engine);
+    EXPECT_EQ(grouped.getTableName(), "TEMP") << c.what;
+    EXPECT_EQ(rowsOf(grouped), c.rows) << c.what;
+    Names columns = c.names;
+    for (const char* name : {"rows", "items", "total", "mean", "least", "last"}) columns.push_back(name);
+    EXPECT_EQ(grouped.getAttributeNames(), columns) << c.what;
+  }
+  EXPECT_EQ(out.take(), "");
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(GroupingTest, AggregateColumnsTakeTheirTypes) {
+  DBEngine engine;
+  Relation grouped = groupRows(sales(), {"shop"}, kEvery, engine);
+  std::vector<std::string> types;
+  for (const Attribute& column : grouped.getAttributes()) types.push_back(column.getType());
+  EXPECT_EQ(types, (Names{"VARCHAR", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "VARCHAR"}));
+}
+
+TEST(GroupingTest, ManyGroupsEachCountedOnce) {
+  Relation numbers = makeTypedRelation("N", {{"g", "INTEGER"}, {"v", "INTEGER"}}, {});
+  for (int i = 0; i < 20000; ++i) numbers.insertTuple({std::to_string(i * 7 % 1000), std::to_string(i)});
+  DBEngine engine;
+  Relation grouped = groupRows(numbers, {"g"}, {{F::CountRows, "", "n"}, {F::Sum, "v", "s"}}, engine);
+  ASSERT_EQ(grouped.getRowCount(), 1000);
+  std::int64_t total = 0;
+  for (int row = 0; row < 1000; ++row) {
+    EXPECT_EQ(grouped[1][row], "20");
+    total += std::stoll(grouped[2][row]);
+  }
+  EXPECT_EQ(total, std::int64_t{20000} * 19999 / 2);
+}
+
+TEST(GroupingTest, RefusalsStoreNothingAndSayWhy) {
+  Relation overflowing = makeTypedRelation("O", {{"n", "INTEGER"}}, {{"9223372036854775807"}, {"1"}});
+  Relation unreadable = makeTypedRelation("U", {{"n", "INTEGER"}}, {{"1"}, {"x1"}});
+  struct Case {
+    Relation relation;
+    Names names;
+    std::vector<Aggregate> aggregates;
+    const char* message;
+  };
+  Case cases[] = {
+      {sales(), {"shop", "nope"}, {}, "Failure to group: the relation has no attribute nope.\n"},
+      {sales(), {}, {{F::Max, "nope", "m"}}, "Failure to group: the relation has no attribute nope.\n"},
+      {sales(), {}, {{F::Sum, "item", "s"}}, "Failure to group: sum needs an INTEGER attribute; item is VARCHAR(20).\n"},
+      {sales(), {}, {{F::Avg, "shop", "s"}}, "Failure to group: avg needs an INTEGER attribute; shop is VARCHAR(20).\n"},
+      {sales(), {"shop"}, {{F::CountRows, "", "shop"}}, "Failure to group: two result attributes are named shop.\n"},
+      {sales(), {}, {{F::CountRows, "", "c"}, {F::Sum, "n", "c"}}, "Failure to group: two result attributes are named c.\n"},
+      {overflowing, {}, {{F::Sum, "n", "s"}}, "Failure to group: the sum of n does not fit in a 64-bit integer.\n"},
+      {unreadable, {}, {{F::Min, "n", "m"}},
+       "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
+      {unreadable, {}, {{F::Sum, "n", "s"}},
+       "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
+  };
+  CaptureStdout out;
+  for (const Case& c : cases) {
+    DBEngine engine;
+    groupRows(c.relation, c.names, c.aggregates, engine);
+    EXPECT_EQ(out.take(), c.message);
+    EXPECT_TRUE(engine.halted()) << c.message;
+  }
+}
+
+TEST(GroupingTest, OnlyATotalBeyondSixtyFourBitsIsRefused) {
+  Relation big = makeTypedRelation("B", {{"n", "INTEGER"}},
+                                   {{"9223372036854775807"}, {"9223372036854775805"}, {"-9223372036854775807"}});
+  DBEngine engine;
+  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Sum, "n", "s"}, {F::Avg, "n", "a"}}, engine)),
+            (Rows{{"9223372036854775805", "3074457345618258601"}}));
+  EXPECT_FALSE(engine.halted());
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/Division.h"
+#include "engine/Grouping.h"
+#include "engine/Intersect.h"
+#include "engine/Join.h"
+#include "tests/support/CaptureStdout.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Names = std::vector<std::string>;
+
+struct JoinCase {
+  const char* what;
+  Relation left;
+  Relation right;
+  Names columns;  // of the natural join
+  Rows joined;
+  Rows semi;
+  Rows anti;
+};
+
+TEST(JoinTest, NaturalSemiAndAntiJoinMatchOnSharedNames) {
+  Relation people = makeRelation("P", {"id", "name"}, {{"1", "ann"}, {"2", "bob"}, {"1", "ann"}, {"3", "cy"}});
+  Relation pets = makeRelation("Q", {"pet", "id"}, {{"rex", "1"}, {"tom", "3"}, {"kit", "1"}, {"zed", "9"}});
+  Relation empty = makeRelation("E", {"id", "pet"}, {});
+  JoinCase cases[] = {
+      {"duplicates on both sides, left order then right order", people, pets, {"id", "name", "pet"},
+       {{"1", "ann", "rex"}, {"1", "ann", "kit"}, {"1", "ann", "rex"}, {"1", "ann", "kit"}, {"3", "cy", "tom"}},
+       {{"1", "ann"}, {"1", "ann"}, {"3", "cy"}},
+       {{"2", "bob"}}},
+      {"empty right operand", people, empty, {"id", "name", "pet"}, {}, {}, rowsOf(people)},
+      {"empty left operand", empty, people, {"id", "pet", "name"}, {}, {}, {}},
+      {"two shared names must both agree",
+       makeRelation("A", {"x", "y"}, {{"1", "a"}, {"1", "b"}}),
+       makeRelation("B", {"y", "x", "z"}, {{"b", "1", "ok"}, {"a", "2", "no"}}),
+       {"x", "y", "z"}, {{"1", "b", "ok"}}, {{"1", "b"}}, {{"1", "a"}}},
+      {"cells compare as bytes", makeRelation("A", {"k"}, {{"07"}, {"7"}}),
+       makeRelation("B", {"k", "v"}, {{"7", "seven"}}), {"k", "v"}, {{"7", "seven"}}, {{"7"}}, {{"07"}}},
+      {"no shared name: cross product; semi keeps all, anti none",
+       makeRelation("A", {"a"}, {{"1"}, {"2"}}), makeRelation("B", {"b"}, {{"x"}}),
+       {"a", "b"}, {{"1", "x"}, {"2", "x"}}, {{"1"}, {"2"}}, {}},
+      {"no shared name and an empty right: semi none, anti all",
+       makeRelation("A", {"a"}, {{"1"}}), makeRelation("B", {"b"}, {}), {"a", "b"}, {}, {}, {{"1"}}},
+  };
+  DBEngine engine;
+  CaptureStdout out;
+  for (const JoinCase& c : cases) {
+    Relation joined = naturalJoin(c.left, c.right, engine);
+    EXPECT_EQ(joined.getTableName(), "TEMP") << c.what;
+    EXPECT_EQ(joined.getAttributeNames(), c.columns) << c.what;
+    EXPECT_EQ(rowsOf(joined), c.joined) << c.what;
+    Relation semi = semiJoin(c.left, c.right);
+    Relation anti = antiJoin(c.left, c.right);
+    EXPECT_EQ(semi.getAttributeNames(), c.left.getAttributeNames()) << c.what;
+    EXPECT_EQ(rowsOf(semi), c.semi) << c.what;
+    EXPECT_EQ(rowsOf(anti), c.anti) << c.what;
+  }
+  EXPECT_EQ(out.take(), "");
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(JoinTest, JoinKeepsColumnDescriptionsAndMatchesOnTheFirstColumnOfARepeatedName) {
+  Relation left("L", {Attribute("k", "INTEGER", true, 0), Attribute("k", "VARCHAR", false, 5)});
+  left.insertTuple({"1", "2"});
+  Relation right("R", {Attribute("k", "VARCHAR", false, 9), Attribute("w", "VARCHAR", false, 7)});
+  right.insertTuple({"1", "first"});
+  right.insertTuple({"2", "second"});
+  DBEngine engine;
+  Relation joined = naturalJoin(left, right, engine);
+  EXPECT_EQ(rowsOf(joined), (Rows{{"1", "2", "first"}}));
+  ASSERT_EQ(joined.getSize(), 3);
+  EXPECT_EQ(joined[0].getType(), "INTEGER");
+  EXPECT_TRUE(joined[0].isKey());
+  EXPECT_EQ(joined[2].getTypeSize(), 7);
+}
+
+TEST(IntersectTest, KeepsLeftRowsFoundOnTheRightWithTheirDuplicates) {
+  Relation left = makeRelation("L", {"a", "b"}, {{"1", "x"}, {"2", "y"}, {"1", "x"}, {"3", "z"}});
+  Relation right = makeRelation("R", {"a", "b"}, {{"1", "x"}, {"1", "x"}, {"3", "z"}, {"9", "9"}});
+  DBEngine engine;
+  Relation both = intersectRows(left, right, engine);
+  EXPECT_EQ(both.getTableName(), "TEMP");
+  EXPECT_EQ(rowsOf(both), (Rows{{"1", "x"}, {"1", "x"}, {"3", "z"}}));
+  EXPECT_EQ(rowsOf(intersectRows(left, makeRelation("E", {"a", "b"}, {}), engine)), Rows{});
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(IntersectTest, RefusesOperandsThatAreNotUnionCompatible) {
+  DBEngine engine;
+  CaptureStdout out;
+  intersectRows(makeRelation("L", {"a", "b"}, {{"1", "2"}}), makeRelation("R", {"b", "a"}, {{"1", "2"}}), engine);
+  EXPECT_EQ(out.take(), "Failure to intersect: the relations are not union-compatible.\n");
+  EXPECT_TRUE(engine.halted());
+}
+
+}  // namespace
+
+namespace {
+
+// Relations large enough that the operators split their rows among threads.
+Relation numbered(const std::string& name, const std::vector<std::string>& columns, int rowCount, int keys,
+                  int multiplier) {
+  Relation relation = makeRelation(name, columns, {});
+  for (int row = 0; row < rowCount; ++row) {
+    std::string key = std::to_string(static_cast<long long>(row) * multiplier % keys);
+    std::string cell = "v";  // appended: g++ 12 warns falsely on "v" + to_string()
+    cell += std::to_string(row);
+    relation.insertTuple({key, cell});
+  }
+  return relation;
+}
+
+TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
+  Relation left = numbered("L", {"k", "a"}, 300000, 50000, 7919);
+  Relation right = numbered("R", {"k", "b"}, 200000, 70000, 104729);
+  Relation keys = numbered("K", {"k", "c"}, 1000, 60000, 13);
+  Relation few = numbered("F", {"k", "d"}, 150000, 100, 7);  // few groups: runs grouped apart
+  DBEngine one, many;
+  many.settings().threads = 7;
+  EXPECT_EQ(naturalJoin(left, right, one), naturalJoin(left, right, many));
+  EXPECT_EQ(semiJoin(left, keys, 1), semiJoin(left, keys, 7));
+  EXPECT_EQ(antiJoin(left, keys, 1), antiJoin(left, keys, 7));
+  std::vector<Aggregate> counts = {{AggregateFunction::CountRows, "", "n"}, {AggregateFunction::Max, "k", "m"}};
+  EXPECT_EQ(groupRows(left, {"k"}, counts, one), groupRows(left, {"k"}, counts, many));
+  EXPECT_EQ(groupRows(few, {"k"}, counts, one), groupRows(few, {"k"}, counts, many));
+  EXPECT_EQ(naturalJoin(keys, few, one), naturalJoin(keys, few, many));
+  Relation divisor = makeRelation("D", {"k"}, {{"0"}});
+  EXPECT_EQ(divideRows(left, divisor, one).getRowCount(), 6);
+  EXPECT_EQ(divideRows(left, divisor, one), divideRows(left, divisor, many));
+}
+
+}  // namespace

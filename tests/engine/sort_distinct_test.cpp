@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "engine/Distinct.h"
+#include "engine/Sort.h"
+#include "tests/support/CaptureStdout.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Relation mixed() {
+  return makeTypedRelation("M", {{"n", "INTEGER"}, {"s", "VARCHAR"}},
+                           {{"10", "b"}, {"9", "B"}, {"-2", "a"}, {"9", "a"}, {" 010", "é"}, {"10", "b"}});
+}
+
+TEST(SortTest, IntegersNumericallyTextByBytesStable) {
+  struct Case {
+    const char* what;
+    std::vector<SortKey> keys;
+    Rows rows;
+  };
+  Case cases[] = {
+      {"INTEGER ascending, equal keys keep their order", {{"n"}},
+       {{"-2", "a"}, {"9", "B"}, {"9", "a"}, {"10", "b"}, {" 010", "é"}, {"10", "b"}}},
+      {"INTEGER descending, still stable", {{"n", true}},
+       {{"10", "b"}, {" 010", "é"}, {"10", "b"}, {"9", "B"}, {"9", "a"}, {"-2", "a"}}},
+      {"text in byte order: capitals first, bytes above 127 last", {{"s"}},
+       {{"9", "B"}, {"-2", "a"}, {"9", "a"}, {"10", "b"}, {"10", "b"}, {" 010", "é"}}},
+      {"second key breaks ties", {{"s", true}, {"n"}},
+       {{" 010", "é"}, {"10", "b"}, {"10", "b"}, {"-2", "a"}, {"9", "a"}, {"9", "B"}}},
+      {"no keys keep the order", {}, rowsOf(mixed())},
+  };
+  DBEngine engine;
+  for (const Case& c : cases) {
+    Relation sorted = sortRows(mixed(), c.keys, engine);
+    EXPECT_EQ(sorted.getTableName(), "M") << c.what;
+    EXPECT_EQ(rowsOf(sorted), c.rows) << c.what;
+  }
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(SortTest, RefusesAnUnknownKeyAndAnUnreadableInteger) {
+  CaptureStdout out;
+  DBEngine engine;
+  sortRows(mixed(), {{"s"}, {"nope"}}, engine);
+  EXPECT_EQ(out.take(), "Failure to sort: the relation has no attribute nope.\n");
+  EXPECT_TRUE(engine.halted());
+  DBEngine other;
+  sortRows(makeTypedRelation("X", {{"n", "INTEGER"}}, {{"1"}, {"many"}}), {{"n"}}, other);
+  EXPECT_EQ(out.take(), "Failure to sort: the INTEGER attribute n holds \"many\", which is not a 64-bit integer.\n");
+  EXPECT_TRUE(other.halted());
+}
+
+TEST(DistinctTest, KeepsFirstOccurrencesInOrder) {
+  Relation rows = makeRelation("D", {"a", "b"}, {{"1", "x"}, {"1", "y"}, {"1", "x"}, {"2", "x"}, {"1", "y"}});
+  Relation distinct = distinctRows(rows);
+  EXPECT_EQ(distinct.getTableName(), "D");
+  EXPECT_EQ(rowsOf(distinct), (Rows{{"1", "x"}, {"1", "y"}, {"2", "x"}}));
+  EXPECT_EQ(rowsOf(distinctRows(makeRelation("E", {"a"}, {}))), Rows{});
+}
+
+}  // namespace
