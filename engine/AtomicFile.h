@@ -1,7 +1,10 @@
 #pragma once
 // Writes a file whole or not at all: the bytes go to a temporary file beside
 // the target, which is synced and then renamed over the target. A failed or
-// interrupted write leaves the old file as it was.
+// interrupted write leaves the old file as it was, and no temporary file: one
+// that a killed process left behind is removed by the next AtomicFile in that
+// folder. The replaced file's permission bits are kept, and a file-size limit
+// fails the write instead of ending the process.
 
 #include <string>
 #include <string_view>
@@ -22,6 +25,8 @@ class AtomicFile {
 
  private:
   bool flushBuffer();
+  bool writeOut(std::string_view bytes);
+  bool keepPermissions();
 
   std::string path;
   std::string temporaryPath;

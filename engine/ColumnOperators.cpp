@@ -8,7 +8,9 @@
 
 Relation DBEngine::selection(const std::string& name, const std::string& value,
                              const Relation& relation) {
-  return equality(name, value, relation);
+  Relation result = equality(name, value, relation);
+  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  return result;
 }
 
 namespace {
@@ -40,7 +42,9 @@ Relation DBEngine::projection(const std::vector<std::string>& names, const Relat
       columns.push_back(std::move(copy));
     }
   }
-  return Relation(relation.getTableName() + " Projection", std::move(columns));
+  Relation result(relation.getTableName() + " Projection", std::move(columns));
+  if (refuseFailedAllocation(result, *this)) return Relation("TEMP");
+  return result;
 }
 
 bool DBEngine::renameColumns(const std::vector<std::string>& names, Relation& relation) {
@@ -56,5 +60,7 @@ bool DBEngine::renameColumns(const std::vector<std::string>& names, Relation& re
 
 Relation DBEngine::rename(const std::vector<std::string>& names, Relation& relation) {
   renameColumns(names, relation);
-  return relation;
+  Relation copy = relation;
+  if (refuseFailedAllocation(copy, *this)) return Relation("TEMP");
+  return copy;
 }

@@ -13,8 +13,11 @@
 
 class CommandLog {
  public:
-  // Appends `line` and returns its position in the log.
+  // Appends `line` and returns its position in the log. When memory for it
+  // cannot be had the log stays as it was and failed() is true.
   std::size_t append(std::string_view line);
+  bool failed() const { return lines.failed(); }
+  void clearFailure() { lines.clearFailure(); }
   // Appends a line of `length` bytes that the caller writes at once through
   // the pointer returned (before the log next changes): for generated lines.
   char* appendUninitialised(std::size_t length) { return lines.appendUninitialised(length); }

@@ -54,7 +54,7 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     CellColumn& target = columns[c].getCells();
     target.reserve(m * n, source.byteCount() * n);
     target.prefault();
-    for (std::size_t row = 0; row < m; ++row) {
+    for (std::size_t row = 0; row < m && !target.failed(); ++row) {
       target.appendRepeated(first.getAttributes()[c].cell(static_cast<int>(row)), n);
     }
   }
@@ -63,7 +63,9 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     CellColumn& target = columns[leftWidth + c].getCells();
     target.reserve(m * n, source.getCells().byteCount() * m);
     target.prefault();
-    for (std::size_t row = 0; row < m; ++row) appendFirstCells(target, source, n);
+    for (std::size_t row = 0; row < m && !target.failed(); ++row) appendFirstCells(target, source, n);
   }
-  return Relation(kTempName, std::move(columns));
+  Relation result(kTempName, std::move(columns));
+  if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
+  return result;
 }

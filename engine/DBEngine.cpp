@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/EngineMessages.h"
+#include "engine/MemoryLimit.h"
 
 DBEngine::DBEngine() = default;
 
@@ -28,7 +29,25 @@ void DBEngine::insertValues(std::string_view name, const std::vector<std::string
 
 void DBEngine::insertValues(std::string_view name, std::span<const std::string_view> values) {
   for (Relation& relation : relations) {
-    if (relation.getTableName() == name) relation.insertRow(values);
+    if (relation.getTableName() != name) continue;
+    relation.insertRow(values);
+    if (refuseFailedAllocation(relation, *this)) return;
+  }
+}
+
+void DBEngine::insertRows(std::string_view name, const Relation& rows) {
+  std::vector<std::string_view> row(rows.getAttributes().size());
+  for (Relation& relation : relations) {
+    if (relation.getTableName() != name) continue;
+    int before = relation.getRowCount();
+    for (int index = 0; index < rows.getRowCount(); ++index) {
+      for (std::size_t column = 0; column < row.size(); ++column) row[column] = rows.getAttributes()[column].cell(index);
+      relation.insertRow(row);
+      if (!relation.allocationFailed()) continue;
+      relation.truncateRows(before);
+      refuseFailedAllocation(relation, *this);
+      return;
+    }
   }
 }
 
@@ -123,6 +142,10 @@ void DBEngine::haltRun(int status) {
 int DBEngine::finalStatus(int status) {
   std::cout.flush();
   if (!config.errorsFailTheRun || status != 0) return status;
+  if (!std::cout.good()) {
+    std::cerr << msg::kOutputUnwritable;
+    return 1;
+  }
   return errorsReported > 0 ? 1 : 0;
 }
 

@@ -46,10 +46,15 @@ struct EngineSettings {
   // calling thread alone). Results never depend on it: they are identical,
   // row for row and in order, for every count.
   unsigned threads = 1;
-  // A run that counted an error (countError) ends with status 1 instead of 0
-  // (see finalStatus). Off by default, where a run ends 0 unless a statement
-  // was fatal; relsh turns it on for scripts unless given --seed.
+  // A run that counted an error (countError) or could not write standard
+  // output ends with status 1 instead of 0 (see finalStatus). Off by default,
+  // where a run ends 0 unless a statement was fatal; relsh turns it on for
+  // scripts unless given --seed.
   bool errorsFailTheRun = false;
+  // SHOW writes control characters of names and cells escaped (\x1b), so that
+  // data cannot drive the terminal it is shown on. relsh turns it on when
+  // standard output is a terminal.
+  bool escapeControls = false;
   // Where diagnostics go (see Diagnostics.h); none by default. Not owned.
   DiagnosticSink* diagnostics = nullptr;
   // SHOW prints at most this many rows (0: all) and notes how many it left out.
@@ -85,12 +90,17 @@ class DBEngine {
   // message when the row's width differs. No relation of that name: nothing.
   void insertValues(std::string_view name, const std::vector<std::string>& values);
   void insertValues(std::string_view name, std::span<const std::string_view> values);
+  // Appends every row of `rows` to every relation named `name`, as
+  // insertValues does row by row. `rows` must not be one of them. When memory
+  // runs out, the relation it ran out in keeps the rows it had and the
+  // statement is refused (see engine/MemoryLimit.h); so does insertValues.
+  void insertRows(std::string_view name, const Relation& rows);
   void storeCommands(std::string_view command);
 
   // Writes the whole log to "savefile.txt". Returns whether the file was written.
   bool save();
-  // Writes the log to name + ".txt", leaving out its last entry, entries that
-  // begin with "SAVE", "SHOW", "OPEN" or "CLOSE", and lines marked fatal. The
+  // Writes the log to name + ".txt", leaving out its last entry, entries whose
+  // first token is "SAVE", "SHOW" or "OPEN", and lines marked fatal. The
   // file is written whole or not at all: a temporary file in the working
   // directory is renamed over the old one. Returns false, writing nothing and
   // printing nothing, for a name outside the working directory or a failed write.
@@ -176,8 +186,9 @@ class DBEngine {
   // changing anything, until the outermost parse calls endHalt.
   void haltRun(int status);
   // The status that a run ending with `status` exits with: with
-  // errorsFailTheRun on, a 0 becomes 1 when an error was counted. Flushes
-  // standard output first.
+  // errorsFailTheRun on, a 0 becomes 1 when an error was counted or standard
+  // output could not be written; the latter is then reported on standard
+  // error. Flushes standard output first.
   int finalStatus(int status);
   bool halted() const { return haltStatus.has_value(); }
   // The status recorded by haltRun for the running line, if any.

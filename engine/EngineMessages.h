@@ -20,10 +20,17 @@ inline constexpr std::string_view kRenameCountMismatch =
 inline constexpr std::string_view kUnionIncompatible =
     "Failure to union: the relations are not union-compatible.\nreturning the first relation.\n";
 inline constexpr std::string_view kBeyondMemory =
-    "Failure to compute: the result would need more memory than this machine has.\n";
+    "Failure to compute: the result would need more memory than is available.\n";
+inline constexpr std::string_view kLineTooLong =
+    "Failure to compute: out of memory; a line too long to hold was passed over.\n";
+inline constexpr std::string_view kOutOfMemory =
+    "Failure to compute: out of memory; the statement changed nothing.\n";
 inline constexpr std::string_view kDiffIncompatible =
     "Failure to diff: the relations are not union-compatible.\nreturning the first relation.\n";
 
+// On standard error, at the end of a run whose output was lost.
+inline constexpr std::string_view kOutputUnwritable =
+    "Failure to write: standard output could not be written.\n";
 // The operators of the extended language. Each refusal ends the statement
 // and nothing is stored.
 inline constexpr std::string_view kIntersectIncompatible =

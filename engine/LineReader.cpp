@@ -5,20 +5,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
-LineReader::LineReader(int descriptor, std::size_t bufferBytes)
-    : descriptor(descriptor), buffer(std::max<std::size_t>(bufferBytes, 1)) {}
+#include "storage/MemoryGuard.h"
+
+LineReader::LineReader(int descriptor, std::size_t bufferBytes) : descriptor(descriptor) {
+  buffer.reserve(std::max<std::size_t>(bufferBytes, 1));
+}
 
 // Moves the unread bytes to the front and reads more behind them, growing the
-// buffer for a line longer than it. False when nothing more can be read.
+// buffer for a line longer than it. A line that the buffer cannot grow for is
+// dropped: its bytes are passed over up to its line feed. False when nothing
+// more can be read.
 bool LineReader::refill() {
   if (finished) return false;
   std::memmove(buffer.data(), buffer.data() + begin, end - begin);
   end -= begin;
   begin = 0;
-  if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+  if (end == buffer.capacity() && (dropping || !buffer.reserve(buffer.capacity() * 2))) {
+    buffer.clearFailure();
+    dropping = true;
+    end = 0;
+  }
   for (;;) {
-    ssize_t count = read(descriptor, buffer.data() + end, buffer.size() - end);
+    ssize_t count = read(descriptor, buffer.data() + end, buffer.capacity() - end);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       finished = true;
@@ -29,22 +39,50 @@ bool LineReader::refill() {
   }
 }
 
+// A UTF-8 byte order mark that some editors write at the start of a text file
+// is no part of the first line.
+void LineReader::skipByteOrderMark() {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  while (end - begin < kMark.size() && refill()) {
+  }
+  if (std::string_view(buffer.data() + begin, end - begin).starts_with(kMark)) begin += kMark.size();
+}
+
+// Hands out the bytes [begin, begin + length), or drops them when they are
+// part of a line too long for the memory there is.
+bool LineReader::deliver(std::string& line, std::size_t length) {
+  bool fits = !dropping && (length < kBufferBytes || memoryAllows(length));
+  dropped = !fits;
+  dropping = false;
+  if (fits) {
+    line.assign(buffer.data() + begin, length);
+  } else {
+    line.clear();
+  }
+  return true;
+}
+
 bool LineReader::next(std::string& line) {
+  if (atStart) {
+    atStart = false;
+    skipByteOrderMark();
+  }
   std::size_t searched = begin;
   for (;;) {
     const char* lineFeed =
         static_cast<const char*>(std::memchr(buffer.data() + searched, '\n', end - searched));
     if (lineFeed != nullptr) {
       auto length = static_cast<std::size_t>(lineFeed - (buffer.data() + begin));
-      line.assign(buffer.data() + begin, length);
+      deliver(line, length);
       begin += length + 1;
       return true;
     }
     searched = end - begin;  // where the search goes on once the bytes have moved
     if (!refill()) break;
+    if (dropping) searched = 0;
   }
-  if (begin == end) return false;
-  line.assign(buffer.data() + begin, end - begin);
+  if (begin == end && !dropping) return false;
+  deliver(line, end - begin);
   begin = end;
   return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Reads a statement file line by line through one large buffer: a line is the
 // bytes before a line feed, and a last line without one is still a line.
-// Reading stops at the end of the file or at the first failed read.
+// Reading stops at the end of the file or at the first failed read. A UTF-8
+// byte order mark at the very start is skipped.
 
 #include <cstddef>
 #include <string>
-#include <vector>
+
+#include "storage/PodArray.h"
 
 class LineReader {
  public:
@@ -17,15 +19,22 @@ class LineReader {
   explicit LineReader(int descriptor, std::size_t bufferBytes = kBufferBytes);
 
   // Puts the next line, without its line feed, into `line`; false when no
-  // line is left.
+  // line is left. A line too long for the memory there is comes out empty,
+  // with lineDropped() true until the next call.
   bool next(std::string& line);
+  bool lineDropped() const { return dropped; }
 
  private:
   bool refill();
+  void skipByteOrderMark();
+  bool deliver(std::string& line, std::size_t length);
 
   int descriptor;
-  std::vector<char> buffer;
+  PodArray<char> buffer;  // its capacity is the buffer; its size stays 0
   std::size_t begin = 0;  // the unread bytes are buffer[begin, end)
   std::size_t end = 0;
   bool finished = false;
+  bool atStart = true;
+  bool dropping = false;  // passing over the rest of a line too long to hold
+  bool dropped = false;
 };

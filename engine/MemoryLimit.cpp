@@ -1,21 +1,27 @@
 #include "engine/MemoryLimit.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 #include "engine/DBEngine.h"
 #include "engine/EngineMessages.h"
+#include "storage/MemoryGuard.h"
 
 namespace {
 constexpr std::size_t kCellOverhead = sizeof(std::uint64_t);  // one end offset per cell
+// Smaller needs are not measured: kMemoryReserve covers them.
+constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
 
-std::size_t physicalMemory() {
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return SIZE_MAX;
-  return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+// The statement ends, and the run goes on under either exit policy. Its line
+// is left out of saved files like a fatal one's: whether memory suffices
+// depends on where a file is replayed, and the line changed nothing here.
+void refuse(std::string_view message, DBEngine& engine) {
+  std::cout << message;
+  engine.countError();
+  engine.haltRun(DBEngine::kAbandonStatement);
+  if (std::optional<std::size_t> line = engine.runningLine()) engine.commandLog().markFatal(*line);
 }
 }  // namespace
 
@@ -27,9 +33,32 @@ std::size_t resultBytes(std::size_t cells, std::size_t bytes) {
   return total;
 }
 
+std::size_t relationBytes(const Relation& relation) {
+  std::size_t cells = 0;
+  std::size_t bytes = 0;
+  for (const Attribute& column : relation.getAttributes()) {
+    cells += column.getCells().size();
+    bytes += column.getCells().byteCount();
+  }
+  return resultBytes(cells, bytes);
+}
+
 bool refuseBeyondMemory(std::size_t bytes, DBEngine& engine) {
-  if (bytes <= physicalMemory()) return false;
-  std::cout << msg::kBeyondMemory;
-  engine.haltRun(DBEngine::kAbandonStatement);
+  if (bytes < kMeasuredBytes || memoryAllows(bytes)) return false;
+  refuse(msg::kBeyondMemory, engine);
   return true;
+}
+
+bool refuseFailedAllocation(Relation& relation, DBEngine& engine) {
+  if (!relation.allocationFailed()) return false;
+  relation.clearAllocationFailure();
+  refuseOutOfMemory(engine);
+  return true;
+}
+
+void refuseOutOfMemory(DBEngine& engine) { refuse(msg::kOutOfMemory, engine); }
+
+void reportDroppedLine(DBEngine& engine) {
+  std::cout << msg::kLineTooLong;
+  engine.countError();
 }

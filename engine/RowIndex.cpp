@@ -225,9 +225,9 @@ class Partitioned {
     rowsPerTask = std::max(layout.rowsPerTask, (items.size() + kMaxTasks - 1) / kMaxTasks);
     taskCount = std::max<std::size_t>(1, (items.size() + rowsPerTask - 1) / rowsPerTask);
     hashes.reserve(items.size());
-    hashes.extend(items.size());
+    hashes.extendMeasured(items.size());
     entries.reserve(items.size());
-    entries.extend(items.size());
+    entries.extendMeasured(items.size());
     firstSlots.assign(taskCount * partitionCount(), 0);
     hashAndCount();
     placeTasks();
@@ -352,7 +352,7 @@ PodArray<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItem
                                  unsigned threads, BatchLayout layout) {
   PodArray<std::uint32_t> claims;
   claims.reserve(items.size() - items.firstCount());
-  claims.extend(items.size() - items.firstCount());
+  claims.extendMeasured(items.size() - items.firstCount());
   std::size_t largest = kLargePartition * layout.rowsPerPartition;
   std::size_t workers = workerCount(threads, partitioned.partitionCount());
   std::size_t tableSize = 16;

@@ -6,19 +6,36 @@
 #include "engine/FileName.h"
 
 namespace {
-// Statements that saving leaves out: a replay must not show, save, open or
-// close anything. The test is on the first characters exactly as logged.
-bool isLeftOut(std::string_view line) {
-  for (std::string_view keyword : {"SAVE", "SHOW", "OPEN", "CLOSE"}) {
-    if (line.starts_with(keyword)) return true;
-  }
-  return false;
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+// The line's first token: the bytes after any white space up to the next.
+std::string_view firstToken(std::string_view line) {
+  std::size_t begin = line.find_first_not_of(kWhiteSpace);
+  if (begin == std::string_view::npos) return {};
+  std::size_t end = line.find_first_of(kWhiteSpace, begin);
+  return line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
 }
+
+// Statements that saving leaves out, by their first token: a replay must not
+// show, save or open anything. CLOSE stays, so that a closed relation stays
+// closed and a name closed and made again replays right; a relation named
+// SHOWN or SAVED is not a keyword and stays too.
+bool isLeftOut(std::string_view line) {
+  std::string_view keyword = firstToken(line);
+  return keyword == "SAVE" || keyword == "SHOW" || keyword == "OPEN";
+}
+
+// Reading a file skips one byte order mark at its start (LineReader), so a
+// file whose first line begins with one gets one more in front.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool writeLines(const std::string& path, const CommandLog& log, std::size_t count, bool filtered) {
   AtomicFile file(path);
+  bool first = true;
   for (std::size_t i = 0; i < count; ++i) {
     if (filtered && (isLeftOut(log[i]) || log.isFatal(i))) continue;
+    if (first && log[i].starts_with(kByteOrderMark)) file.append(kByteOrderMark);
+    first = false;
     file.append(log[i]);
     file.append("\n");
   }

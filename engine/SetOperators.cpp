@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/DBEngine.h"
+#include "engine/MemoryLimit.h"
 #include "engine/RowIndex.h"
 #include "engine/EngineMessages.h"
 
@@ -18,6 +19,9 @@ bool unionCompatible(const Relation& first, const Relation& second) {
   }
   return true;
 }
+// The work space of a set operator over `rows` rows: a hash each, slots of
+// the index at half load, a row number for the result.
+std::size_t workBytes(std::size_t rows) { return rows * (sizeof(std::uint64_t) * 3 + sizeof(std::uint32_t)); }
 
 // First's rows, then second's `newRows`, each column reserved whole first:
 // growing it while filling would move it, and the room that second's unused
@@ -43,9 +47,13 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
     std::cout << msg::kUnionIncompatible;
     return first;
   }
+  auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
+  if (refuseBeyondMemory(relationBytes(first) + relationBytes(second) + workBytes(rows), *this)) return Relation(kTempName);
   std::vector<std::uint32_t> newRows =
       positionsOfNewRows(RowSequence(first), RowSequence(second), config.threads);
-  return unionOf(first, second, newRows, config.threads);
+  Relation result = unionOf(first, second, newRows, config.threads);
+  if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
+  return result;
 }
 
 Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
@@ -53,11 +61,15 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
     std::cout << msg::kDiffIncompatible;
     return first;
   }
+  auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
+  if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation(kTempName);
   std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), config.threads);
   std::vector<std::uint32_t> keptRows;
   keptRows.reserve(removed.size());
   for (std::size_t row = 0; row < removed.size(); ++row) {
     if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
   }
-  return first.withRows(kTempName, keptRows, config.threads);
+  Relation result = first.withRows(kTempName, keptRows, config.threads);
+  if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
+  return result;
 }

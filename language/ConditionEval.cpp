@@ -8,6 +8,7 @@
 
 #include <numeric>
 
+#include "engine/MemoryLimit.h"
 #include "engine/RowIndex.h"
 #include "language/Abandon.h"
 #include "language/Comparison.h"
@@ -124,9 +125,15 @@ Relation selectedRows(const Relation& relation, const KeptRows& kept) {
 }
 
 Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DBEngine& engine) {
+  // The result is at most the relation again; the rows kept and their hashes
+  // take a few words a row.
+  std::size_t workBytes = static_cast<std::size_t>(relation.getRowCount()) * 4 * sizeof(std::uint64_t);
+  if (refuseBeyondMemory(relationBytes(relation) + workBytes, engine)) return Relation(kTempName);
   std::optional<KeptRows> kept = keptRows(tokens, relation, engine);
   if (!kept) return Relation(kTempName);
-  return selectedRows(relation, *kept);
+  Relation selected = selectedRows(relation, *kept);
+  if (refuseFailedAllocation(selected, engine)) return Relation(kTempName);
+  return selected;
 }
 
 Relation condition(TokenList tokens, Relation& relation, DBEngine& engine) {

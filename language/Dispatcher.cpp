@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/MemoryLimit.h"
 #include "language/DispatcherDiagnostics.h"
 #include "language/InterpreterState.h"
 #include "language/Parser.h"
@@ -25,6 +26,25 @@ constexpr Keyword kKeywords[] = {
     {"UPDATE", updateStatement}, {"SHOW", showStatement},     {"EXIT", exitStatement},
     {"OPEN", openStatement},     {"SAVE", saveStatement},     {"CLOSE", closeStatement},
 };
+
+// A refused line ends only itself, like an abandoned one. Returns false.
+bool endRefusedLine(DBEngine& engine) {
+  std::optional<int> status = engine.endHalt();
+  if (interpreterState(engine).parseDepth > 0 && status && *status != DBEngine::kAbandonStatement) engine.haltRun(*status);
+  return false;
+}
+
+// Logs the line; a line that the log has no memory for is refused before it
+// runs, and a long one when its tokens would not fit beside it.
+bool logLine(const std::string& line, DBEngine& engine) {
+  constexpr std::size_t kTokenCopies = 3;  // the tokens' bytes, their spans, the list's block
+  if (refuseBeyondMemory(line.size() * kTokenCopies, engine)) return endRefusedLine(engine);
+  engine.storeCommands(line);
+  if (!engine.commandLog().failed()) return true;
+  engine.commandLog().clearFailure();
+  refuseOutOfMemory(engine);
+  return endRefusedLine(engine);
+}
 
 bool isQuery(const TokenList& tokens) { return tokens.size() >= 2 && tokens[1] == "<-"; }
 
@@ -65,7 +85,7 @@ Outcome dispatch(TokenList tokens, DBEngine& engine) {
 
 void parse(const std::string& line, DBEngine& engine) {
   InterpreterState& state = interpreterState(engine);
-  engine.storeCommands(line);
+  if (!logLine(line, engine)) return;
   std::optional<std::size_t> outerLine = engine.runningLine();
   std::size_t journalMark = state.renameJournal.size();
   engine.setRunningLine(engine.commandLog().size() - 1);

@@ -207,6 +207,11 @@ inline std::string openCannotRead(std::string_view file, std::string_view reason
 inline std::string openBeingReplayed(std::string_view file) {
   return std::string(file) + " is being replayed already (a file that opens itself): this OPEN read nothing";
 }
+// A SAVE line met while OPEN replays a file writes nothing.
+inline std::string saveInReplayPassedOver(std::string_view name) {
+  return "SAVE " + std::string(name) + " passed over: a file that OPEN replays never writes a file";
+}
+inline constexpr std::string_view kSaveTakesOneName = "SAVE takes exactly one name; nothing was saved";
 inline std::string saveFailed(std::string_view file) {
   return "could not write " + std::string(file) + ": nothing was saved";
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/LineReader.h"
+#include "engine/MemoryLimit.h"
 #include "shell/ShellLine.h"
 #include "shell/ShellMessages.h"
 
@@ -61,7 +62,12 @@ bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
   LineReader input(descriptor);
   std::string line;
   while (input.next(line)) {
-    if (!runScriptLine(line, ++lineNumber, shell)) return false;
+    ++lineNumber;
+    if (input.lineDropped()) {
+      reportDroppedLine(shell.engine);
+      continue;
+    }
+    if (!runScriptLine(line, lineNumber, shell)) return false;
   }
   return true;
 }

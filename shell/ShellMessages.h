@@ -46,9 +46,9 @@ inline constexpr std::string_view kShellUsage =
     "Diagnostics go to standard error as SOURCE:LINE:COLUMN: error: TEXT.\n"
     "\n"
     "Exit status: 0 after the last line or EXIT ;, 1 after a fatal error or when\n"
-    "a script reported an error (under --seed: only after a fatal error; with\n"
-    "--to-sql: after a statement it refuses to translate), 2 for a wrong option\n"
-    "or an unreadable FILE.\n";
+    "a script reported an error or could not write its output (under --seed:\n"
+    "only after a fatal error; with --to-sql: after a statement it refuses to\n"
+    "translate), 2 for a wrong option or an unreadable FILE.\n";
 inline std::string shellVersion(std::string_view version) {
   return "relsh " + std::string(version) + "\n";
 }

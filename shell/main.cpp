@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <span>
 #include <thread>
 
 #include "engine/DBEngine.h"
+#include "engine/EngineMessages.h"
 #include "engine/Sample.h"
 #include "shell/Completion.h"
 #include "shell/History.h"
@@ -32,6 +34,7 @@ void applySettings(const ShellOptions& options, Shell& shell) {
   EngineSettings& settings = shell.engine.settings();
   settings.extensions = !options.seed;
   settings.errorsFailTheRun = !options.seed;
+  settings.escapeControls = !options.seed && isatty(STDOUT_FILENO) == 1;
   if (!options.seed) settings.diagnostics = &shell.diagnostics;
   shell.diagnostics.keepWarnings(!options.noWarnings);
   shell.bail = options.bail;
@@ -70,6 +73,9 @@ int run(const ShellOptions& options, Shell& shell) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A file-size limit makes the write that passes it fail (a SAVE, or output
+  // sent to a file) instead of ending the process: both are reported.
+  signal(SIGXFSZ, SIG_IGN);
   OutputBuffer output;
   OptionsOrError command = readOptions(std::span<char* const>(argv + 1, argv + argc));
   if (!command.error.empty()) {
@@ -79,7 +85,11 @@ int main(int argc, char** argv) {
   const ShellOptions& options = command.options;
   if (options.help) std::cerr << msg::kShellUsage;
   if (options.version) std::cout << msg::shellVersion(kVersion);
-  if (options.help || options.version) return 0;
+  if (options.help || options.version) {
+    if (std::cout.flush()) return 0;
+    std::cerr << msg::kOutputUnwritable;
+    return 1;
+  }
   if (std::string unreadable = firstUnreadableFile(options.files); !unreadable.empty()) {
     std::cerr << unreadable;
     return 2;

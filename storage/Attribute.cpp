@@ -18,7 +18,7 @@ Attribute::Attribute(std::string name, std::string type, bool key)
 Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
     : name(std::move(name)), type(std::move(type)), key(key), typeSize(typeSize) {}
 
-void Attribute::addCell(std::string_view value) { cells.append(value); }
+bool Attribute::addCell(std::string_view value) { return cells.append(value); }
 
 void Attribute::removeCell(int index) {
   if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));

@@ -23,7 +23,9 @@ class Attribute {
   Attribute(std::string name, std::string type, bool key);  // type size 20
   Attribute(std::string name, std::string type, bool key, int typeSize);
 
-  void addCell(std::string_view value);
+  // False, adding nothing, when memory for the cell cannot be had (then
+  // allocationFailed() is true until clearAllocationFailure()).
+  bool addCell(std::string_view value);
   void removeCell(int index);
   std::string operator[](int index) const;
   // The cell at `index` without a copy; valid until the attribute changes.
@@ -46,6 +48,8 @@ class Attribute {
   void clearAllValues() { cells.clear(); }
 
   // Whole-column access for the operators, which copy cells in bulk.
+  bool allocationFailed() const { return cells.failed(); }
+  void clearAllocationFailure() { cells.clearFailure(); }
   const CellColumn& getCells() const { return cells; }
   CellColumn& getCells() { return cells; }
   // A column with this one's name, type, key flag and type size and no cells.

@@ -14,24 +14,33 @@ bool CellColumn::holds(std::string_view value) const {
   return notAfter(bytes_.data(), value.data()) && notAfter(value.data(), bytes_.data() + bytes_.size());
 }
 
-void CellColumn::append(std::string_view value) {
+bool CellColumn::append(std::string_view value) {
+  std::size_t base = bytes_.size();
+  bool added = false;
   if (!value.empty() && holds(value)) {
     std::string copy(value);  // growing the buffer would move the bytes `value` points to
-    bytes_.append(copy.data(), copy.size());
+    added = bytes_.append(copy.data(), copy.size());
   } else {
-    bytes_.append(value.data(), value.size());
+    added = bytes_.append(value.data(), value.size());
   }
-  ends_.push_back(bytes_.size());
+  if (added && ends_.push_back(bytes_.size())) return true;
+  bytes_.truncate(base);
+  return false;
 }
 
-void CellColumn::appendRepeated(std::string_view value, std::size_t times) {
+bool CellColumn::appendRepeated(std::string_view value, std::size_t times) {
   std::string copy(value);  // `value` may point into this column
   std::size_t base = bytes_.size();
+  std::size_t total = 0;
+  if (__builtin_mul_overflow(copy.size(), times, &total)) return false;
   if (!copy.empty()) {
-    char* out = bytes_.extend(copy.size() * times);
+    char* out = bytes_.extend(total);
+    if (out == nullptr) return false;
     for (std::size_t i = 0; i < times; ++i) std::memcpy(out + i * copy.size(), copy.data(), copy.size());
   }
-  ends_.appendSteps(base, copy.size(), times);
+  if (ends_.appendSteps(base, copy.size(), times)) return true;
+  bytes_.truncate(base);
+  return false;
 }
 
 namespace {
@@ -45,30 +54,28 @@ std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
 }
 }  // namespace
 
-void CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
+bool CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
   if (&other == this) {
     CellColumn copy = other;
-    appendColumn(copy, threads);
-    return;
+    return !copy.failed() && appendColumn(copy, threads);
   }
-  if (threads <= 1 || other.size() < kRowsForThreads) {
-    std::size_t base = bytes_.size();
-    bytes_.append(other.bytes_.data(), other.bytes_.size());
-    ends_.appendShifted(other.ends_, base);
-    return;
-  }
-  appendRunsOf(other, threads);
+  if (threads > 1 && other.size() >= kRowsForThreads) return appendRunsOf(other, threads);
+  std::size_t base = bytes_.size();
+  if (!bytes_.append(other.bytes_.data(), other.bytes_.size())) return false;
+  if (ends_.appendShifted(other.ends_, base)) return true;
+  bytes_.truncate(base);
+  return false;
 }
 
 // appendColumn on several threads: each task copies one run of cells, its
 // bytes and its ends moved on by the bytes already here.
-void CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
+bool CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
   std::uint64_t base = bytes_.size();
-  bytes_.reserve(base + other.bytes_.size());
+  if (!bytes_.reserve(base + other.bytes_.size())) return false;
   bytes_.extend(other.bytes_.size());
   char* bytes = bytes_.data();
   std::size_t tasks = (other.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
-  ends_.appendWritten(other.size(), base + other.bytes_.size(), [&](auto* ends) {
+  bool written = ends_.appendWritten(other.size(), base + other.bytes_.size(), [&](auto* ends) {
     runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
       std::size_t begin = task * kRowsPerCopyTask;
       std::size_t end = std::min(other.size(), begin + kRowsPerCopyTask);
@@ -80,15 +87,16 @@ void CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
       }
     });
   });
+  if (!written) bytes_.truncate(base);
+  return written;
 }
 
 // Two passes over runs of rows: the bytes of each run, then (each run's first
 // byte known) every run's ends and bytes written at once.
-void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads) {
+bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads) {
   if (&source == this) {
     CellColumn copy = source;
-    appendRows(copy, rows, threads);
-    return;
+    return !copy.failed() && appendRows(copy, rows, threads);
   }
   if (rows.size() < kRowsForThreads) threads = 1;
   std::size_t tasks = (rows.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
@@ -100,10 +108,10 @@ void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   std::uint64_t base = bytes_.size();
   runStarts[0] = base;
   for (std::size_t task = 0; task < tasks; ++task) runStarts[task + 1] += runStarts[task];
-  bytes_.reserve(runStarts[tasks]);
+  if (!bytes_.reserve(runStarts[tasks])) return false;
   bytes_.extend(runStarts[tasks] - base);
   char* bytes = bytes_.data();
-  ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {
+  bool written = ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {
     runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
       std::uint64_t at = runStarts[task];
       std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
@@ -115,6 +123,13 @@ void CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
       }
     });
   });
+  if (!written) bytes_.truncate(base);
+  return written;
+}
+
+void CellColumn::truncate(std::size_t cellCount) {
+  ends_.truncate(cellCount);
+  bytes_.truncate(cellCount == 0 ? 0 : ends_[cellCount - 1]);
 }
 
 void CellColumn::erase(std::size_t index) {
@@ -125,15 +140,20 @@ void CellColumn::erase(std::size_t index) {
   for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - length);
 }
 
-void CellColumn::assign(std::size_t index, std::string_view value) {
+bool CellColumn::assign(std::size_t index, std::string_view value) {
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t oldLength = ends_[index] - begin;
   std::string copy(value);  // `value` may point into this column
-  if (copy.size() > oldLength) bytes_.insertGap(begin + oldLength, copy.size() - oldLength);
+  if (copy.size() > oldLength && !bytes_.insertGap(begin + oldLength, copy.size() - oldLength)) return false;
   if (copy.size() < oldLength) bytes_.erase(begin + copy.size(), oldLength - copy.size());
+  // A longer cell moves the ends behind it up, which may need wide ends.
+  if (!ends_.makeRoomFor(bytes_.size())) {
+    bytes_.erase(begin + oldLength, copy.size() - oldLength);
+    return false;
+  }
   std::copy(copy.begin(), copy.end(), bytes_.data() + begin);
-  ends_.makeRoomFor(bytes_.size());  // a longer cell moves the ends behind it up
   for (std::size_t i = index; i < ends_.size(); ++i) ends_.set(i, ends_[i] - oldLength + copy.size());
+  return true;
 }
 
 void CellColumn::clear() {
@@ -143,35 +163,44 @@ void CellColumn::clear() {
 
 // Grows geometrically even when callers ask for a little more each time, so
 // that a run of reserve-then-append calls stays amortised linear.
-void CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
-  if (cellCount > ends_.capacity()) ends_.reserve(std::max(cellCount, ends_.capacity() * 2));
-  if (byteCount > bytes_.capacity()) bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
+bool CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
+  if (cellCount > ends_.capacity() && !ends_.reserve(std::max(cellCount, ends_.capacity() * 2))) return false;
+  return byteCount <= bytes_.capacity() || bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
 }
 
 template <typename End, typename Source>
-void CellEnds::fill(PodArray<End>& ends, std::size_t times, Source endAt) {
+bool CellEnds::fill(PodArray<End>& ends, std::size_t times, Source endAt) {
   End* out = ends.extend(times);
+  if (out == nullptr) return times == 0;
   for (std::size_t i = 0; i < times; ++i) out[i] = static_cast<End>(endAt(i));
+  return true;
 }
 
-void CellEnds::appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times) {
-  makeRoomFor(base + step * times);
+bool CellEnds::appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times) {
+  if (times == 0) return true;
+  if (!makeRoomFor(base + step * times)) return false;
   auto endAt = [base, step](std::size_t i) { return base + step * (i + 1); };
-  wide ? fill(wideEnds, times, endAt) : fill(narrowEnds, times, endAt);
+  return wide ? fill(wideEnds, times, endAt) : fill(narrowEnds, times, endAt);
 }
 
-void CellEnds::appendShifted(const CellEnds& other, std::uint64_t base) {
-  if (other.empty()) return;
-  makeRoomFor(base + other[other.size() - 1]);
+bool CellEnds::appendShifted(const CellEnds& other, std::uint64_t base) {
+  if (other.empty()) return true;
+  if (!makeRoomFor(base + other[other.size() - 1])) return false;
   auto endAt = [&other, base](std::size_t i) { return base + other[i]; };
-  wide ? fill(wideEnds, other.size(), endAt) : fill(narrowEnds, other.size(), endAt);
+  return wide ? fill(wideEnds, other.size(), endAt) : fill(narrowEnds, other.size(), endAt);
 }
 
-void CellEnds::widen() {
-  wideEnds.reserve(std::max<std::size_t>(narrowEnds.capacity(), 8));
-  for (std::uint32_t end : narrowEnds) wideEnds.push_back(end);
+bool CellEnds::widen() {
+  PodArray<std::uint64_t> widened;
+  if (!widened.reserve(std::max<std::size_t>(narrowEnds.capacity(), 8))) {
+    wideEnds.reserve(SIZE_MAX);  // records the failure
+    return false;
+  }
+  for (std::uint32_t end : narrowEnds) widened.push_back(end);
+  wideEnds = std::move(widened);
   narrowEnds = PodArray<std::uint32_t>();
   wide = true;
+  return true;
 }
 
 void CellEnds::clear() {

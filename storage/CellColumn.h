@@ -6,6 +6,9 @@
 // Appending is amortised constant time. Changing or removing a cell in the
 // middle moves the bytes behind it; callers that change many rows build a new
 // column with append() instead.
+//
+// When memory for a change cannot be had (see PodArray), the change is not
+// made, the call returns false, and failed() stays true until clearFailure().
 
 #include <cstdint>
 #include <cstddef>
@@ -26,18 +29,13 @@ class CellEnds {
   std::uint64_t operator[](std::size_t index) const {
     return wide ? wideEnds[index] : narrowEnds[index];
   }
-  void push_back(std::uint64_t end) {
-    makeRoomFor(end);
-    if (wide) {
-      wideEnds.push_back(end);
-    } else {
-      narrowEnds.push_back(static_cast<std::uint32_t>(end));
-    }
+  bool push_back(std::uint64_t end) {
+    if (!makeRoomFor(end)) return false;
+    return wide ? wideEnds.push_back(end) : narrowEnds.push_back(static_cast<std::uint32_t>(end));
   }
-  // Widens when `end` does not fit in the narrow ends, so that it may be stored.
-  void makeRoomFor(std::uint64_t end) {
-    if (!wide && end > narrowLimit) widen();
-  }
+  // Widens when `end` does not fit in the narrow ends, so that it may be
+  // stored; false when memory for the wide ends cannot be had.
+  bool makeRoomFor(std::uint64_t end) { return wide || end <= narrowLimit || widen(); }
   // Requires index < size() and room made for `end`.
   void set(std::size_t index, std::uint64_t end) {
     if (wide) {
@@ -47,24 +45,31 @@ class CellEnds {
     }
   }
   // Appends base + step, base + 2 * step, ..., base + times * step.
-  void appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
+  bool appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
   // Appends every end of `other`, each moved on by `base`.
-  void appendShifted(const CellEnds& other, std::uint64_t base);
+  bool appendShifted(const CellEnds& other, std::uint64_t base);
   // Appends `count` ends, the largest `lastEnd`, by calling write(first),
   // where `first` points to the first of them (std::uint32_t* or
-  // std::uint64_t*), for the caller to fill.
+  // std::uint64_t*), for the caller to fill; false, calling nothing, when
+  // memory for them cannot be had.
   template <typename Write>
-  void appendWritten(std::size_t count, std::uint64_t lastEnd, const Write& write) {
-    makeRoomFor(lastEnd);
-    reserve(size() + count);
+  bool appendWritten(std::size_t count, std::uint64_t lastEnd, const Write& write) {
+    if (!makeRoomFor(lastEnd) || !reserve(size() + count)) return false;
     if (wide) {
       write(wideEnds.extend(count));
     } else {
       write(narrowEnds.extend(count));
     }
+    return true;
   }
   void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
-  void reserve(std::size_t count) { wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  void truncate(std::size_t count) { wide ? wideEnds.truncate(count) : narrowEnds.truncate(count); }
+  bool reserve(std::size_t count) { return wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  bool failed() const { return narrowEnds.failed() || wideEnds.failed(); }
+  void clearFailure() {
+    narrowEnds.clearFailure();
+    wideEnds.clearFailure();
+  }
   void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
   void clear();
   bool operator==(const CellEnds& other) const;
@@ -74,9 +79,9 @@ class CellEnds {
   void lowerNarrowLimitForTest(std::uint64_t limit) { narrowLimit = limit; }
 
  private:
-  void widen();
+  bool widen();
   template <typename End, typename Source>
-  static void fill(PodArray<End>& ends, std::size_t times, Source endAt);
+  static bool fill(PodArray<End>& ends, std::size_t times, Source endAt);
 
   PodArray<std::uint32_t> narrowEnds;
   PodArray<std::uint64_t> wideEnds;
@@ -95,20 +100,27 @@ class CellColumn {
     return std::string_view(bytes_.data() + begin, ends_[index] - begin);
   }
 
-  void append(std::string_view value);
-  void appendRepeated(std::string_view value, std::size_t times);
+  bool append(std::string_view value);
+  bool appendRepeated(std::string_view value, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes, on
   // up to `threads` threads.
-  void appendColumn(const CellColumn& other, unsigned threads = 1);
+  bool appendColumn(const CellColumn& other, unsigned threads = 1);
   // Appends the cells at `rows` of `source`, in order; a row at or past the
   // end of `source` reads as "". Up to `threads` threads copy runs of rows.
-  void appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads = 1);
+  bool appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads = 1);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().
-  void assign(std::size_t index, std::string_view value);
+  bool assign(std::size_t index, std::string_view value);
   void clear();
-  void reserve(std::size_t cellCount, std::size_t byteCount);
+  // Keeps the first `cellCount` cells (cellCount <= size()).
+  void truncate(std::size_t cellCount);
+  bool reserve(std::size_t cellCount, std::size_t byteCount);
+  bool failed() const { return bytes_.failed() || ends_.failed(); }
+  void clearFailure() {
+    bytes_.clearFailure();
+    ends_.clearFailure();
+  }
   // Makes the reserved room resident at once, for a column about to be filled.
   void prefault() {
     bytes_.prefault();
@@ -120,27 +132,30 @@ class CellColumn {
   void lowerNarrowLimitForTest(std::uint64_t limit) { ends_.lowerNarrowLimitForTest(limit); }
 
   // Appends a cell of `length` bytes that the caller writes at once through
-  // the pointer returned, before the column next changes.
+  // the pointer returned, before the column next changes; null, with nothing
+  // appended, when memory for it cannot be had.
   char* appendUninitialised(std::size_t length) {
-    char* out = bytes_.extend(length);
-    ends_.push_back(bytes_.size());
-    return out;
+    return appendUninitialisedCells(1, [length](std::size_t) { return length; });
   }
   // Appends `count` cells, the cell i lengthOf(i) bytes long, all of whose
   // bytes the caller writes, one cell after another, through the pointer
-  // returned, before the column next changes.
+  // returned, before the column next changes; null, with nothing appended,
+  // when memory for them cannot be had.
   template <typename LengthOf>
   char* appendUninitialisedCells(std::size_t count, const LengthOf& lengthOf) {
+    std::size_t cells = ends_.size();
     std::uint64_t end = bytes_.size();
-    ends_.reserve(ends_.size() + count);
-    for (std::size_t i = 0; i < count; ++i) ends_.push_back(end += lengthOf(i));
-    return bytes_.extend(end - bytes_.size());
+    bool room = ends_.reserve(cells + count);
+    for (std::size_t i = 0; room && i < count; ++i) room = ends_.push_back(end += lengthOf(i));
+    char* out = room ? bytes_.extend(end - bytes_.size()) : nullptr;
+    if (out == nullptr) ends_.truncate(std::min(cells, ends_.size()));
+    return out;
   }
 
   bool operator==(const CellColumn&) const = default;
 
  private:
-  void appendRunsOf(const CellColumn& other, unsigned threads);
+  bool appendRunsOf(const CellColumn& other, unsigned threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
 

@@ -3,6 +3,11 @@
 // It grows with realloc, which for large blocks moves pages instead of
 // copying bytes, so growing never holds the old and the new array at once:
 // a column of a million cells peaks near its own size, not twice it.
+//
+// Growth can fail (realloc returns null, or memoryAllows refuses a block of a
+// megabyte or more): the array then keeps what it held, the write that needed
+// the room is not made, and failed() stays true until clearFailure(). Those
+// who grow arrays with the data check it and fail their statement.
 
 #include <sys/mman.h>
 
@@ -10,9 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <exception>
 #include <type_traits>
 #include <utility>
+
+#include "storage/MemoryGuard.h"
 
 template <typename T>
 class PodArray {
@@ -20,7 +26,7 @@ class PodArray {
 
  public:
   PodArray() = default;
-  PodArray(const PodArray& other) {
+  PodArray(const PodArray& other) : failed_(other.failed_) {
     reserve(other.count);
     append(other.items, other.count);
   }
@@ -41,42 +47,72 @@ class PodArray {
   const T* begin() const { return items; }
   const T* end() const { return items + count; }
 
-  // Room for `wanted` values. An array reserved at its full size at once is
-  // given large pages when it is large (see adviseHugePages); one that grows
-  // by doubling is not, as moving such pages on every growth costs more.
-  void reserve(std::size_t wanted) {
-    if (wanted <= room) return;
-    grow(wanted);
+  bool failed() const { return failed_; }
+  void clearFailure() { failed_ = false; }
+
+  // Room for `wanted` values; false, with nothing changed but failed(), when
+  // it cannot be had. An array reserved at its full size at once is given
+  // large pages when it is large (see adviseHugePages); one that grows by
+  // doubling is not, as moving such pages on every growth costs more.
+  bool reserve(std::size_t wanted) {
+    if (wanted <= room) return true;
+    if (!grow(wanted)) return false;
     adviseHugePages();
+    return true;
   }
-  void push_back(T value) {
-    if (count == room) grow(room < 8 ? 8 : room * 2);
+  // reserve without the large pages, for growth by doubling.
+  bool grow(std::size_t wanted) {
+    std::size_t bytes = 0;
+    bool fits = !__builtin_mul_overflow(wanted, sizeof(T), &bytes);
+    if (fits && bytes >= kMeasuredBytes) fits = memoryAllows(bytes - room * sizeof(T));
+    void* grown = fits ? std::realloc(items, bytes) : nullptr;
+    if (grown == nullptr) {
+      failed_ = true;
+      return false;
+    }
+    items = static_cast<T*>(grown);
+    room = wanted;
+    return true;
+  }
+  bool push_back(T value) {
+    if (count == room && !makeRoom(room < 8 ? 8 - count : 1)) return false;
     items[count++] = value;
     if (count > residentEnd) populateAhead();
+    return true;
   }
   // `values` may point into this array: they are read after it has grown.
-  void append(const T* values, std::size_t n) {
-    if (n == 0) return;
+  bool append(const T* values, std::size_t n) {
+    if (n == 0) return true;
     if (count + n > room) {
       auto address = reinterpret_cast<std::uintptr_t>(values);
       auto base = reinterpret_cast<std::uintptr_t>(items);
       bool own = items != nullptr && address >= base && address < base + count * sizeof(T);
       std::size_t offset = (address - base) / sizeof(T);
-      grow(std::max(count + n, room * 2));
+      if (!makeRoom(n)) return false;
       if (own) values = items + offset;
     }
     std::memcpy(items + count, values, n * sizeof(T));
     count += n;
     if (count > residentEnd) populateAhead();
+    return true;
   }
   // Asks the kernel for every page of the reserved room at once: an array that
   // will be filled whole then takes one call instead of a fault per page.
   void prefault() { prefaultValues(count, room); }
-  // Appends n values left for the caller to write; returns the first of them.
+  // Appends n values left for the caller to write; returns the first of them,
+  // or null when there is no room for them.
   T* extend(std::size_t n) {
-    if (count + n > room) grow(std::max(count + n, room * 2));
+    if (!makeRoom(n)) return nullptr;
     T* added = items + count;
     count += n;
+    return added;
+  }
+  // extend for work space whose size the caller measured against the memory
+  // limits before (engine/MemoryLimit.h): memory that runs out here all the
+  // same ends the process, rather than leaving the caller without its room.
+  T* extendMeasured(std::size_t n) {
+    T* added = extend(n);
+    if (added == nullptr && n > 0) std::abort();
     return added;
   }
   // Removes n values starting at `position`.
@@ -85,25 +121,39 @@ class PodArray {
     count -= n;
   }
   // Opens a gap of n uninitialised values at `position`.
-  void insertGap(std::size_t position, std::size_t n) {
-    if (count + n > room) grow(std::max(count + n, room * 2));
+  bool insertGap(std::size_t position, std::size_t n) {
+    if (!makeRoom(n)) return false;
     std::memmove(items + position + n, items + position, (count - position) * sizeof(T));
     count += n;
+    return true;
   }
   void clear() { count = 0; }
+  // Keeps the first n values (n <= size()).
+  void truncate(std::size_t n) { count = n; }
   bool operator==(const PodArray& other) const {
     return count == other.count && (count == 0 || std::memcmp(items, other.items, count * sizeof(T)) == 0);
   }
 
  private:
-  void grow(std::size_t wanted) {
-    void* grown = std::realloc(items, wanted * sizeof(T));
-    // Out of memory ends the process as it does for every standard container,
-    // whose uncaught bad_alloc reaches std::terminate.
-    if (grown == nullptr) std::terminate();
-    items = static_cast<T*>(grown);
-    room = wanted;
+  // Blocks this large are measured against the memory limits before they are
+  // asked for; smaller ones are covered by kMemoryReserve.
+  static constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
+
+  // Room for n more values, growing geometrically; near the memory limit,
+  // by just what is wanted.
+  bool makeRoom(std::size_t n) {
+    std::size_t wanted = 0;
+    if (__builtin_add_overflow(count, n, &wanted)) {
+      failed_ = true;
+      return false;
+    }
+    if (wanted <= room) return true;
+    bool failedBefore = failed_;
+    if (room * 2 > wanted && grow(room * 2)) return true;
+    failed_ = failedBefore;
+    return grow(wanted);
   }
+
   // Asks for pages of 2 MiB for a large array: filling it then takes one fault
   // per 2 MiB instead of one per 4 KiB, which is most of the cost of writing
   // fresh memory. A kernel that does not give them keeps the small pages.
@@ -146,11 +196,13 @@ class PodArray {
     std::swap(items, other.items);
     std::swap(count, other.count);
     std::swap(room, other.room);
+    std::swap(failed_, other.failed_);
     std::swap(residentEnd, other.residentEnd);
   }
 
   T* items = nullptr;
   std::size_t count = 0;
   std::size_t room = 0;
+  bool failed_ = false;
   std::size_t residentEnd = 0;  // values below this are resident, as far as populateAhead knows
 };

@@ -74,8 +74,29 @@ bool Relation::insertRow(std::span<const std::string_view> values) {
     say(msg::kSizesDoNotMatch);
     return false;
   }
-  for (std::size_t i = 0; i < values.size(); ++i) attributes[i].addCell(values[i]);
+  int rowCount = getRowCount();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (attributes[i].addCell(values[i])) continue;
+    truncateRows(rowCount);
+    return false;
+  }
   return true;
+}
+
+bool Relation::allocationFailed() const {
+  return std::any_of(attributes.begin(), attributes.end(),
+                     [](const Attribute& column) { return column.allocationFailed(); });
+}
+
+void Relation::clearAllocationFailure() {
+  for (Attribute& column : attributes) column.clearAllocationFailure();
+}
+
+void Relation::truncateRows(int rowCount) {
+  for (Attribute& column : attributes) {
+    CellColumn& cells = column.getCells();
+    if (cells.size() > static_cast<std::size_t>(rowCount)) cells.truncate(static_cast<std::size_t>(rowCount));
+  }
 }
 
 void Relation::insertFromRelation(const Relation& other) {
@@ -87,11 +108,18 @@ void Relation::insertFromRelation(const Relation& other) {
     say(msg::kAttributesDoNotMatch);
     return;
   }
-  // Read counts first: `other` may be this relation.
+  // Read counts first: `other` may be this relation. Whole or nothing.
   std::vector<int> counts;
   for (const Attribute& column : other.attributes) counts.push_back(column.getSize());
   for (std::size_t i = 0; i < attributes.size(); ++i) {
-    for (int cell = 0; cell < counts[i]; ++cell) attributes[i].addCell(other.attributes[i].cell(cell));
+    for (int cell = 0; cell < counts[i]; ++cell) {
+      if (attributes[i].addCell(other.attributes[i].cell(cell))) continue;
+      for (std::size_t j = 0; j <= i; ++j) {
+        CellColumn& cells = attributes[j].getCells();
+        cells.truncate(cells.size() - static_cast<std::size_t>(j < i ? counts[j] : cell));
+      }
+      return;
+    }
   }
 }
 

@@ -52,6 +52,8 @@ class Relation {
 
   void insertTuple(const std::vector<std::string>& values);
   // As insertTuple, without a string per value; returns whether the row was added.
+  // Whole rows or none: when memory for a row cannot be had, the relation
+  // keeps the rows it had and allocationFailed() is true (see CellColumn).
   bool insertRow(std::span<const std::string_view> values);
   void insertFromRelation(const Relation& other);
   void removeTuple(int index);
@@ -69,6 +71,13 @@ class Relation {
   // Direct access for operators that fill or rebuild columns in bulk; the
   // caller keeps the columns even.
   std::vector<Attribute>& mutableAttributes() { return attributes; }
+
+  // True when a change or copy of a column could not get its memory and was
+  // not made: the relation holds less than was asked of it.
+  bool allocationFailed() const;
+  void clearAllocationFailure();
+  // Keeps the first `rowCount` rows of every column (columns shorter keep theirs).
+  void truncateRows(int rowCount);
 
   bool operator==(const Relation& other) const {
     return tableName == other.tableName && attributes == other.attributes;

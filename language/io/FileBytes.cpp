@@ -18,7 +18,10 @@ FileBytes::~FileBytes() {
 
 int FileBytes::readAll(int descriptor) {
   for (;;) {
-    if (read.capacity() - read.size() < kReadBytes) read.reserve(std::max(read.size() + kReadBytes, read.capacity() * 2));
+    if (read.capacity() - read.size() < kReadBytes && !read.reserve(std::max(read.size() + kReadBytes, read.capacity() * 2))) {
+      read.clearFailure();
+      return ENOMEM;
+    }
     ssize_t count = ::read(descriptor, read.data() + read.size(), read.capacity() - read.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;

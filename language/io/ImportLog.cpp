@@ -111,6 +111,7 @@ void appendInsertLines(CommandLog& log, std::string_view name, const Relation& s
     offset += length;
     return length;
   });
+  if (first == nullptr) return;  // the log says so: CommandLog::failed()
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
     char* out = first + runOffsets[run];
     std::size_t end = std::min(columns.rows, (run + 1) * kRunRows);

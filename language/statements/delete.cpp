@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "engine/MemoryLimit.h"
 #include "language/Diagnose.h"
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
@@ -27,10 +28,10 @@ void removeEveryRow(Relation& target) {
 Outcome removeChosenRows(const TokenList& tokens, Relation& target, DBEngine& engine) {
   ChosenRows chosen = chosenRows(tokens, target, engine, "delete");
   if (chosen.outcome != Outcome::Done) return chosen.outcome;
-  if (std::find(chosen.flags.begin(), chosen.flags.end(), true) != chosen.flags.end()) {
-    removeRows(target, chosen.flags);
-  }
-  return Outcome::Done;
+  if (std::find(chosen.flags.begin(), chosen.flags.end(), true) == chosen.flags.end()) return Outcome::Done;
+  if (removeRows(target, chosen.flags)) return Outcome::Done;
+  refuseOutOfMemory(engine);
+  return Outcome::Abandoned;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "language/Diagnose.h"
 #include "language/Expression.h"
+#include "engine/MemoryLimit.h"
 #include "language/Abandon.h"
 #include "language/statements/InsertDiagnostics.h"
 #include "language/Parser.h"
@@ -92,23 +93,16 @@ Outcome insertSourceRows(TokenList& tokens, const std::string& name, DBEngine& e
   warnOfUnreadTokens(tokens, errorsBefore, engine);
   tokens = source.rest;
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
-    source.value.mutableCopy();
+    if (refuseFailedAllocation(source.value.mutableCopy(), engine)) return Outcome::Abandoned;
   }
   const Relation& rows = source.value.get();
-  const std::vector<Attribute>& columns = rows.getAttributes();
   if (engine.diagnosing()) {
     const Relation* target = engine.findRelation(name);
-    if (target != nullptr && target->getAttributes().size() != columns.size())
+    if (target != nullptr && target->getAttributes().size() != rows.getAttributes().size())
       diagnoseSourceWidth(*target, rows, sourceStart, engine);
   }
-  RowBuffer row(columns.size());
-  for (int rowIndex = 0; rowIndex < rows.getRowCount(); ++rowIndex) {
-    for (std::size_t column = 0; column < columns.size(); ++column) {
-      row[column] = columns[column].cell(rowIndex);
-    }
-    engine.insertValues(name, row.values());
-  }
-  return Outcome::Done;
+  engine.insertRows(name, rows);
+  return haltOutcome(engine);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/FileName.h"
 #include "engine/LineReader.h"
+#include "engine/MemoryLimit.h"
 #include <cerrno>
 #include <cstring>
 
@@ -46,6 +47,10 @@ Outcome replay(const std::string& fileName, Token name, DBEngine& engine) {
   std::string line;
   Outcome outcome = Outcome::Done;
   while (outcome == Outcome::Done && file.next(line)) {
+    if (file.lineDropped()) {
+      reportDroppedLine(engine);
+      continue;
+    }
     parse(line, engine);
     outcome = haltOutcome(engine);  // what the replayed line left recorded
   }
@@ -68,12 +73,14 @@ Outcome openStatement(TokenList& tokens, DBEngine& engine) {
   const std::string& name = tokens.front();
   if (!isWorkingDirectoryName(name)) {
     std::cout << msg::kOpenInvalidName;
+    engine.countError();
     if (engine.diagnosing()) reportError(engine, tokens.front(), msg::notInWorkingDirectory("OPEN", name));
     return Outcome::Refused;
   }
   std::string fileName = statementFileName(name);
   if (isBeingReplayed(engine, fileName)) {
     std::cout << msg::kOpenAlreadyOpen;
+    engine.countError();
     if (engine.diagnosing()) reportError(engine, tokens.front(), msg::openBeingReplayed(fileName));
     return Outcome::Refused;
   }

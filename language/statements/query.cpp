@@ -1,4 +1,5 @@
 // Queries: the value of an expression, stored under a new name.
+#include "engine/MemoryLimit.h"
 #include "language/Diagnose.h"
 #include "language/Expression.h"
 #include "language/LanguageMessages.h"
@@ -22,6 +23,7 @@ Outcome queryStatement(TokenList& tokens, DBEngine& engine) {
   if (value.outcome != Outcome::Done) return value.outcome;
   warnOfUnreadTokens(expression, errorsBefore, engine);
   Relation stored = std::move(value.value).release();
+  if (refuseFailedAllocation(stored, engine)) return Outcome::Abandoned;
   stored.setTableName(result.getName());
   engine.createTable(std::move(stored));
   return Outcome::Done;

@@ -1,5 +1,7 @@
 // SHOW: a stored relation by its name, or the value of an expression, which
 // is not stored.
+#include <optional>
+
 #include "engine/DBEngine.h"
 #include "language/Expression.h"
 #include "language/ExpressionOperators.h"
@@ -10,13 +12,19 @@
 #include "language/LanguageMessages.h"
 #include "language/statements/Handlers.h"
 #include "storage/DisplayForm.h"
+#include "storage/Printable.h"
 
 namespace {
 // Prints in the engine's display form; a cut by maxRows is noted at `at`.
+// Control characters of the data are shown escaped where the setting says so
+// (on a terminal).
 void show(const Relation& relation, DBEngine& engine, std::string_view at) {
   const EngineSettings& settings = engine.settings();
   if (settings.showSink && settings.showSink(relation)) return;
+  std::optional<EscapedControls> escaped;
+  if (settings.escapeControls) escaped.emplace();
   std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
+  escaped.reset();
   if (leftOut > 0 && engine.diagnosing())
     engine.diagnose(Severity::Note, columnOf(engine, at), msg::rowsLeftOut(settings.maxRows, static_cast<std::size_t>(relation.getRowCount())));
 }

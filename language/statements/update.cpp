@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MemoryLimit.h"
 #include "language/Abandon.h"
 #include "language/Diagnose.h"
 #include "language/Parser.h"
@@ -86,7 +87,7 @@ std::string refusal(const Relation& target, const Assignment& assignment) {
 // Gives the flagged rows their values; of several assignments to one column
 // the last wins, so each changed column is rebuilt once. Every assignment
 // has passed `refusal`.
-void assign(Relation& target, const std::vector<Assignment>& assignments,
+bool assign(Relation& target, const std::vector<Assignment>& assignments,
             const std::vector<bool>& flags) {
   std::vector<std::optional<std::string_view>> finalValues(target.getAttributes().size());
   for (const Assignment& assignment : assignments) {
@@ -95,10 +96,11 @@ void assign(Relation& target, const std::vector<Assignment>& assignments,
     finalValues[index] =
         integer ? std::string_view(assignment.value) : literalValue(assignment.value);
   }
+  std::vector<CellAssignment> changes;
   for (std::size_t index = 0; index < finalValues.size(); ++index) {
-    if (!finalValues[index]) continue;
-    assignCells(target.mutableAttributes()[index], flags, *finalValues[index]);
+    if (finalValues[index]) changes.push_back({index, *finalValues[index]});
   }
+  return assignCells(target, flags, changes);
 }
 
 bool allHaveValues(const std::vector<Assignment>& assignments) {
@@ -121,8 +123,10 @@ Outcome applyUpdate(Relation& target, const std::vector<Assignment>& assignments
       where.form == WhereClause::Form::EveryRow
           ? std::vector<bool>(static_cast<std::size_t>(target.getRowCount()), true)
           : chosen.flags;
-  if (std::find(flags.begin(), flags.end(), true) != flags.end()) assign(target, assignments, flags);
-  return Outcome::Done;
+  if (std::find(flags.begin(), flags.end(), true) == flags.end()) return Outcome::Done;
+  if (assign(target, assignments, flags)) return Outcome::Done;
+  refuseOutOfMemory(engine);
+  return Outcome::Abandoned;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Condition.h"
 #include "engine/DBEngine.h"
+#include "engine/EngineMessages.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 
@@ -171,17 +172,17 @@ TEST(CrossProductTest, AnEmptyOperandGivesAllColumnsAndNoRows) {
   EXPECT_EQ(self.getRowCount(), 4);
 }
 
-TEST(MemoryLimitTest, ResultsBeyondTheMachinesMemoryAreRefused) {
+TEST(MemoryLimitTest, ResultsBeyondTheMemoryAvailableAreRefused) {
   DBEngine engine;
   Relation big("B", {Attribute("n", "INTEGER", false, 0)});
   for (int i = 0; i < 200000; ++i) big.insertTuple({std::to_string(i)});
   CaptureStdout out;
   Relation product = engine.crossProduct(big, big);  // 4 * 10^10 rows
-  EXPECT_EQ(out.take(), "Failure to compute: the result would need more memory than this machine has.\n");
+  EXPECT_EQ(out.take(), std::string(msg::kBeyondMemory));
   EXPECT_EQ(product, Relation("TEMP"));
   EXPECT_EQ(engine.endHalt(), std::optional<int>(DBEngine::kAbandonStatement));
   Relation projected = engine.projection(std::vector<std::string>(200000, "n"), big);
-  EXPECT_EQ(out.take(), "Failure to compute: the result would need more memory than this machine has.\n");
+  EXPECT_EQ(out.take(), std::string(msg::kBeyondMemory));
   EXPECT_EQ(projected.getSize(), 0);
 }
 

@@ -2,11 +2,15 @@
 //
 // A SAVE that cannot write says so and leaves the previous file as it was. And
 // a saved file rebuilds what its run held: generated runs of CREATE TABLE,
-// INSERT INTO, UPDATE, DELETE FROM and queries end in a SAVE, and an OPEN of
-// that file on a fresh engine must rebuild every relation, cell for cell and
-// in catalogue order. Under the default policy the runs hold no fatal
-// statement (one would end the process); under the session policy fatal
-// statements are mixed in, and the saved file must leave them out.
+// INSERT INTO, UPDATE, DELETE FROM, CLOSE, SHOW, queries, SAVE and OPEN of
+// files the run saved earlier (names reused, names that begin with a keyword,
+// blanks before and after a line) end in a SAVE, and an OPEN of that file in
+// a new process must rebuild every relation, cell for cell and in catalogue
+// order, and leave every file as it was. Under the default policy the runs
+// hold no fatal statement (one would end the process); under the session
+// policy fatal statements are mixed in, and the saved file must leave them
+// out. RELSH_ROUNDTRIP_RUNS=N runs N generated runs of each kind instead of
+// the suite's 1000.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -72,29 +79,36 @@ TEST(SaveStatementTest, ANameThatFitsTheFolderIsSaved) {
   EXPECT_EQ(readFile(name + ".txt"), "CREATE TABLE T ( a INTEGER ) ;\n");
 }
 
-// A child process with a small file-size limit (SIGXFSZ ignored, so that the
-// write fails instead of ending the process) stands in for a full disk.
-std::string saveWithFullDisk(Session& session, const std::string& line) {
+// Runs `work` in a child process and returns what it returned, or a line
+// that says the child failed.
+std::string inChildProcess(const std::function<std::string()>& work) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "no pipe";
   pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::string output = session.run(line);
+    std::string output = work();
     ssize_t written = write(pipeEnds[1], output.data(), output.size());
     _exit(written == static_cast<ssize_t>(output.size()) ? 0 : 1);
   }
   close(pipeEnds[1]);
   std::string output;
-  char buffer[256];
+  char buffer[4096];
   for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, count);
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "the child failed";
+}
+
+// A child process with a small file-size limit stands in for a full disk
+// (SAVE holds SIGXFSZ back, so the write fails instead of ending the process).
+std::string saveWithFullDisk(Session& session, const std::string& line) {
+  return inChildProcess([&] {
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return session.run(line);
+  });
 }
 
 TEST(SaveStatementTest, AFullDiskIsReportedAndThePreviousFileKept) {
@@ -122,22 +136,37 @@ class RunGenerator {
   RunGenerator(unsigned seed, const DBEngine& engine, bool withFatal)
       : random(seed), engine(engine), withFatal(withFatal) {}
 
+  // One statement line, now and then with blanks in front or behind.
   std::string next() {
+    std::string line = pending.empty() ? statement() : take(pending);
+    if (chance(5)) line = among<std::string>({" ", "\t", "  "}) + line;
+    if (chance(5)) line += among<std::string>({" ", "\t ", "\r"});
+    return line;
+  }
+
+ private:
+  std::string statement() {
     if (withFatal && chance(8)) return fatalStatement();
     const Relation* target = someRelation();
     if (target == nullptr || chance(10)) return createTable();
-    switch (pick(9)) {
+    switch (pick(13)) {
       case 0: case 1: case 2: return insertValues(*target);
       case 3: return insertRelation(*target);
       case 4: return update(*target);
       case 5: return remove(*target);
       // SHOW lines are not saved: a rename form in one must change nothing.
       case 6: return "SHOW " + expression(*target) + " ;";
+      case 7: return close(*target);
+      case 8: return save();
+      case 9: return open(*target);
+      // The hook for forms that other parts of relsh add to what a saved file
+      // holds (quoted values with blanks under the extended language, the
+      // lines that .import logs): give them a case here, and run the
+      // generated runs with those settings on.
       default: return query(*target);
     }
   }
 
- private:
   bool chance(int oneIn) { return pick(oneIn) == 0; }
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
   template <typename T>
@@ -150,7 +179,10 @@ class RunGenerator {
   // The first stored relation of that name: the one statements reach.
   const Relation& reached(const Relation& relation) { return *engine.findRelation(relation.getTableName()); }
 
-  std::string name() { return among<std::string>({"R", "S", "Q", "Food", "R2"}); }
+  // Names are reused, and some begin with a keyword without being one.
+  std::string name() {
+    return among<std::string>({"R", "S", "Q", "Food", "R2", "SHOWN", "SAVED", "CLOSET", "OPENED", "SHOWCASE"});
+  }
   std::string column() { return among<std::string>({"a", "b", "c", "d"}); }
   std::string separator() { return among<std::string>({" , ", " ", " ,\t"}); }
 
@@ -254,6 +286,41 @@ class RunGenerator {
     return "DELETE FROM " + target.getTableName() + " WHERE ( " + condition(target) + " ) ;";
   }
 
+  // CLOSE of a stored name or of none; one extra token is tolerated.
+  std::string close(const Relation& relation) {
+    std::string closed = chance(5) ? "Nowhere" : relation.getTableName();
+    return "CLOSE " + closed + (chance(6) ? " extra" : "") + " ;";
+  }
+
+  // SAVE of a part of the run to a file that a later OPEN may read; now and
+  // then one with no name or two, which writes nothing.
+  std::string save() {
+    if (chance(8)) return among<std::string>({"SAVE ;", "SAVE part0 part1 ;"});
+    std::string part = "part" + std::to_string(pick(3));
+    savedParts.push_back(part);
+    return "SAVE " + part + " ;";
+  }
+
+  // OPEN of a file the run saved: its statements run again on top of what is
+  // there, twice a run at most, so that row counts stay small. Where a fatal
+  // statement ends the process, every relation is closed first: on top of
+  // other relations of the same names a replayed statement may reach another
+  // relation than it did, and be fatal.
+  std::string open(const Relation& relation) {
+    if (savedParts.empty() || opens == 2) return insertValues(relation);
+    ++opens;
+    std::string line = "OPEN " + among(savedParts) + " ;";
+    if (withFatal) return line;
+    pending.push_back(line);
+    for (const Relation& stored : engine.catalogue()) pending.push_back("CLOSE " + stored.getTableName() + " ;");
+    return take(pending);
+  }
+  static std::string take(std::vector<std::string>& lines) {
+    std::string line = lines.back();
+    lines.pop_back();
+    return line;
+  }
+
   std::string fatalStatement() {
     const Relation* relation = someRelation();
     std::string self = relation ? relation->getTableName() : "R";
@@ -271,6 +338,9 @@ class RunGenerator {
   std::mt19937 random;
   const DBEngine& engine;
   bool withFatal;
+  std::vector<std::string> savedParts;
+  std::vector<std::string> pending;  // lines to come first, last first
+  int opens = 0;
 };
 
 struct RoundTrip {
@@ -278,23 +348,88 @@ struct RoundTrip {
   std::string file;             // what it saved
 };
 
+using FolderFiles = std::map<std::string, std::string>;
+
+// Every file of the working directory, by name, with its bytes.
+FolderFiles filesHere() {
+  FolderFiles files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return files;
+}
+
+bool opensAFile(const std::string& line) {
+  TokenList tokens = tokenize(line);
+  return !tokens.empty() && tokens.front() == "OPEN";
+}
+
 RoundTrip generatedRun(unsigned seed, ExitPolicy policy, bool withFatal) {
   Session session(policy);
   RunGenerator generator(seed, session.engine, withFatal);
   int statements = 10 + static_cast<int>(seed % 40);
-  for (int i = 0; i < statements; ++i) session.run(generator.next());
+  for (int i = 0; i < statements; ++i) {
+    std::string line = generator.next();
+    bool opens = opensAFile(line);
+    FolderFiles before = opens ? filesHere() : FolderFiles{};
+    session.run(line);
+    if (opens) {
+      EXPECT_EQ(filesHere(), before) << "seed " << seed << ": " << line << " changed a file";
+    }
+  }
   session.run("SAVE snap ;");
   return {session.engine.getRelations(), readFile("snap.txt")};
 }
 
-void expectRebuilt(const RoundTrip& trip, unsigned seed) {
+// The catalogue as text: every name, type, key flag, size and cell, each with
+// its length in front.
+std::string catalogueText(const std::vector<Relation>& relations) {
+  std::ostringstream text;
+  auto field = [&text](std::string_view value) { text << value.size() << ':' << value << ' '; };
+  for (const Relation& relation : relations) {
+    field(relation.getTableName());
+    for (const Attribute& column : relation.getAttributes()) {
+      field(column.getName());
+      field(column.getType());
+      text << column.isKey() << column.getTypeSize() << '\n';
+      for (int row = 0; row < column.getSize(); ++row) field(column.cell(row));
+    }
+    text << "\n\n";
+  }
+  return text.str();
+}
+
+// What a fresh engine makes of snap.txt in the working directory: it replays
+// the file, checks that the replay left every file as it was and that saving
+// the replayed run writes the same file, and hands back its catalogue as
+// text, or what went wrong.
+std::string replayedHere() {
   Session fresh;
+  FolderFiles before = filesHere();
   fresh.run("OPEN snap ;");
-  EXPECT_EQ(fresh.engine.lastHalt(), std::nullopt) << "seed " << seed << ": the replay halted\n" << trip.file;
-  EXPECT_TRUE(fresh.engine.getRelations() == trip.saved) << "seed " << seed << " saved\n" << trip.file;
-  // Saving the replayed run again writes the same file.
+  std::string seen = catalogueText(fresh.engine.getRelations());
+  if (fresh.engine.lastHalt()) seen = "the replay halted";
+  if (filesHere() != before) seen = "the replay changed a file";
   fresh.run("SAVE again ;");
-  EXPECT_EQ(readFile("again.txt"), trip.file) << "seed " << seed;
+  if (readFile("again.txt") != before["snap.txt"]) seen = "saving the replayed run wrote another file";
+  return seen;
+}
+
+void expectRebuilt(const RoundTrip& trip, unsigned seed) {
+  EXPECT_EQ(inChildProcess(replayedHere), catalogueText(trip.saved)) << "seed " << seed << " saved\n" << trip.file;
+}
+
+// A folder in memory where there is one: every SAVE syncs its file, and the
+// generated runs save thousands.
+std::filesystem::path memoryFolder() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+unsigned generatedRunCount() {
+  const char* asked = std::getenv("RELSH_ROUNDTRIP_RUNS");
+  return asked != nullptr && std::atoi(asked) > 0 ? static_cast<unsigned>(std::atoi(asked)) : 1000;
 }
 
 // SAVE leaves SHOW lines out, so SHOW of a rename form must leave the stored
@@ -328,18 +463,45 @@ TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
   expectRebuilt({session.engine.getRelations(), readFile("snap.txt")}, 0);
 }
 
-TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
-  for (unsigned seed = 1; seed <= 150; ++seed) {
-    TempDir folder;
-    expectRebuilt(generatedRun(seed, ExitPolicy::EndProcess, false), seed);
+// Runs seeds [first, first + count) in folders of their own, then replays
+// every saved file in one new process (a process per run would cost more than
+// the runs) and compares each catalogue with the one that was saved.
+void checkGeneratedRuns(unsigned first, unsigned count, ExitPolicy policy, bool withFatal) {
+  TempDir base(memoryFolder());
+  std::vector<std::filesystem::path> folders;
+  std::vector<RoundTrip> trips;
+  for (unsigned seed = first; seed < first + count; ++seed) {
+    folders.push_back(base.where() / ("run" + std::to_string(seed)));
+    std::filesystem::create_directory(folders.back());
+    std::filesystem::current_path(folders.back());
+    trips.push_back(generatedRun(seed, policy, withFatal));
+  }
+  std::string replays = inChildProcess([&folders] {
+    std::string all;
+    for (const std::filesystem::path& folder : folders) {
+      std::filesystem::current_path(folder);
+      std::string seen = replayedHere();
+      all += std::to_string(seen.size()) + ":" + seen;
+    }
+    return all;
+  });
+  std::istringstream framed(replays);
+  for (std::size_t i = 0; i < trips.size(); ++i) {
+    std::size_t size = 0;
+    char colon = 0;
+    framed >> size >> colon;
+    std::string seen(size, '\0');
+    framed.read(seen.data(), static_cast<std::streamsize>(size));
+    EXPECT_EQ(seen, catalogueText(trips[i].saved)) << "seed " << first + i << " saved\n" << trips[i].file;
   }
 }
 
+TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
+  checkGeneratedRuns(1, generatedRunCount(), ExitPolicy::EndProcess, false);
+}
+
 TEST(RoundTripTest, GeneratedRunsWithFatalStatementsUnderTheSessionPolicy) {
-  for (unsigned seed = 1001; seed <= 1150; ++seed) {
-    TempDir folder;
-    expectRebuilt(generatedRun(seed, ExitPolicy::EndStatement, true), seed);
-  }
+  checkGeneratedRuns(1000001, generatedRunCount(), ExitPolicy::EndStatement, true);
 }
 
 }  // namespace

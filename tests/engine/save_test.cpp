@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DBEngine.h"
+#include "engine/LineReader.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -21,14 +23,18 @@ DBEngine engineWithLog(std::initializer_list<const char*> lines) {
   return engine;
 }
 
-TEST(SaveTest, LeavesOutItselfAndTheShowSaveOpenCloseLines) {
+// The filter reads the first token: blanks in front do not hide a keyword, and
+// a name that only begins with one (SHOWN, SAVED, OPENED) is no keyword.
+TEST(SaveTest, LeavesOutItselfAndTheShowSaveOpenLinesByTheirFirstToken) {
   TempDir dir;
   DBEngine engine = engineWithLog({
       "CREATE TABLE x ( a INTEGER ) ;", "INSERT INTO x VALUES FROM ( 1 ) ;", "SHOW x ;",
-      "SHOWN <- x ;", " SHOW x ;", "OPEN y ;", "CLOSE x ;", "CLOS", "SAV", "SHOW x", "SAVE x ;"});
+      "SHOWN <- x ;", " SHOW x ;", "\tSAVE y ;", "  OPEN y ;", "OPENED <- x ;", "CLOSE x ;",
+      "CLOS", "SAV", "SHOW x", "SAVE", "SAVE x ;"});
   ASSERT_TRUE(engine.save("x"));
   EXPECT_EQ(readFile("x.txt"),
-            "CREATE TABLE x ( a INTEGER ) ;\nINSERT INTO x VALUES FROM ( 1 ) ;\n SHOW x ;\nCLOS\nSAV\n");
+            "CREATE TABLE x ( a INTEGER ) ;\nINSERT INTO x VALUES FROM ( 1 ) ;\nSHOWN <- x ;\n"
+            "OPENED <- x ;\nCLOSE x ;\nCLOS\nSAV\n");
 }
 
 TEST(SaveTest, SaveWithoutANameWritesEveryLine) {
@@ -77,14 +83,16 @@ TEST(SaveTest, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(SaveTest, AFullDiskKeepsThePreviousFile) {
+// A child with a tiny file-size limit stands in for a full disk. SIGXFSZ
+// keeps its default action, which would end the child: the save must hold it
+// back, fail and report.
+TEST(SaveTest, AFileSizeLimitFailsTheSaveAndKeepsThePreviousFile) {
   TempDir dir;
   std::ofstream("big.txt") << "good\n";
-  // A child with a tiny file-size limit stands in for a full disk.
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     DBEngine engine;
@@ -98,6 +106,54 @@ TEST(SaveTest, AFullDiskKeepsThePreviousFile) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_EQ(readFile("big.txt"), "good\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// Reading skips one byte order mark at the start of a file, so a first line
+// that begins with one is written behind one more and reads back whole.
+TEST(SaveTest, AFirstLineThatBeginsWithAByteOrderMarkReadsBackWhole) {
+  TempDir dir;
+  DBEngine engine = engineWithLog({"\xEF\xBB\xBFx ;", "\xEF\xBB\xBFy ;", "SAVE b ;"});
+  ASSERT_TRUE(engine.save("b"));
+  EXPECT_EQ(readFile("b.txt"), "\xEF\xBB\xBF\xEF\xBB\xBFx ;\n\xEF\xBB\xBFy ;\n");
+  int descriptor = open("b.txt", O_RDONLY);
+  LineReader reader(descriptor);
+  std::vector<std::string> lines;
+  for (std::string line; reader.next(line);) lines.push_back(line);
+  close(descriptor);
+  EXPECT_EQ(lines, (std::vector<std::string>{"\xEF\xBB\xBFx ;", "\xEF\xBB\xBFy ;"}));
+}
+
+TEST(SaveTest, TheReplacedFileKeepsItsPermissionBits) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
+  for (fs::perms mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::owner_write,
+                         fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+    std::ofstream("x.txt") << "old\n";
+    fs::permissions("x.txt", mode);
+    ASSERT_TRUE(engine.save("x"));
+    EXPECT_EQ(readFile("x.txt"), "a ;\n");
+    EXPECT_EQ(fs::status("x.txt").permissions(), mode);
+    fs::permissions("x.txt", fs::perms::owner_all);
+  }
+}
+
+// Temporary files of processes that ended (killed in the middle of a save)
+// go with the next save in that folder; those of running processes stay.
+TEST(SaveTest, TemporaryFilesOfEndedProcessesAreRemoved) {
+  TempDir dir;
+  pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string stale = ".relsh-save-" + std::to_string(ended) + "-0.tmp";
+  const std::string running = ".relsh-save-" + std::to_string(getppid()) + "-3.tmp";
+  for (const std::string& name : {stale, running, std::string(".relsh-save-x-0.tmp")}) std::ofstream(name) << "part";
+  DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
+  ASSERT_TRUE(engine.save("x"));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(".relsh-save-x-0.tmp"));
 }
 
 }  // namespace

@@ -48,10 +48,6 @@ double estimateLine(const std::string& line, Shape& shape) {
   return rows * columns;
 }
 
-bool startsWithBlank(const std::string& line) {
-  return !line.empty() && std::string_view(" \t\n\v\f\r").find(line.front()) != std::string_view::npos;
-}
-
 // The lines that `OPEN name ;` would replay; none when the file is missing.
 std::vector<std::string> replayedLines(const TokenList& tokens) {
   std::vector<std::string> lines;
@@ -84,8 +80,6 @@ bool WorkBudget::engineWithinBounds(const DBEngine& engine) {
 bool WorkBudget::allows(const std::string& line, const DBEngine& engine) {
   TokenList tokens = tokenize(line);
   if (tokens.empty()) return true;
-  bool savesOrOpens = tokens.front() == "SAVE" || tokens.front() == "OPEN";
-  if (savesOrOpens && startsWithBlank(line)) return false;
   if (tokens.front() == "OPEN") return replayAllowed(tokens, engine);
   Shape shape = shapeOf(engine);
   return estimateLine(line, shape) <= kMaxCellsPerLine;

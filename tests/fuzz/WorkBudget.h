@@ -7,10 +7,8 @@
 //
 // The estimate is deliberately coarse: a line with s "*" tokens and p "+" or
 // "||" tokens over relations of at most m rows yields at most ((p+1)·m)^(s+1)
-// rows. An OPEN is estimated over the lines of the file it would replay.
-// Replays never save or open files themselves: the harness leaves out SAVE and
-// OPEN lines with white space in front of the keyword, the only ones that
-// saving keeps in a file.
+// rows. An OPEN is estimated over the lines of the file it would replay; a
+// saved file holds no OPEN line, so replays do not nest.
 
 #include <cstddef>
 #include <string>

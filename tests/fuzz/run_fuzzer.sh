@@ -3,6 +3,8 @@
 #
 #   tests/fuzz/run_fuzzer.sh SECONDS [extra libFuzzer options]
 #
+# RELSH_FUZZ_TARGET=shell runs the target of the shell's whole line path, with
+# the same seeds and new inputs in build-fuzz/shell-corpus;
 # RELSH_FUZZ_TARGET=import runs the .import target instead, with its corpus
 # (tests/fuzz/import_corpus) and new inputs in build-fuzz/import-corpus.
 #
@@ -26,8 +28,9 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
 target=${RELSH_FUZZ_TARGET:-parse}
 case $target in
   parse) corpus=corpus; seeds=corpus; options=(-dict="$root/tests/fuzz/relsh.dict") ;;
+  shell) corpus=shell-corpus; seeds=corpus; options=(-dict="$root/tests/fuzz/relsh.dict") ;;
   import) corpus=import-corpus; seeds=import_corpus; options=() ;;
-  *) echo "$0: RELSH_FUZZ_TARGET is parse or import" >&2; exit 2 ;;
+  *) echo "$0: RELSH_FUZZ_TARGET is parse, shell or import" >&2; exit 2 ;;
 esac
 cmake --build "$build" --target "relsh_fuzz_$target" -j3 >/dev/null
 

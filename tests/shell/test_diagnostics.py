@@ -129,7 +129,7 @@ CASES = [
     ('OPEN nosuch ;', '6: error: OPEN read nothing: cannot read nosuch.txt: No such file or directory'),
     ('OPEN a/b ;', '6: error: OPEN takes a file of the working directory, without / or .txt: not a/b'),
     ('SAVE ../up ;', '6: error: SAVE takes a file of the working directory, without / or .txt: not ../up'),
-    ('SAVE a b ;', '8: warning: SAVE takes one name: the tokens from here on are ignored'),
+    ('SAVE a b ;', '8: error: SAVE takes exactly one name; nothing was saved'),
     ('CLOSE P Q R ;', '9: warning: CLOSE takes one name: the tokens from here on are ignored'),
     ('EXIT now ;', '6: warning: the tokens from `now` on are ignored'),
     # The shell's own commands.

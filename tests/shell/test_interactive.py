@@ -38,6 +38,17 @@ class InteractiveTest(shellcase.ShellCase):
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
 
+    def test_control_characters_in_cells_are_escaped_on_a_terminal_only(self):
+        with open(self.path("s.txt"), "wb") as file:
+            file.write(b'CREATE TABLE T ( s VARCHAR(9) ) ;\nINSERT INTO T VALUES FROM ( "\x1b]0;x\x07" ) ;\n'
+                       b"SHOW T ;\n")
+        session = self.session("-q", "s.txt")
+        session.expect(b"\\x1b]0;x\\x07\r\n")
+        self.assertEqual(session.finish(), 0)
+        self.assertNotIn(b"\x1b]0", session.output)
+        out, _, _ = self.run_relsh("-q", "s.txt")  # a pipe gets the bytes
+        self.assertIn("\x1b]0;x\x07\n", out)
+
     def test_ctrl_c_drops_the_half_typed_line(self):
         session = self.start("--sample")
         session.send(b"SHOW Fo")

@@ -8,8 +8,10 @@
 
 class TempDir {
  public:
-  TempDir() : previous(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "relsh-test-XXXXXX").string();
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  // In `base` instead of the usual temporary folder.
+  explicit TempDir(const std::filesystem::path& base) : previous(std::filesystem::current_path()) {
+    std::string pattern = (base / "relsh-test-XXXXXX").string();
     path = mkdtemp(pattern.data());
     std::filesystem::current_path(path);
   }
