@@ -1,13 +1,12 @@
 #include "language/Abandon.h"
 
-#include <sys/resource.h>
-
 #include <cstdint>
 #include <iostream>
 
 #include "language/InterpreterState.h"
 #include "language/Diagnose.h"
 #include "language/LanguageMessages.h"
+#include "storage/Platform.h"
 
 void abandonStatement(DBEngine& engine, std::string_view message) {
   std::cout << message;
@@ -33,13 +32,6 @@ bool abandonAtEnd(const TokenList& tokens, DBEngine& engine) {
 }
 
 namespace {
-std::size_t stackLimit() {
-  constexpr std::size_t kUsual = std::size_t{8} << 20;
-  rlimit limit{};
-  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUsual;
-  return static_cast<std::size_t>(limit.rlim_cur);
-}
-
 // Where the stack stands now; it grows down, toward lower addresses.
 // All of the stack but a megabyte kept for the work at the deepest level.
 std::size_t stackBudget(std::size_t limit) {
@@ -59,7 +51,7 @@ NestingGuard::NestingGuard(DBEngine& engine, int& depth)
     : state(interpreterState(engine)), depth(depth), outermost(state.stackBase == 0) {
   if (outermost) {
     state.stackBase = stackAddress();
-    state.stackBudget = stackBudget(stackLimit());
+    state.stackBudget = stackBudget(stackLimitBytes());
   }
   ++depth;
   if (engine.halted()) return;

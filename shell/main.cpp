@@ -15,6 +15,7 @@
 #include "shell/Interactive.h"
 #include "shell/LineEditor.h"
 #include "shell/Options.h"
+#include "storage/Platform.h"
 #include "shell/OutputBuffer.h"
 #include "shell/Script.h"
 #include "shell/Shell.h"
@@ -34,7 +35,7 @@ void applySettings(const ShellOptions& options, Shell& shell) {
   EngineSettings& settings = shell.engine.settings();
   settings.extensions = !options.seed;
   settings.errorsFailTheRun = !options.seed;
-  settings.escapeControls = !options.seed && isatty(STDOUT_FILENO) == 1;
+  settings.escapeControls = !options.seed && isTerminal(STDOUT_FILENO);
   if (!options.seed) settings.diagnostics = &shell.diagnostics;
   shell.diagnostics.keepWarnings(!options.noWarnings);
   shell.bail = options.bail;
@@ -45,7 +46,7 @@ void applySettings(const ShellOptions& options, Shell& shell) {
 }
 
 bool isInteractive(const ShellOptions& options) {
-  return options.statements.empty() && options.files.empty() && isatty(STDIN_FILENO) == 1;
+  return options.statements.empty() && options.files.empty() && isTerminal(STDIN_FILENO);
 }
 
 // Runs the statements the options name: interactively or as a script. A
