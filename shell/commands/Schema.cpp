@@ -3,34 +3,15 @@
 #include <iostream>
 
 #include "language/Diagnose.h"
+#include "language/io/ImportSteps.h"
 #include "engine/EngineMessages.h"
 #include "shell/ShellMessages.h"
 #include "shell/commands/CommandArguments.h"
 #include "shell/commands/Handlers.h"
 
 namespace {
-// The type token that CREATE TABLE reads back: "INTEGER", or the type with its
-// size ("VARCHAR(10)", "CHAR(2)"), which display leaves out for types other
-// than VARCHAR.
-std::string typeToken(const Attribute& column) {
-  if (column.isInteger()) return column.getType();
-  return column.getType() + "(" + std::to_string(column.getTypeSize()) + ")";
-}
-
 // CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) PRIMARY KEY ( id ) ;
-std::string createLine(const Relation& relation) {
-  std::string line = "CREATE TABLE " + relation.getTableName() + " (";
-  std::string keys;
-  const char* separator = " ";
-  for (const Attribute& column : relation.getAttributes()) {
-    line += separator + column.getName() + " " + typeToken(column);
-    separator = " , ";
-    if (column.isKey()) keys += (keys.empty() ? " " : " , ") + column.getName();
-  }
-  line += " )";
-  if (!keys.empty()) line += " PRIMARY KEY (" + keys + " )";
-  return line + " ;\n";
-}
+std::string createLine(const Relation& relation) { return createTableLine(relation) + "\n"; }
 }  // namespace
 
 void schemaCommand(const TokenList& arguments, Shell& shell) {
