@@ -38,9 +38,10 @@ namespace {
 
 // An engine whose statements run through parse with the traces off.
 struct Session {
-  explicit Session(ExitPolicy policy = ExitPolicy::EndStatement) {
+  explicit Session(ExitPolicy policy = ExitPolicy::EndStatement, bool extended = false) {
     engine.settings().exitPolicy = policy;
     engine.settings().traces = false;
+    engine.settings().extensions = extended;
   }
   std::string run(const std::string& line) {
     CaptureStdout out;
@@ -133,8 +134,10 @@ TEST(SaveStatementTest, AFullDiskIsReportedAndThePreviousFileKept) {
 // depend on anything outside the run, and (when asked) fatal ones.
 class RunGenerator {
  public:
-  RunGenerator(unsigned seed, const DBEngine& engine, bool withFatal)
-      : random(seed), engine(engine), withFatal(withFatal) {}
+  // `extended`: the values include quoted ones with blanks and doubled
+  // quotes, which the extended language reads as one token.
+  RunGenerator(unsigned seed, const DBEngine& engine, bool withFatal, bool extended = false)
+      : random(seed), engine(engine), withFatal(withFatal), extended(extended) {}
 
   // One statement line, now and then with blanks in front or behind.
   std::string next() {
@@ -160,9 +163,9 @@ class RunGenerator {
       case 8: return save();
       case 9: return open(*target);
       // The hook for forms that other parts of relsh add to what a saved file
-      // holds (quoted values with blanks under the extended language, the
-      // lines that .import logs): give them a case here, and run the
-      // generated runs with those settings on.
+      // holds (the lines that .import logs, which its own round-trip tests
+      // cover today): give them a case here, and run the generated runs with
+      // those settings on, as quoted() does for the extended language.
       default: return query(*target);
     }
   }
@@ -190,6 +193,9 @@ class RunGenerator {
     return among<std::string>({"0", "1", "7", "-3", "42", "2147483647", "-2147483648", "12abc", "99999999999"});
   }
   std::string quoted() {
+    if (extended && chance(3)) {
+      return among<std::string>({"\"Ann Lee\"", "\"say \"\"hi\"\"\"", "\" two  blanks \"", "\"\"\"\"", "\"a \"\"b"});
+    }
     return among<std::string>({"\"x\"", "\"y\"", "\"\"", "\"a\"b\"", "\"no-end", "\"caf\xc3\xa9\"",
                                std::string("\"nul\0byte\"", 10), "\"7\"", "\"x\"y"});
   }
@@ -338,6 +344,7 @@ class RunGenerator {
   std::mt19937 random;
   const DBEngine& engine;
   bool withFatal;
+  bool extended;
   std::vector<std::string> savedParts;
   std::vector<std::string> pending;  // lines to come first, last first
   int opens = 0;
@@ -364,9 +371,9 @@ bool opensAFile(const std::string& line) {
   return !tokens.empty() && tokens.front() == "OPEN";
 }
 
-RoundTrip generatedRun(unsigned seed, ExitPolicy policy, bool withFatal) {
-  Session session(policy);
-  RunGenerator generator(seed, session.engine, withFatal);
+RoundTrip generatedRun(unsigned seed, ExitPolicy policy, bool withFatal, bool extended) {
+  Session session(policy, extended);
+  RunGenerator generator(seed, session.engine, withFatal, extended);
   int statements = 10 + static_cast<int>(seed % 40);
   for (int i = 0; i < statements; ++i) {
     std::string line = generator.next();
@@ -403,8 +410,8 @@ std::string catalogueText(const std::vector<Relation>& relations) {
 // the file, checks that the replay left every file as it was and that saving
 // the replayed run writes the same file, and hands back its catalogue as
 // text, or what went wrong.
-std::string replayedHere() {
-  Session fresh;
+std::string replayedHere(bool extended = false) {
+  Session fresh(ExitPolicy::EndStatement, extended);
   FolderFiles before = filesHere();
   fresh.run("OPEN snap ;");
   std::string seen = catalogueText(fresh.engine.getRelations());
@@ -416,7 +423,7 @@ std::string replayedHere() {
 }
 
 void expectRebuilt(const RoundTrip& trip, unsigned seed) {
-  EXPECT_EQ(inChildProcess(replayedHere), catalogueText(trip.saved)) << "seed " << seed << " saved\n" << trip.file;
+  EXPECT_EQ(inChildProcess([] { return replayedHere(); }), catalogueText(trip.saved)) << "seed " << seed << " saved\n" << trip.file;
 }
 
 // A folder in memory where there is one: every SAVE syncs its file, and the
@@ -466,7 +473,7 @@ TEST(RoundTripTest, AStatementNestedJustWithinTheBoundReplays) {
 // Runs seeds [first, first + count) in folders of their own, then replays
 // every saved file in one new process (a process per run would cost more than
 // the runs) and compares each catalogue with the one that was saved.
-void checkGeneratedRuns(unsigned first, unsigned count, ExitPolicy policy, bool withFatal) {
+void checkGeneratedRuns(unsigned first, unsigned count, ExitPolicy policy, bool withFatal, bool extended = false) {
   TempDir base(memoryFolder());
   std::vector<std::filesystem::path> folders;
   std::vector<RoundTrip> trips;
@@ -474,13 +481,13 @@ void checkGeneratedRuns(unsigned first, unsigned count, ExitPolicy policy, bool 
     folders.push_back(base.where() / ("run" + std::to_string(seed)));
     std::filesystem::create_directory(folders.back());
     std::filesystem::current_path(folders.back());
-    trips.push_back(generatedRun(seed, policy, withFatal));
+    trips.push_back(generatedRun(seed, policy, withFatal, extended));
   }
-  std::string replays = inChildProcess([&folders] {
+  std::string replays = inChildProcess([&folders, extended] {
     std::string all;
     for (const std::filesystem::path& folder : folders) {
       std::filesystem::current_path(folder);
-      std::string seen = replayedHere();
+      std::string seen = replayedHere(extended);
       all += std::to_string(seen.size()) + ":" + seen;
     }
     return all;
@@ -502,6 +509,12 @@ TEST(RoundTripTest, GeneratedRunsUnderTheDefaultPolicy) {
 
 TEST(RoundTripTest, GeneratedRunsWithFatalStatementsUnderTheSessionPolicy) {
   checkGeneratedRuns(1000001, generatedRunCount(), ExitPolicy::EndStatement, true);
+}
+
+// Quoted values with blanks and doubled quotes, as the extended language
+// reads them, are saved as typed and replay to the same cells.
+TEST(RoundTripTest, GeneratedRunsInTheExtendedLanguage) {
+  checkGeneratedRuns(2000001, generatedRunCount(), ExitPolicy::EndStatement, true, true);
 }
 
 }  // namespace
