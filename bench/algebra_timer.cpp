@@ -14,7 +14,6 @@
 // Usage: relsh-algebra-timer ROWS REPEATS
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/StatementTime.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
 
@@ -39,14 +39,6 @@ Relation makeRows(std::string name, std::array<std::string, 2> columns, std::int
     relation.insertRow(cells);
   }
   return relation;
-}
-
-double secondsOf(const std::string& statement, DBEngine& engine) {
-  auto start = std::chrono::steady_clock::now();
-  parse(statement, engine);
-  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  parse("CLOSE " + statement.substr(0, statement.find(' ')) + " ;", engine);
-  return spent.count();
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 //
 // Usage: relsh-statement-timer ROWS REPEATS THREADS STATEMENT...
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,20 +21,11 @@
 #include <vector>
 
 #include "bench/BenchRows.h"
+#include "bench/StatementTime.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
 
 namespace {
-
-std::string targetOf(const std::string& statement) { return statement.substr(0, statement.find(' ')); }
-
-double secondsOf(const std::string& statement, DBEngine& engine) {
-  auto start = std::chrono::steady_clock::now();
-  parse(statement, engine);
-  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  parse("CLOSE " + targetOf(statement) + " ;", engine);
-  return spent.count();
-}
 
 }  // namespace
 

@@ -169,8 +169,5 @@ inline std::string noHelpOn(std::string_view topic) {
 inline std::string unknownMode(std::string_view mode) {
   return "unknown mode " + std::string(mode) + "; modes are: columns, table, csv, tsv, json, markdown";
 }
-inline std::string notBuilt(std::string_view name) {
-  return std::string(name) + " is not built into this relsh";
-}
 
 }  // namespace msg

@@ -17,5 +17,3 @@ void explainCommand(const TokenList& arguments, Shell& shell);
 void importCommand(const TokenList& arguments, Shell& shell);
 void exportCommand(const TokenList& arguments, Shell& shell);
 void sqlCommand(const TokenList& arguments, Shell& shell);
-// A command that is named in .help but not built in this relsh.
-void reservedCommand(const TokenList& arguments, Shell& shell);

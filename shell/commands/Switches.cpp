@@ -30,10 +30,3 @@ void maxrowsCommand(const TokenList& arguments, Shell& shell) {
 void quitCommand(const TokenList& arguments, Shell& shell) {
   if (takesArguments(arguments, 0, 0, msg::kHelpQuit, shell)) shell.quit = true;
 }
-
-void reservedCommand(const TokenList&, Shell& shell) {
-  std::string_view name = shell.engine.diagnosticContext().lineText;
-  name = name.substr(name.find('.'));
-  name = name.substr(0, name.find_first_of(" \t\n\v\f\r"));
-  reportError(shell.engine, name, msg::notBuilt(name));
-}

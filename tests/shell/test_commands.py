@@ -26,13 +26,6 @@ class CommandsTest(shellcase.ShellCase):
                         ".import", ".export", ".explain", ".sql"):
             self.assertRegex(err, r"\n  " + re.escape(command) + " ")
 
-    def test_a_reserved_command_that_is_not_built_is_an_error(self):
-        for command in (".import", ".export", ".explain", ".sql"):
-            _, err, status = self.run_relsh("-c", command + " x y")
-            if "not built" not in err:
-                continue  # built in this relsh
-            self.assertEqual((err, status), (f"-c:1:1: error: {command} is not built into this relsh\n", 1))
-
     def test_bail_option_and_mode_option(self):
         script = self.write("s.txt", "CLOSE Nothing ;\nSHOW Food ;\n")
         out, err, status = self.run_relsh("-q", "--sample", "-bail", script)

@@ -1,0 +1,19 @@
+#pragma once
+// Timing one statement inside the process, for the benchmark timers.
+
+#include <chrono>
+#include <string>
+
+#include "engine/DBEngine.h"
+#include "language/Parser.h"
+
+// Seconds that `statement` ("NAME <- expression ;") takes through parse;
+// afterwards its result NAME is closed again, so that every run starts from
+// the same catalogue.
+inline double secondsOf(const std::string& statement, DBEngine& engine) {
+  auto start = std::chrono::steady_clock::now();
+  parse(statement, engine);
+  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  parse("CLOSE " + statement.substr(0, statement.find(' ')) + " ;", engine);
+  return spent.count();
+}
