@@ -1,0 +1,80 @@
+// Array blocks on POSIX (see ArrayBlocks.h). A large block's mapping is
+// aligned to 2 MiB so that the kernel can back it with large pages and move
+// them whole when the block grows: a mapping moved to an address of another
+// alignment would have its large pages split into small ones.
+#include "storage/ArrayBlocks.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+bool isMapped(std::size_t bytes) { return bytes >= kMappedBytes; }
+
+std::size_t mappedSize(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+
+// A fresh mapping of `bytes` (a multiple of kLargePage) at an address aligned
+// to kLargePage, advised as large pages; null when none can be had.
+void* mapAligned(std::size_t bytes) {
+  if (bytes + kLargePage < bytes) return nullptr;
+  void* area = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return nullptr;
+  auto start = reinterpret_cast<std::uintptr_t>(area);
+  std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+  if (aligned > start) munmap(area, aligned - start);
+  std::uintptr_t tail = start + bytes + kLargePage - (aligned + bytes);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(aligned);
+}
+
+// Resizes a mapping: in place when the addresses behind it are free, else
+// onto a fresh aligned mapping, whose pages the kernel moves rather than
+// copies.
+void* remap(void* block, std::size_t oldSize, std::size_t newSize) {
+  void* same = mremap(block, oldSize, newSize, 0);
+  if (same != MAP_FAILED) return same;
+  void* target = mapAligned(newSize);
+  if (target == nullptr) return nullptr;
+  void* moved = mremap(block, oldSize, newSize, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (moved != MAP_FAILED) return moved;
+  munmap(target, newSize);
+  return nullptr;
+}
+
+// Moves a block between malloc and a mapping, copying what both can hold.
+void* moveBetweenKinds(void* block, std::size_t oldBytes, std::size_t newBytes) {
+  void* fresh = isMapped(newBytes) ? mapAligned(mappedSize(newBytes)) : std::malloc(newBytes);
+  if (fresh == nullptr) return nullptr;
+  if (block != nullptr) std::memcpy(fresh, block, std::min(oldBytes, newBytes));
+  freeArrayBlock(block, oldBytes);
+  return fresh;
+}
+
+}  // namespace
+
+void* resizeArrayBlock(void* block, std::size_t oldBytes, std::size_t newBytes) {
+  bool wasMapped = block != nullptr && isMapped(oldBytes);
+  if (!wasMapped && !isMapped(newBytes)) return std::realloc(block, newBytes);
+  if (wasMapped != isMapped(newBytes)) return moveBetweenKinds(block, oldBytes, newBytes);
+  std::size_t oldSize = mappedSize(oldBytes);
+  std::size_t newSize = mappedSize(newBytes);
+  return newSize == oldSize ? block : remap(block, oldSize, newSize);
+}
+
+void freeArrayBlock(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  if (isMapped(bytes)) {
+    munmap(block, mappedSize(bytes));
+  } else {
+    std::free(block);
+  }
+}
