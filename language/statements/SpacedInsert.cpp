@@ -1,0 +1,107 @@
+// A line of single blanks between its tokens has its token ends at its
+// blanks, so the line is read straight through from one blank to the next:
+// its fixed words compared in place, each value from where the last one's
+// separator ended. Any other white space, or a blank too many, and the line
+// is left to the token walk, which reads every form.
+#include "language/statements/SpacedInsert.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "language/statements/LineMasks.h"
+
+namespace {
+
+constexpr std::size_t kBlocks = 4;
+
+// The blanks and quotes of a line of at most kBlocks blocks.
+class SpacedLine {
+ public:
+  // False when the line is too long, or holds white space other than blanks.
+  bool read(std::string_view line) {
+    if (line.size() > kBlocks * 64) return false;
+    size = line.size();
+    for (std::size_t block = 0; block * 64 < line.size(); ++block) {
+      std::size_t offset = block * 64;
+      std::size_t available = std::min<std::size_t>(64, line.size() - offset);
+      BlockMasks masks = masksOf(line.data() + offset, available, offset);
+      std::uint64_t inLine = available == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << available) - 1;
+      if ((masks.white & ~masks.spaces & inLine) != 0) return false;
+      spaces[block] = masks.spaces;
+      quotes[block] = masks.quotes;
+    }
+    return true;
+  }
+  // The position of the first blank at or after `from` (<= the line's size),
+  // or the line's size when there is none.
+  std::size_t nextBlank(std::size_t from) const {
+    for (std::size_t block = from / 64; block * 64 < size; ++block) {
+      std::uint64_t bits = spaces[block];
+      if (block == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+      if (bits != 0) return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+    return size;
+  }
+  // Whether a quote stands in [from, to) (from <= to <= the line's size).
+  bool quoteWithin(std::size_t from, std::size_t to) const {
+    for (std::size_t at = from; at < to; at = (at / 64 + 1) * 64) {
+      std::size_t end = std::min(to, (at / 64 + 1) * 64);
+      std::uint64_t bits = quotes[at / 64] >> (at % 64);
+      std::size_t width = end - at;
+      if (width < 64) bits &= (std::uint64_t{1} << width) - 1;
+      if (bits != 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::uint64_t spaces[kBlocks];
+  std::uint64_t quotes[kBlocks];
+  std::size_t size = 0;
+};
+
+// The value token [from, to) of the line as a column of this kind takes it,
+// or false where the token walk would read it otherwise or not at all.
+bool valueOf(std::string_view line, const SpacedLine& masks, std::size_t from, std::size_t to, bool integer,
+             std::string_view& value) {
+  std::string_view token = line.substr(from, to - from);
+  if (token.empty()) return false;
+  if (integer) {
+    bool separator = token.size() == 1 && (token[0] == ',' || token[0] == ';' || token[0] == ')');
+    value = token;
+    return !separator && !masks.quoteWithin(from, to);
+  }
+  value = token.substr(1, token.size() - 2);
+  return token.size() > 2 && token.front() == '"' && token.back() == '"' && !masks.quoteWithin(from + 1, to - 1);
+}
+
+}  // namespace
+
+const Relation* readSpacedInsert(std::string_view line, const DBEngine& engine, RowValues& row) {
+  constexpr std::string_view kStart = "INSERT INTO ";
+  constexpr std::string_view kValuesFrom = " VALUES FROM ( ";
+  constexpr std::string_view kBetween = " , ";
+  constexpr std::string_view kEnd = " ) ;";
+  SpacedLine masks;
+  if (!line.starts_with(kStart) || !masks.read(line)) return nullptr;
+  std::size_t nameEnd = masks.nextBlank(kStart.size());
+  if (nameEnd == kStart.size() || masks.quoteWithin(kStart.size(), nameEnd)) return nullptr;
+  if (line.substr(nameEnd, kValuesFrom.size()) != kValuesFrom) return nullptr;
+  const Relation* target = engine.findRelation(line.substr(kStart.size(), nameEnd - kStart.size()));
+  if (target == nullptr) return nullptr;
+  const std::vector<Attribute>& columns = target->getAttributes();
+  // INSERT INTO name VALUES FROM ( and ) ; around the values and their commas.
+  if (columns.empty() || 2 * columns.size() + 7 > kMaxTokens) return nullptr;
+  std::size_t at = nameEnd + kValuesFrom.size();
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    std::size_t end = masks.nextBlank(at);
+    std::string_view value;
+    if (!valueOf(line, masks, at, end, columns[index].isInteger(), value)) return nullptr;
+    row.set(index, value);
+    if (index + 1 == columns.size()) return line.substr(end) == kEnd ? target : nullptr;
+    if (line.substr(end, kBetween.size()) != kBetween) return nullptr;
+    at = end + kBetween.size();
+  }
+  return nullptr;
+}
