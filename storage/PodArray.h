@@ -75,6 +75,14 @@ class PodArray {
     if (count > residentEnd) populateAhead();
     return true;
   }
+  // Whether n more values fit in the room already made resident: appending
+  // them then neither grows the array nor calls the kernel (appendResident).
+  bool fitsResident(std::size_t n) const { return count + n <= residentEnd; }
+  // append for n values that fitsResident says fit.
+  void appendResident(const T* values, std::size_t n) {
+    std::memcpy(items + count, values, n * sizeof(T));
+    count += n;
+  }
   // Asks the kernel for every page of the reserved room at once: an array that
   // will be filled whole then takes one call instead of a fault per page.
   void prefault() { prefaultValues(count, room); }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "language/statements/LineMasks.h"
 
@@ -36,23 +37,26 @@ class SpacedLine {
   // The position of the first blank at or after `from` (<= the line's size),
   // or the line's size when there is none.
   std::size_t nextBlank(std::size_t from) const {
-    for (std::size_t block = from / 64; block * 64 < size; ++block) {
-      std::uint64_t bits = spaces[block];
-      if (block == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-      if (bits != 0) return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    if (from >= size) return size;
+    std::size_t block = from / 64;
+    std::uint64_t bits = spaces[block] & ~std::uint64_t{0} << (from % 64);
+    while (bits == 0) {
+      if (++block * 64 >= size) return size;
+      bits = spaces[block];
     }
-    return size;
+    return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
   }
   // Whether a quote stands in [from, to) (from <= to <= the line's size).
   bool quoteWithin(std::size_t from, std::size_t to) const {
-    for (std::size_t at = from; at < to; at = (at / 64 + 1) * 64) {
-      std::size_t end = std::min(to, (at / 64 + 1) * 64);
-      std::uint64_t bits = quotes[at / 64] >> (at % 64);
-      std::size_t width = end - at;
-      if (width < 64) bits &= (std::uint64_t{1} << width) - 1;
-      if (bits != 0) return true;
-    }
-    return false;
+    if (from >= to) return false;
+    std::size_t first = from / 64;
+    std::size_t last = (to - 1) / 64;
+    std::uint64_t fromOn = ~std::uint64_t{0} << (from % 64);
+    std::uint64_t upTo = ~std::uint64_t{0} >> (63 - (to - 1) % 64);
+    if (first == last) return (quotes[first] & fromOn & upTo) != 0;
+    std::uint64_t found = (quotes[first] & fromOn) | (quotes[last] & upTo);
+    for (std::size_t block = first + 1; block < last; ++block) found |= quotes[block];
+    return found != 0;
   }
 
  private:
@@ -61,19 +65,25 @@ class SpacedLine {
   std::size_t size = 0;
 };
 
+// Whether `word` stands in `line` at `at` (<= the line's size).
+bool standsAt(std::string_view line, std::size_t at, std::string_view word) {
+  return line.size() - at >= word.size() && std::memcmp(line.data() + at, word.data(), word.size()) == 0;
+}
+
 // The value token [from, to) of the line as a column of this kind takes it,
 // or false where the token walk would read it otherwise or not at all.
 bool valueOf(std::string_view line, const SpacedLine& masks, std::size_t from, std::size_t to, bool integer,
              std::string_view& value) {
-  std::string_view token = line.substr(from, to - from);
-  if (token.empty()) return false;
+  if (from == to) return false;
+  std::string_view token(line.data() + from, to - from);
   if (integer) {
     bool separator = token.size() == 1 && (token[0] == ',' || token[0] == ';' || token[0] == ')');
     value = token;
     return !separator && !masks.quoteWithin(from, to);
   }
-  value = token.substr(1, token.size() - 2);
-  return token.size() > 2 && token.front() == '"' && token.back() == '"' && !masks.quoteWithin(from + 1, to - 1);
+  bool literal = token.size() > 2 && token.front() == '"' && token.back() == '"' && !masks.quoteWithin(from + 1, to - 1);
+  if (literal) value = std::string_view(token.data() + 1, token.size() - 2);
+  return literal;
 }
 
 }  // namespace
@@ -87,8 +97,8 @@ const Relation* readSpacedInsert(std::string_view line, const DBEngine& engine, 
   if (!line.starts_with(kStart) || !masks.read(line)) return nullptr;
   std::size_t nameEnd = masks.nextBlank(kStart.size());
   if (nameEnd == kStart.size() || masks.quoteWithin(kStart.size(), nameEnd)) return nullptr;
-  if (line.substr(nameEnd, kValuesFrom.size()) != kValuesFrom) return nullptr;
-  const Relation* target = engine.findRelation(line.substr(kStart.size(), nameEnd - kStart.size()));
+  if (!standsAt(line, nameEnd, kValuesFrom)) return nullptr;
+  const Relation* target = engine.findRelation(std::string_view(line.data() + kStart.size(), nameEnd - kStart.size()));
   if (target == nullptr) return nullptr;
   const std::vector<Attribute>& columns = target->getAttributes();
   // INSERT INTO name VALUES FROM ( and ) ; around the values and their commas.
@@ -99,8 +109,8 @@ const Relation* readSpacedInsert(std::string_view line, const DBEngine& engine, 
     std::string_view value;
     if (!valueOf(line, masks, at, end, columns[index].isInteger(), value)) return nullptr;
     row.set(index, value);
-    if (index + 1 == columns.size()) return line.substr(end) == kEnd ? target : nullptr;
-    if (line.substr(end, kBetween.size()) != kBetween) return nullptr;
+    if (index + 1 == columns.size()) return end + kEnd.size() == line.size() && standsAt(line, end, kEnd) ? target : nullptr;
+    if (!standsAt(line, end, kBetween)) return nullptr;
     at = end + kBetween.size();
   }
   return nullptr;
