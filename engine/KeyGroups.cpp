@@ -104,7 +104,7 @@ KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_
 }
 
 std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
-  std::size_t position = *slotFor(relation, columns, row, hash);
+  std::size_t position = slotFor(relation, columns, row, hash);
   if (slots[position].group != 0) return slots[position].group - 1;
   auto group = static_cast<std::uint32_t>(firstRows.size());
   if (shortKeys) {
@@ -141,12 +141,12 @@ bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyCol
   return true;
 }
 
-std::optional<std::size_t> KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns,
+std::size_t KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns,
                                               std::uint32_t row, std::uint64_t hash) const {
   std::size_t position = hash & mask;
   if (shortKeys) {
     std::string_view cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
-    if (cell.size() > kShortKey) return std::nullopt;
+    if (cell.size() > kShortKey) return kNoSlot;
     std::uint64_t word = wordOf(cell);
     auto length = static_cast<std::uint32_t>(cell.size());
     while (slots[position].group != 0 && (slots[position].key != word || slots[position].length != length)) {
@@ -163,7 +163,7 @@ std::optional<std::size_t> KeyGroups::slotFor(const Relation& other, const KeyCo
 
 std::uint32_t KeyGroups::find(const Relation& other, const KeyColumns& otherColumns,
                               std::uint32_t row, std::uint64_t hash) const {
-  std::optional<std::size_t> position = slotFor(other, otherColumns, row, hash);
-  if (!position || slots[*position].group == 0) return kNoGroup;
-  return slots[*position].group - 1;
+  std::size_t position = slotFor(other, otherColumns, row, hash);
+  if (position == kNoSlot || slots[position].group == 0) return kNoGroup;
+  return slots[position].group - 1;
 }

@@ -13,7 +13,6 @@
 // unchanged while they are used.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -74,8 +73,10 @@ class KeyGroups {
     std::uint32_t group = 0;   // group + 1; 0 for an empty slot
   };
   // The slot holding the group of that key, or the empty slot where it would
-  // go; nullopt when a short-keyed table cannot hold the key at all.
-  std::optional<std::size_t> slotFor(const Relation& other, const KeyColumns& otherColumns,
+  // go; kNoSlot when a short-keyed table cannot hold the key at all. (Not an
+  // optional: returning one through memory stalls the hottest loop.)
+  static constexpr std::size_t kNoSlot = SIZE_MAX;
+  std::size_t slotFor(const Relation& other, const KeyColumns& otherColumns,
                                      std::uint32_t row, std::uint64_t hash) const;
   bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
                std::uint32_t row) const;
