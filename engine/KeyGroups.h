@@ -50,6 +50,10 @@ class KeyGroups {
   // The group of row `row` (whose hashKeys value is `hash`), a new one when
   // no group has its key.
   std::uint32_t add(std::uint32_t row, std::uint64_t hash);
+  // Adds rows [begin, end) in order, as add() does, writing each row's group
+  // to groups[row - begin]; stops, returning false, as soon as there are
+  // more than `mostGroups` groups. The rows' hashes are worked out here.
+  bool addRows(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups);
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The first row added to each group, by group.
@@ -80,6 +84,8 @@ class KeyGroups {
                                      std::uint32_t row, std::uint64_t hash) const;
   bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
                std::uint32_t row) const;
+  // A new group of row `row` in the empty slot `position`.
+  std::uint32_t newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot);
   // Doubles the table, placing every group again by its hash.
   void grow();
 

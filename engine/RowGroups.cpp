@@ -52,13 +52,8 @@ std::size_t mostGroupsOfRun(const Runs& runs) { return runs.rowCount / runs.coun
 bool groupRun(const Relation& relation, const KeyColumns& columns, std::pair<std::size_t, std::size_t> bounds,
               std::size_t mostGroups, std::vector<KeyGroups>& tables, std::vector<std::uint32_t>& rowGroups) {
   auto [begin, end] = bounds;
-  std::vector<std::uint64_t> hashes = hashKeys(relation, columns, begin, end);
   tables.emplace_back(relation, columns, 64, shortKeyColumn(relation, columns, begin, end));
-  for (std::size_t row = begin; row < end; ++row) {
-    rowGroups[row] = tables.back().add(static_cast<std::uint32_t>(row), hashes[row - begin]);
-    if (tables.back().groupCount() > mostGroups) return false;
-  }
-  return true;
+  return tables.back().addRows(begin, end, mostGroups, rowGroups.data() + begin);
 }
 }  // namespace
 
