@@ -25,6 +25,7 @@
 #include "bench/StatementTime.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
+#include "storage/Platform.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ Relation makeRows(std::string name, std::array<std::string, 2> columns, std::int
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedMemory();  // as relsh does
   if (argc != 3) {
     std::cerr << "usage: relsh-algebra-timer ROWS REPEATS\n";
     return 2;

@@ -24,12 +24,14 @@
 #include "bench/StatementTime.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
+#include "storage/Platform.h"
 
 namespace {
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedMemory();  // as relsh does
   if (argc < 5) {
     std::cerr << "usage: relsh-statement-timer ROWS REPEATS THREADS STATEMENT...\n";
     return 2;

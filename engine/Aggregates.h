@@ -16,7 +16,7 @@ struct Groups {
   std::vector<std::uint32_t> ofRows;     // the group of each row
   std::vector<std::uint32_t> firstRows;  // the first row of each group, with names
   std::size_t count = 0;
-  unsigned threads = 1;
+  Workers threads = 1;
 };
 
 // The result column of `aggregate` over `relation`, whose columns the

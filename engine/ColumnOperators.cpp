@@ -38,7 +38,7 @@ Relation DBEngine::projection(const std::vector<std::string>& names, const Relat
       if (column.getName() != name) continue;
       Attribute copy = column.emptyCopy();
       copy.getCells().reserve(column.getCells().size(), column.getCells().byteCount());
-      copy.getCells().appendColumn(column.getCells(), config.threads);
+      copy.getCells().appendColumn(column.getCells(), workers());
       columns.push_back(std::move(copy));
     }
   }

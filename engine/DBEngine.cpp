@@ -8,8 +8,9 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/MemoryLimit.h"
+#include "storage/WorkerThreads.h"
 
-DBEngine::DBEngine() = default;
+DBEngine::DBEngine() : pool(std::make_shared<WorkerPool>()) {}
 
 void DBEngine::createTable(std::string name) { createTable(Relation(std::move(name))); }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/KeyWatch.h"
 #include "storage/DisplayForm.h"
 #include "storage/Relation.h"
+#include "storage/Workers.h"
 
 // What a fatal error or EXIT does.
 enum class ExitPolicy {
@@ -166,6 +168,10 @@ class DBEngine {
 
   EngineSettings& settings() { return config; }
   const EngineSettings& settings() const { return config; }
+  // The threads an operator may use (settings().threads of them), from the
+  // engine's pool, which keeps them between statements. Copies of the engine
+  // share the pool.
+  Workers workers() const { return Workers(config.threads, pool.get()); }
   DiagnosticContext& diagnosticContext() { return place; }
   const DiagnosticContext& diagnosticContext() const { return place; }
   // What the statement language keeps between its calls (parse is
@@ -208,6 +214,7 @@ class DBEngine {
   EngineSettings config;
   DiagnosticContext place;
   std::any interpreterState;
+  std::shared_ptr<WorkerPool> pool;
   std::optional<std::size_t> running;
   std::optional<int> haltStatus;
   std::optional<int> lastHaltStatus;

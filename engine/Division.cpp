@@ -60,7 +60,7 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
   std::vector<std::size_t> quotient = columnsNotIn(left, right);
   if (quotient.empty()) return Relation(kTempName);
   SharedColumns divisor = sharedColumns(right, left);  // inFrom: in right, inOther: in left
-  unsigned threads = engine.settings().threads;
+  Workers threads = engine.workers();
   RowGroups rightGroups(right, divisor.inFrom, 1024, threads);
   RowGroups leftGroups(left, quotient, 1024, threads);
   std::vector<std::uint32_t> met = groupsMet(left, leftGroups, divisor, rightGroups);

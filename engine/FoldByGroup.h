@@ -10,13 +10,15 @@
 
 #include "storage/WorkerThreads.h"
 
-inline constexpr std::size_t kRowsPerFold = std::size_t{1} << 16;
+// The fewest rows a run folds.
+inline constexpr std::size_t kRowsPerFold = std::size_t{1} << 14;
 
-// The runs that folding `rowCount` rows into `groupCount` groups uses: one
-// when the runs' accumulators would outweigh the rows.
-inline std::size_t foldRuns(std::size_t rowCount, std::size_t groupCount, unsigned threads) {
-  std::size_t runs = (rowCount + kRowsPerFold - 1) / kRowsPerFold;
-  if (threads <= 1 || runs <= 1 || groupCount * runs > rowCount) return 1;
+// The runs that folding `rowCount` rows into `groupCount` groups uses: two a
+// thread, so that a slow thread holds the others up by half a run at most;
+// one when the runs' accumulators would outweigh the rows.
+inline std::size_t foldRuns(std::size_t rowCount, std::size_t groupCount, Workers threads) {
+  std::size_t runs = std::min<std::size_t>(2 * std::size_t{threads.count()}, (rowCount + kRowsPerFold - 1) / kRowsPerFold);
+  if (threads.count() <= 1 || runs <= 1 || groupCount * runs > rowCount) return 1;
   return runs;
 }
 
@@ -25,7 +27,7 @@ inline std::size_t foldRuns(std::size_t rowCount, std::size_t groupCount, unsign
 // run; runs combined by combine(into, from), earlier runs into.
 template <typename Accumulator, typename Fold, typename Combine>
 std::vector<Accumulator> foldByGroup(const std::vector<std::uint32_t>& rowGroups, std::size_t groupCount,
-                                     unsigned threads, Accumulator initial, const Fold& fold,
+                                     Workers threads, Accumulator initial, const Fold& fold,
                                      const Combine& combine) {
   std::size_t runs = foldRuns(rowGroups.size(), groupCount, threads);
   std::vector<std::vector<Accumulator>> partial(runs, std::vector<Accumulator>(groupCount, initial));

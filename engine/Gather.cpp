@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, unsigned threads) {
+Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, Workers threads) {
   Attribute target = source.emptyCopy();
   target.getCells().appendRows(source.getCells(), rows, threads);
   return target;

@@ -11,7 +11,7 @@
 // A column with `source`'s name, type, key flag and type size holding its
 // cells at `rows`, in that order (a row may repeat); up to `threads` threads
 // copy the cells.
-Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, unsigned threads = 1);
+Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, Workers threads = 1);
 
 // Positions of `relation`'s columns, in order, whose names `other` lacks.
 std::vector<std::size_t> columnsNotIn(const Relation& relation, const Relation& other);

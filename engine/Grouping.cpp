@@ -14,14 +14,14 @@
 
 namespace {
 
-Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, unsigned threads) {
+Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, Workers threads) {
   if (names.empty()) {
     return {std::vector<std::uint32_t>(static_cast<std::size_t>(relation.getRowCount()), 0), {}, 1, threads};
   }
   KeyColumns columns;
   for (const std::string& name : names) columns.push_back(static_cast<std::size_t>(relation.attributeIndex(name)));
   RowGroups grouped(relation, columns, 1024, threads);
-  return {grouped.ofRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads};
+  return {grouped.releaseOfRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads};
 }
 
 // The first reason to refuse the request, or "".
@@ -74,7 +74,7 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
                    const std::vector<Aggregate>& aggregates, DBEngine& engine) {
   std::string problem = requestProblem(relation, names, aggregates);
   if (!problem.empty()) return refuseOperands(problem, engine);
-  Groups groups = groupsOf(relation, names, engine.settings().threads);
+  Groups groups = groupsOf(relation, names, engine.workers());
   Relation grouped(kTempName);
   for (const std::string& name : names) {
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];

@@ -23,7 +23,7 @@ constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
 // The group of `right` that each row of `left` agrees with, or kNoGroup;
 // runs of left rows are looked up on up to `threads` threads.
 std::vector<std::uint32_t> matchRows(const Relation& left, const SharedColumns& shared,
-                                     const RowGroups& rightGroups, unsigned threads) {
+                                     const RowGroups& rightGroups, Workers threads) {
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   std::vector<std::uint32_t> matches(rowCount);
   std::size_t runs = (rowCount + kRowsPerRun - 1) / kRowsPerRun;
@@ -117,7 +117,7 @@ struct RowPairs {
 // rows are no more than the operands hold, and need no measuring.
 // Runs of left rows count their matches, then write their pairs from where
 // the runs before them end, so the pairs come in left order.
-RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, unsigned threads) {
+RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, Workers threads) {
   std::size_t runs = (matches.size() + kRowsPerRun - 1) / kRowsPerRun;
   std::vector<std::size_t> ends(runs + 1, 0);
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
@@ -161,7 +161,7 @@ std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
 }
 
 // Rows kept by a semi or anti join: those whose match is (or is not) found.
-Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, unsigned threads) {
+Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, Workers threads) {
   SharedColumns shared = sharedColumns(left, right);
   std::vector<std::uint32_t> kept;
   auto rowCount = static_cast<std::uint32_t>(left.getRowCount());
@@ -183,7 +183,7 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
   SharedColumns shared = sharedColumns(left, right);
   if (shared.inFrom.empty()) return engine.crossProduct(left, right);
-  unsigned threads = engine.settings().threads;
+  Workers threads = engine.workers();
   RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
                         RowGroups::Numbering::Any);
   std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
@@ -199,10 +199,10 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   return joined;
 }
 
-Relation semiJoin(const Relation& left, const Relation& right, unsigned threads) {
+Relation semiJoin(const Relation& left, const Relation& right, Workers threads) {
   return filterByMatch(left, right, true, threads);
 }
 
-Relation antiJoin(const Relation& left, const Relation& right, unsigned threads) {
+Relation antiJoin(const Relation& left, const Relation& right, Workers threads) {
   return filterByMatch(left, right, false, threads);
 }

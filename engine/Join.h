@@ -18,8 +18,8 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
 // The rows of `left` that agree with some row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has a row.
 // `threads` as EngineSettings::threads.
-Relation semiJoin(const Relation& left, const Relation& right, unsigned threads = 1);
+Relation semiJoin(const Relation& left, const Relation& right, Workers threads = 1);
 
 // The rows of `left` that agree with no row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has none.
-Relation antiJoin(const Relation& left, const Relation& right, unsigned threads = 1);
+Relation antiJoin(const Relation& left, const Relation& right, Workers threads = 1);

@@ -104,19 +104,50 @@ KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_
 }
 
 std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
-  std::size_t position = *slotFor(relation, columns, row, hash);
+  std::size_t position = slotFor(relation, columns, row, hash);
   if (slots[position].group != 0) return slots[position].group - 1;
+  if (!shortKeys) return newGroup(position, row, hash, Slot{hash, 0, 0});
+  std::string_view cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
+  return newGroup(position, row, hash, Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0});
+}
+
+std::uint32_t KeyGroups::newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot) {
   auto group = static_cast<std::uint32_t>(firstRows.size());
-  if (shortKeys) {
-    std::string_view cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
-    slots[position] = Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), group + 1};
-  } else {
-    slots[position] = Slot{hash, 0, group + 1};
-  }
+  slot.group = group + 1;
+  slots[position] = slot;
   firstRows.push_back(row);
   groupHashes.push_back(hash);
   if (firstRows.size() * 2 > slots.size()) grow();
   return group;
+}
+
+// Short keys are probed here, in one loop, rather than through add(): the
+// loop that groups most rows of a grouping costs a few instructions a row.
+bool KeyGroups::addRows(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups) {
+  constexpr std::size_t kBlock = 512;
+  std::uint64_t hashes[kBlock];
+  const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
+  for (std::size_t from = begin; from < end; from += kBlock) {
+    std::size_t to = std::min(end, from + kBlock);
+    hashKeysInto(relation, columns, from, to, hashes);
+    for (std::size_t row = from; row < to; ++row) {
+      std::uint64_t hash = hashes[row - from];
+      if (!shortKeys) {
+        groups[row - begin] = add(static_cast<std::uint32_t>(row), hash);
+      } else {
+        std::string_view cell = cellAt(cells, row);
+        Slot key{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0};
+        std::size_t position = hash & mask;
+        while (slots[position].group != 0 && (slots[position].key != key.key || slots[position].length != key.length)) {
+          position = (position + 1) & mask;
+        }
+        groups[row - begin] = slots[position].group != 0 ? slots[position].group - 1
+                                                         : newGroup(position, static_cast<std::uint32_t>(row), hash, key);
+      }
+      if (firstRows.size() > mostGroups) return false;
+    }
+  }
+  return true;
 }
 
 void KeyGroups::grow() {
@@ -141,12 +172,12 @@ bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyCol
   return true;
 }
 
-std::optional<std::size_t> KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns,
+std::size_t KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns,
                                               std::uint32_t row, std::uint64_t hash) const {
   std::size_t position = hash & mask;
   if (shortKeys) {
     std::string_view cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
-    if (cell.size() > kShortKey) return std::nullopt;
+    if (cell.size() > kShortKey) return kNoSlot;
     std::uint64_t word = wordOf(cell);
     auto length = static_cast<std::uint32_t>(cell.size());
     while (slots[position].group != 0 && (slots[position].key != word || slots[position].length != length)) {
@@ -163,7 +194,7 @@ std::optional<std::size_t> KeyGroups::slotFor(const Relation& other, const KeyCo
 
 std::uint32_t KeyGroups::find(const Relation& other, const KeyColumns& otherColumns,
                               std::uint32_t row, std::uint64_t hash) const {
-  std::optional<std::size_t> position = slotFor(other, otherColumns, row, hash);
-  if (!position || slots[*position].group == 0) return kNoGroup;
-  return slots[*position].group - 1;
+  std::size_t position = slotFor(other, otherColumns, row, hash);
+  if (position == kNoSlot || slots[position].group == 0) return kNoGroup;
+  return slots[position].group - 1;
 }

@@ -13,7 +13,6 @@
 // unchanged while they are used.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +50,10 @@ class KeyGroups {
   // The group of row `row` (whose hashKeys value is `hash`), a new one when
   // no group has its key.
   std::uint32_t add(std::uint32_t row, std::uint64_t hash);
+  // Adds rows [begin, end) in order, as add() does, writing each row's group
+  // to groups[row - begin]; stops, returning false, as soon as there are
+  // more than `mostGroups` groups. The rows' hashes are worked out here.
+  bool addRows(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups);
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The first row added to each group, by group.
@@ -74,11 +77,15 @@ class KeyGroups {
     std::uint32_t group = 0;   // group + 1; 0 for an empty slot
   };
   // The slot holding the group of that key, or the empty slot where it would
-  // go; nullopt when a short-keyed table cannot hold the key at all.
-  std::optional<std::size_t> slotFor(const Relation& other, const KeyColumns& otherColumns,
+  // go; kNoSlot when a short-keyed table cannot hold the key at all. (Not an
+  // optional: returning one through memory stalls the hottest loop.)
+  static constexpr std::size_t kNoSlot = SIZE_MAX;
+  std::size_t slotFor(const Relation& other, const KeyColumns& otherColumns,
                                      std::uint32_t row, std::uint64_t hash) const;
   bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
                std::uint32_t row) const;
+  // A new group of row `row` in the empty slot `position`.
+  std::uint32_t newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot);
   // Doubles the table, placing every group again by its hash.
   void grow();
 

@@ -15,7 +15,7 @@ std::pair<std::size_t, std::size_t> runBounds(std::size_t run, std::size_t rowCo
   return {run * kRowsPerRun, std::min(rowCount, (run + 1) * kRowsPerRun)};
 }
 
-std::vector<std::uint64_t> allHashes(const Relation& relation, const KeyColumns& columns, unsigned threads) {
+std::vector<std::uint64_t> allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   std::vector<std::uint64_t> hashes(rowCount);
   runTasks(threads, runCount(rowCount), [&](std::size_t run, std::size_t) {
@@ -26,41 +26,43 @@ std::vector<std::uint64_t> allHashes(const Relation& relation, const KeyColumns&
 }
 
 // Two partitions a thread, a power of two; one for a small relation.
-unsigned partitionBits(std::size_t rowCount, unsigned threads) {
-  if (threads <= 1 || rowCount < 2 * kRowsPerRun) return 0;
+unsigned partitionBits(std::size_t rowCount, Workers threads) {
+  if (threads.count() <= 1 || rowCount < 2 * kRowsPerRun) return 0;
   unsigned bits = 1;
-  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads})) ++bits;
+  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads.count()})) ++bits;
   return bits;
 }
 
-// A table of the rows of one run, and each row's group in it.
-void groupRun(const Relation& relation, const KeyColumns& columns, std::size_t run, std::size_t rowCount,
-              std::vector<KeyGroups>& tables, std::vector<std::uint32_t>& rowGroups) {
-  auto [begin, end] = runBounds(run, rowCount);
-  std::vector<std::uint64_t> hashes = hashKeys(relation, columns, begin, end);
-  tables.emplace_back(relation, columns, 64, shortKeyColumn(relation, columns, begin, end));
-  for (std::size_t row = begin; row < end; ++row) {
-    rowGroups[row] = tables.back().add(static_cast<std::uint32_t>(row), hashes[row - begin]);
+// Rows split into equal runs for grouping runs apart: two runs a thread,
+// so that a slow thread holds the others up by half a run at most, and few
+// enough that merging the runs' groups stays cheap.
+struct Runs {
+  std::size_t count;
+  std::size_t rowCount;
+  std::pair<std::size_t, std::size_t> bounds(std::size_t run) const {
+    return {run * rowCount / count, (run + 1) * rowCount / count};
   }
-}
+};
 
-// Whether the first run of rows falls into few enough groups that grouping
-// runs apart and merging their groups costs less than partitioning.
-bool fewGroups(const Relation& relation, const KeyColumns& columns) {
-  std::vector<KeyGroups> sample;
-  std::vector<std::uint32_t> groups(kRowsPerRun);
-  groupRun(relation, columns, 0, kRowsPerRun, sample, groups);
-  return sample[0].groupCount() < kRowsPerRun / 64;
+// A run of more groups than this makes merging cost more than partitioning.
+std::size_t mostGroupsOfRun(const Runs& runs) { return runs.rowCount / runs.count / 16; }
+
+// A table of the rows of one run, and each row's group in it; false, as soon
+// as they pass `mostGroups`, when the run holds more groups than that.
+bool groupRun(const Relation& relation, const KeyColumns& columns, std::pair<std::size_t, std::size_t> bounds,
+              std::size_t mostGroups, std::vector<KeyGroups>& tables, std::vector<std::uint32_t>& rowGroups) {
+  auto [begin, end] = bounds;
+  tables.emplace_back(relation, columns, 64, shortKeyColumn(relation, columns, begin, end));
+  return tables.back().addRows(begin, end, mostGroups, rowGroups.data() + begin);
 }
 }  // namespace
 
 RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                     unsigned threads, Numbering numbering) {
+                     Workers threads, Numbering numbering) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   shift = 64 - partitionBits(rowCount, threads);
-  if (shift < 64 && fewGroups(relation, columns)) {
+  if (shift < 64 && groupRunsApart(relation, columns, threads)) {
     shift = 64;
-    groupRunsApart(relation, columns, threads);
     return;
   }
   std::vector<std::uint64_t> hashes = allHashes(relation, columns, threads);
@@ -83,7 +85,7 @@ struct PartitionedRows {
 
 template <typename PartitionOf>
 PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
-                            unsigned threads) {
+                            Workers threads) {
   std::size_t runs = runCount(rowCount);
   std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
@@ -110,7 +112,7 @@ PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const 
 }  // namespace
 
 void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                                const std::vector<std::uint64_t>& hashes, unsigned threads) {
+                                const std::vector<std::uint64_t>& hashes, Workers threads) {
   std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size();
   bool shortKeys = shortKeyColumn(relation, columns);
   tables.reserve(partitions);
@@ -135,37 +137,42 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
 }
 
 // Each run grouped by a table of its own, then the runs' groups added, in
-// run order, to one table, which so numbers them by first appearance.
-void RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, unsigned threads) {
+// run order, to one table, which so numbers them by first appearance; false,
+// leaving nothing behind, when a run holds too many groups for that to pay.
+bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  std::size_t runs = runCount(rowCount);
-  std::vector<std::vector<KeyGroups>> runTables(runs);  // one table each, made by its own run
+  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kRowsPerRun + 1), rowCount};
+  std::vector<std::vector<KeyGroups>> runTables(runs.count);  // one table each, made by its own run
+  std::vector<std::uint8_t> few(runs.count, 0);
   rowGroups.resize(rowCount);
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    groupRun(relation, columns, run, rowCount, runTables[run], rowGroups);
+  runTasks(threads, runs.count, [&](std::size_t run, std::size_t) {
+    few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs), runTables[run], rowGroups);
   });
+  if (std::find(few.begin(), few.end(), 0) != few.end()) {
+    rowGroups.clear();
+    return false;
+  }
   bool shortKeys = true;
   for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
-  std::vector<KeyGroups> local;
-  local.reserve(runs);
-  for (std::vector<KeyGroups>& table : runTables) local.push_back(std::move(table[0]));
   tables.emplace_back(relation, columns, 64, shortKeys);
-  std::vector<std::vector<std::uint32_t>> toMerged(runs);
-  for (std::size_t run = 0; run < runs; ++run) {
-    for (std::uint32_t group = 0; group < local[run].groupCount(); ++group) {
-      toMerged[run].push_back(tables[0].add(local[run].firstRowOfGroups()[group], local[run].hashOfGroups()[group]));
+  std::vector<std::vector<std::uint32_t>> toMerged(runs.count);
+  for (std::size_t run = 0; run < runs.count; ++run) {
+    const KeyGroups& local = runTables[run][0];
+    for (std::uint32_t group = 0; group < local.groupCount(); ++group) {
+      toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
     }
   }
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+  runTasks(threads, runs.count, [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
   });
   firstRows = tables[0].firstRowOfGroups();
+  return true;
 }
 
 // Each partition numbers its groups by their first rows; one pass over the
 // rows in order gives every group its number of first appearance.
-void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, Workers threads) {
   numbers.resize(tables.size());
   if (tables.size() == 1) {
     firstRows = tables[0].firstRowOfGroups();
@@ -183,7 +190,7 @@ void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, unsigned 
   renumberRows(hashes, threads);
 }
 
-void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, Workers threads) {
   numbers.resize(tables.size());
   for (std::size_t p = 0; p < tables.size(); ++p) {
     firstNumbers.push_back(static_cast<std::uint32_t>(firstRows.size()));
@@ -195,7 +202,7 @@ void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, unsi
   renumberRows(hashes, threads);
 }
 
-void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, unsigned threads) {
+void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, Workers threads) {
   runTasks(threads, runCount(rowGroups.size()), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runBounds(run, rowGroups.size());
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];

@@ -5,9 +5,9 @@
 // order of first appearance, whatever the number of threads, or, for callers
 // to whom the numbers do not matter, in an order that saves a pass.
 //
-// On more than one thread, when the first run of rows shows few groups, each
-// run of rows is grouped by a table of its own and the runs' groups merged in
-// run order. Otherwise the rows are split into partitions by their hash (a
+// On more than one thread, each run of rows is first grouped by a table of
+// its own and the runs' groups merged in run order; when a run shows too many
+// groups for that, it stops, and the rows are split into partitions by their hash (a
 // radix scatter that keeps each partition's rows in order), each partition
 // grouped by a table of its own, and the groups numbered afterwards by one
 // pass over the rows. Expected time linear in the rows. The relation must
@@ -28,12 +28,14 @@ class RowGroups {
 
   // Groups every row of `relation` by `columns` on up to `threads` threads.
   // `expectedGroups` sizes the tables at the start (see KeyGroups).
-  RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups, unsigned threads,
+  RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups, Workers threads,
             Numbering numbering = Numbering::FirstAppearance);
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The group of each row, by row.
   const std::vector<std::uint32_t>& ofRows() const { return rowGroups; }
+  // The same, handed over: ofRows() is empty afterwards.
+  std::vector<std::uint32_t> releaseOfRows() { return std::move(rowGroups); }
   // The first row of each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
 
@@ -47,13 +49,14 @@ class RowGroups {
  private:
   std::size_t partitionOf(std::uint64_t hash) const { return shift == 64 ? 0 : hash >> shift; }
   void groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                       const std::vector<std::uint64_t>& hashes, unsigned threads);
-  // Each run hashes and groups its own rows; nothing is read twice.
-  void groupRunsApart(const Relation& relation, const KeyColumns& columns, unsigned threads);
-  void numberGroups(const std::vector<std::uint64_t>& hashes, unsigned threads);
+                       const std::vector<std::uint64_t>& hashes, Workers threads);
+  // Each run hashes and groups its own rows; nothing is read twice. False
+  // when the runs hold too many groups (the rows are then partitioned).
+  bool groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads);
+  void numberGroups(const std::vector<std::uint64_t>& hashes, Workers threads);
   // Numbers partition p's groups from the count of all groups before it.
-  void numberByPartition(const std::vector<std::uint64_t>& hashes, unsigned threads);
-  void renumberRows(const std::vector<std::uint64_t>& hashes, unsigned threads);
+  void numberByPartition(const std::vector<std::uint64_t>& hashes, Workers threads);
+  void renumberRows(const std::vector<std::uint64_t>& hashes, Workers threads);
 
   unsigned shift = 64;         // a hash's partition is its top bits: hash >> shift
   std::vector<KeyGroups> tables;  // by partition

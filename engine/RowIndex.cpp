@@ -216,7 +216,7 @@ std::size_t tableSizeFor(std::size_t items) {
 // A partition is an item list; an entry is the item's 32 low hash bits over its number + 1.
 class Partitioned {
  public:
-  Partitioned(const BatchItems& items, unsigned threads, BatchLayout layout)
+  Partitioned(const BatchItems& items, Workers threads, BatchLayout layout)
       : items(items), threads(threads), layout(layout) {
     tagMask = (std::uint64_t{1} << layout.tagBits) - 1;
     while (partitionBits < 16 && (items.size() >> partitionBits) > layout.rowsPerPartition) ++partitionBits;
@@ -282,7 +282,7 @@ class Partitioned {
   }
 
   const BatchItems& items;
-  unsigned threads;
+  Workers threads;
   BatchLayout layout;
   static constexpr std::size_t kMaxTasks = 256;
   unsigned partitionBits = 0;
@@ -349,7 +349,7 @@ constexpr std::size_t kLargePartition = 4;
 // Every item of the second sequence is in one partition, so every claim is
 // written and the array starts uninitialised.
 PodArray<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItems& items, bool secondJoins,
-                                 unsigned threads, BatchLayout layout) {
+                                 Workers threads, BatchLayout layout) {
   PodArray<std::uint32_t> claims;
   claims.reserve(items.size() - items.firstCount());
   claims.extendMeasured(items.size() - items.firstCount());
@@ -379,7 +379,7 @@ PodArray<std::uint32_t> claimAll(const Partitioned& partitioned, const BatchItem
 // fails (two rows of one tag) sends its whole partition through
 // probePartition, so that the answer is exact whatever the hashes.
 std::vector<std::uint8_t> checkClaims(const PodArray<std::uint32_t>& claims, const Partitioned& partitioned,
-                                      const BatchItems& items, bool secondJoins, unsigned threads,
+                                      const BatchItems& items, bool secondJoins, Workers threads,
                                       BatchLayout layout) {
   std::vector<std::uint8_t> found(claims.size(), 0);
   std::vector<std::atomic<std::uint8_t>> failed(partitioned.partitionCount());
@@ -404,7 +404,7 @@ std::vector<std::uint8_t> checkClaims(const PodArray<std::uint32_t>& claims, con
 // For each row of `second`, whether an equal row is among `first`'s rows (and,
 // when `secondJoins`, among the second's earlier rows).
 std::vector<std::uint8_t> probeAll(const RowSequence& first, const RowSequence& second, bool secondJoins,
-                                   unsigned threads, BatchLayout layout) {
+                                   Workers threads, BatchLayout layout) {
   if (second.size() == 0) return {};
   BatchItems items(first, second);
   if (items.size() < layout.rowsForThreads) threads = 1;
@@ -416,7 +416,7 @@ std::vector<std::uint8_t> probeAll(const RowSequence& first, const RowSequence& 
 }  // namespace
 
 std::vector<std::uint32_t> positionsOfNewRows(const RowSequence& base, const RowSequence& added,
-                                              unsigned threads, BatchLayout layout) {
+                                              Workers threads, BatchLayout layout) {
   std::vector<std::uint8_t> found = probeAll(base, added, true, threads, layout);
   std::vector<std::uint32_t> positions;
   positions.reserve(found.size());
@@ -426,7 +426,7 @@ std::vector<std::uint32_t> positionsOfNewRows(const RowSequence& base, const Row
   return positions;
 }
 
-std::vector<std::uint8_t> flagsOfRowsIn(const RowSequence& set, const RowSequence& probe, unsigned threads,
+std::vector<std::uint8_t> flagsOfRowsIn(const RowSequence& set, const RowSequence& probe, Workers threads,
                                         BatchLayout layout) {
   return probeAll(set, probe, false, threads, layout);
 }

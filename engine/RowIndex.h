@@ -96,8 +96,8 @@ struct BatchLayout {
 // `base` and no earlier row of `added`. Both sequences' relations have the
 // same number of columns.
 std::vector<std::uint32_t> positionsOfNewRows(const RowSequence& base, const RowSequence& added,
-                                              unsigned threads, BatchLayout layout = {});
+                                              Workers threads, BatchLayout layout = {});
 
 // One flag per row of `probe`: 1 when the row equals some row of `set`.
 std::vector<std::uint8_t> flagsOfRowsIn(const RowSequence& set, const RowSequence& probe,
-                                        unsigned threads, BatchLayout layout = {});
+                                        Workers threads, BatchLayout layout = {});

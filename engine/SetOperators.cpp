@@ -27,7 +27,7 @@ std::size_t workBytes(std::size_t rows) { return rows * (sizeof(std::uint64_t) *
 // growing it while filling would move it, and the room that second's unused
 // rows leave is never touched, so it costs no memory.
 Relation unionOf(const Relation& first, const Relation& second, const std::vector<std::uint32_t>& newRows,
-                 unsigned threads) {
+                 Workers threads) {
   Relation result(kTempName, first.emptyAttributes());
   std::vector<Attribute>& columns = result.mutableAttributes();
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -50,8 +50,8 @@ Relation DBEngine::setUnion(const Relation& first, const Relation& second) {
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
   if (refuseBeyondMemory(relationBytes(first) + relationBytes(second) + workBytes(rows), *this)) return Relation(kTempName);
   std::vector<std::uint32_t> newRows =
-      positionsOfNewRows(RowSequence(first), RowSequence(second), config.threads);
-  Relation result = unionOf(first, second, newRows, config.threads);
+      positionsOfNewRows(RowSequence(first), RowSequence(second), workers());
+  Relation result = unionOf(first, second, newRows, workers());
   if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }
@@ -63,13 +63,13 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   }
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
   if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation(kTempName);
-  std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), config.threads);
+  std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), workers());
   std::vector<std::uint32_t> keptRows;
   keptRows.reserve(removed.size());
   for (std::size_t row = 0; row < removed.size(); ++row) {
     if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
   }
-  Relation result = first.withRows(kTempName, keptRows, config.threads);
+  Relation result = first.withRows(kTempName, keptRows, workers());
   if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }

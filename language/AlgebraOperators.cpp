@@ -43,11 +43,11 @@ NodeValue joinOf(const ExpressionNode& node, const Relation& left, const Relatio
 }
 
 NodeValue semijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {
-  return owned(semiJoin(left, right, engine.settings().threads));
+  return owned(semiJoin(left, right, engine.workers()));
 }
 
 NodeValue antijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {
-  return owned(antiJoin(left, right, engine.settings().threads));
+  return owned(antiJoin(left, right, engine.workers()));
 }
 
 NodeValue divideOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {

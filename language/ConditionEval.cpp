@@ -81,7 +81,7 @@ std::optional<std::vector<ChainLink>> readChain(TokenList tokens, const Relation
 // The rows of `first`, then those of `second` whose values are not among
 // them yet: the union of two sides of one relation, as setUnion unites them.
 std::vector<std::uint32_t> unite(const Relation& relation, std::vector<std::uint32_t> first,
-                                 const std::vector<std::uint32_t>& second, unsigned threads) {
+                                 const std::vector<std::uint32_t>& second, Workers threads) {
   std::vector<std::uint32_t> added =
       positionsOfNewRows(RowSequence(relation, first), RowSequence(relation, second), threads);
   for (std::uint32_t position : added) first.push_back(second[position]);
@@ -114,7 +114,7 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
   }
   if (pendingLeftSides.empty()) return result;
   for (auto side = pendingLeftSides.rbegin(); side != pendingLeftSides.rend(); ++side) {
-    result.rows = unite(relation, std::move(*side), result.rows, engine.settings().threads);
+    result.rows = unite(relation, std::move(*side), result.rows, engine.workers());
   }
   result.united = true;
   return result;

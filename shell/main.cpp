@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   // A file-size limit makes the write that passes it fail (a SAVE, or output
   // sent to a file) instead of ending the process: both are reported.
   signal(SIGXFSZ, SIG_IGN);
+  keepFreedMemory();
   OutputBuffer output;
   OptionsOrError command = readOptions(std::span<char* const>(argv + 1, argv + argc));
   if (!command.error.empty()) {

@@ -54,12 +54,12 @@ std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
 }
 }  // namespace
 
-bool CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
+bool CellColumn::appendColumn(const CellColumn& other, Workers threads) {
   if (&other == this) {
     CellColumn copy = other;
     return !copy.failed() && appendColumn(copy, threads);
   }
-  if (threads > 1 && other.size() >= kRowsForThreads) return appendRunsOf(other, threads);
+  if (threads.count() > 1 && other.size() >= kRowsForThreads) return appendRunsOf(other, threads);
   std::size_t base = bytes_.size();
   if (!bytes_.append(other.bytes_.data(), other.bytes_.size())) return false;
   if (ends_.appendShifted(other.ends_, base)) return true;
@@ -69,7 +69,7 @@ bool CellColumn::appendColumn(const CellColumn& other, unsigned threads) {
 
 // appendColumn on several threads: each task copies one run of cells, its
 // bytes and its ends moved on by the bytes already here.
-bool CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
+bool CellColumn::appendRunsOf(const CellColumn& other, Workers threads) {
   std::uint64_t base = bytes_.size();
   if (!bytes_.reserve(base + other.bytes_.size())) return false;
   bytes_.extend(other.bytes_.size());
@@ -93,7 +93,7 @@ bool CellColumn::appendRunsOf(const CellColumn& other, unsigned threads) {
 
 // Two passes over runs of rows: the bytes of each run, then (each run's first
 // byte known) every run's ends and bytes written at once.
-bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads) {
+bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads) {
   if (&source == this) {
     CellColumn copy = source;
     return !copy.failed() && appendRows(copy, rows, threads);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "storage/PodArray.h"
+#include "storage/Workers.h"
 
 // The end offset of every cell: four bytes a cell while the column's bytes
 // fit in 32 bits, eight beyond.
@@ -122,10 +123,10 @@ class CellColumn {
   bool appendRepeated(std::string_view value, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes, on
   // up to `threads` threads.
-  bool appendColumn(const CellColumn& other, unsigned threads = 1);
+  bool appendColumn(const CellColumn& other, Workers threads = 1);
   // Appends the cells at `rows` of `source`, in order; a row at or past the
   // end of `source` reads as "". Up to `threads` threads copy runs of rows.
-  bool appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, unsigned threads = 1);
+  bool appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads = 1);
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().
@@ -174,7 +175,7 @@ class CellColumn {
 
  private:
   bool appendGrowing(std::string_view value);
-  bool appendRunsOf(const CellColumn& other, unsigned threads);
+  bool appendRunsOf(const CellColumn& other, Workers threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
 

@@ -148,13 +148,13 @@ std::vector<Attribute> Relation::emptyAttributes() const {
   return columns;
 }
 
-Relation Relation::withRows(std::string name, std::span<const std::uint32_t> rows, unsigned threads) const {
+Relation Relation::withRows(std::string name, std::span<const std::uint32_t> rows, Workers threads) const {
   Relation result(std::move(name), emptyAttributes());
   result.appendRowsOf(*this, rows, threads);
   return result;
 }
 
-void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows, unsigned threads) {
+void Relation::appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows, Workers threads) {
   std::size_t width = std::min(attributes.size(), other.attributes.size());
   for (std::size_t i = 0; i < width; ++i) {
     attributes[i].getCells().appendRows(other.attributes[i].getCells(), rows, threads);

@@ -62,10 +62,10 @@ class Relation {
   // A relation named `name` with this relation's attributes (names, types, key
   // flags, sizes) holding the rows `rows`, in that order. Each index must be
   // below getRowCount(). Up to `threads` threads copy the cells.
-  Relation withRows(std::string name, std::span<const std::uint32_t> rows, unsigned threads = 1) const;
+  Relation withRows(std::string name, std::span<const std::uint32_t> rows, Workers threads = 1) const;
   // Appends rows `rows` of `other`, which has as many attributes as this one.
   // Up to `threads` threads copy the cells.
-  void appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows, unsigned threads = 1);
+  void appendRowsOf(const Relation& other, std::span<const std::uint32_t> rows, Workers threads = 1);
   // Attributes without cells, in order: the columns of a result to be filled.
   std::vector<Attribute> emptyAttributes() const;
   // Direct access for operators that fill or rebuild columns in bulk; the

@@ -1,40 +1,90 @@
 #pragma once
-// Runs a batch of independent tasks on a few threads of the standard library,
-// the calling thread among them, and returns when every task has finished.
+// Runs a batch of independent tasks on a few threads, the calling thread
+// among them, and returns when every task has finished.
 //
 // Tasks 0 .. taskCount - 1 are handed out in order, each to the next thread
 // that is free; task(taskIndex, workerIndex) is given a worker index below
-// workerCount(threads, taskCount), so that each worker may keep scratch space
+// workerCount(workers, taskCount), so that each worker may keep scratch space
 // of its own that the caller allocated beforehand. Tasks must not write what
 // another task reads or writes. With one thread, or one task, every task runs
-// on the calling thread, in order, and no thread is started.
+// on the calling thread, in order.
+//
+// The threads come from a WorkerPool, started when first needed and kept
+// for the steps after, since starting a dozen threads costs about as much as
+// a parallel step over 10^6 rows. A pool that cannot start a thread works
+// with those it has, down to the calling thread alone: results never depend
+// on how many threads ran.
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
-#include <thread>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
-inline std::size_t workerCount(unsigned threads, std::size_t taskCount) {
-  return std::max<std::size_t>(1, std::min<std::size_t>(threads, taskCount));
+#include "storage/Platform.h"
+#include "storage/Workers.h"
+
+class WorkerPool {
+ public:
+  // How the pool calls a task: call(task, taskIndex, workerIndex).
+  using TaskCall = void (*)(const void* task, std::size_t taskIndex, std::size_t workerIndex);
+
+  WorkerPool() = default;
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+  ~WorkerPool();
+
+  // Runs every task on the calling thread and up to `workers` - 1 of the
+  // pool's threads. A call made while the pool runs another batch (a task
+  // that runs tasks, or a second thread) runs its tasks on its own thread.
+  void run(std::size_t workers, std::size_t taskCount, TaskCall call, const void* task);
+
+ private:
+  struct Batch {
+    TaskCall call;
+    const void* task;
+    std::size_t taskCount;
+    std::size_t seats;                  // helpers that may join
+    std::atomic<std::size_t> next{0};   // the next task to hand out
+    std::size_t joined = 0;             // helpers that joined, under `mutex`
+  };
+  static void helperMain(void* pool);
+  void serve();
+  static void work(Batch& batch, std::size_t workerIndex);
+  // Starts threads until there are `wanted`, or none more can be had.
+  void grow(std::size_t wanted);
+
+  std::atomic_flag busy = ATOMIC_FLAG_INIT;
+  std::mutex mutex;
+  std::condition_variable wake;      // helpers wait here for a batch
+  std::condition_variable finished;  // the caller waits here for its helpers
+  Batch* batch = nullptr;            // the batch helpers may join, under `mutex`
+  std::size_t inside = 0;            // helpers working on a batch, under `mutex`
+  bool stopping = false;
+  bool cannotGrow = false;
+  std::vector<PlatformThread> threads;
+};
+
+inline std::size_t workerCount(Workers workers, std::size_t taskCount) {
+  return std::max<std::size_t>(1, std::min<std::size_t>(workers.count(), taskCount));
 }
 
 template <typename Task>
-void runTasks(unsigned threads, std::size_t taskCount, const Task& task) {
-  std::size_t workers = workerCount(threads, taskCount);
-  if (workers == 1) {
+void runTasks(Workers workers, std::size_t taskCount, const Task& task) {
+  std::size_t count = workerCount(workers, taskCount);
+  if (count == 1) {
     for (std::size_t index = 0; index < taskCount; ++index) task(index, std::size_t{0});
     return;
   }
-  std::atomic<std::size_t> next{0};
-  auto work = [&](std::size_t worker) {
-    for (std::size_t index; (index = next.fetch_add(1, std::memory_order_relaxed)) < taskCount;) {
-      task(index, worker);
-    }
+  WorkerPool::TaskCall call = [](const void* erased, std::size_t index, std::size_t worker) {
+    (*static_cast<const Task*>(erased))(index, worker);
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(workers - 1);
-  for (std::size_t worker = 1; worker < workers; ++worker) helpers.emplace_back(work, worker);
-  work(0);
-  for (std::thread& helper : helpers) helper.join();
+  if (workers.sharedPool() != nullptr) {
+    workers.sharedPool()->run(count, taskCount, call, &task);
+    return;
+  }
+  WorkerPool ownPool;
+  ownPool.run(count, taskCount, call, &task);
 }

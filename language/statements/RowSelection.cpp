@@ -16,7 +16,7 @@
 
 namespace {
 void flagRowsEqualToKept(const Relation& stored, const KeptRows& kept, std::vector<bool>& flags,
-                         unsigned threads) {
+                         Workers threads) {
   std::vector<std::uint8_t> equal = flagsOfRowsIn(RowSequence(stored, kept.rows), RowSequence(stored), threads);
   for (std::size_t row = 0; row < equal.size(); ++row) flags[row] = equal[row] != 0;
 }
@@ -32,7 +32,7 @@ ChosenRows chosenRows(const TokenList& condition, const Relation& stored, DBEngi
   }
   std::vector<bool> flags(static_cast<std::size_t>(stored.getRowCount()), false);
   if (kept->united) {
-    flagRowsEqualToKept(stored, *kept, flags, engine.settings().threads);
+    flagRowsEqualToKept(stored, *kept, flags, engine.workers());
   } else {
     for (std::uint32_t row : kept->rows) flags[row] = true;
   }

@@ -1,7 +1,11 @@
 #include "storage/Platform.h"
 
+#include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <new>
 
 std::size_t stackLimitBytes() {
   constexpr std::size_t kUsual = std::size_t{8} << 20;
@@ -11,3 +15,42 @@ std::size_t stackLimitBytes() {
 }
 
 bool isTerminal(int descriptor) { return isatty(descriptor) == 1; }
+
+static_assert(sizeof(pthread_t) <= sizeof(std::uintptr_t));
+
+namespace {
+struct Start {
+  void (*entry)(void*);
+  void* argument;
+};
+
+void* runStart(void* start) {
+  Start what = *static_cast<Start*>(start);
+  delete static_cast<Start*>(start);
+  what.entry(what.argument);
+  return nullptr;
+}
+}  // namespace
+
+bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument) {
+  auto* start = new (std::nothrow) Start{entry, argument};
+  if (start == nullptr) return false;
+  pthread_t handle{};
+  if (pthread_create(&handle, nullptr, runStart, start) != 0) {
+    delete start;
+    return false;
+  }
+  thread.handle = static_cast<std::uintptr_t>(handle);
+  return true;
+}
+
+void joinThread(PlatformThread& thread) { pthread_join(static_cast<pthread_t>(thread.handle), nullptr); }
+
+void keepFreedMemory() {
+  // Larger blocks (the columns, the log) stay mapped on their own, so that
+  // they grow by remapping their pages rather than by copying them.
+  constexpr int kKeptBlock = 4 << 20;
+  constexpr int kKeptTop = 64 << 20;
+  mallopt(M_MMAP_THRESHOLD, kKeptBlock);
+  mallopt(M_TRIM_THRESHOLD, kKeptTop);
+}
