@@ -22,12 +22,15 @@ struct BlockMasks {
 };
 
 #if defined(__SSE2__)
+// All ones in each byte of `bytes` that is white space other than a blank.
+inline __m128i controlsOf16(__m128i bytes) {
+  __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));  // \t .. \r become 0 .. 4
+  return _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
+}
+
 // The masks of the 16 bytes at `bytes`, in the low 16 bits.
 inline BlockMasks masksOf16(__m128i bytes) {
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lastControl = _mm_set1_epi8('\r' - '\t');
-  __m128i fromTab = _mm_sub_epi8(bytes, tab);  // \t .. \r become 0 .. 4
-  __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, lastControl), fromTab);
+  __m128i control = controlsOf16(bytes);
   __m128i spaces = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
   auto bitsOf = [](__m128i set) -> std::uint64_t { return static_cast<std::uint16_t>(_mm_movemask_epi8(set)); };
   return {bitsOf(_mm_or_si128(spaces, control)), bitsOf(spaces), bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))};

@@ -5,6 +5,7 @@
 // is left to the token walk, which reads every form.
 #include "language/statements/SpacedInsert.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,12 @@ class SpacedLine {
   bool read(std::string_view line) {
     if (line.size() > kBlocks * 64) return false;
     size = line.size();
-    for (std::size_t block = 0; block * 64 < line.size(); ++block) {
+#if defined(__SSE2__)
+    if (size >= 16) return readSixteens(line.data());
+#endif
+    for (std::size_t block = 0; block * 64 < size; ++block) {
       std::size_t offset = block * 64;
-      std::size_t available = std::min<std::size_t>(64, line.size() - offset);
+      std::size_t available = std::min<std::size_t>(64, size - offset);
       BlockMasks masks = masksOf(line.data() + offset, available, offset);
       std::uint64_t inLine = available == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << available) - 1;
       if ((masks.white & ~masks.spaces & inLine) != 0) return false;
@@ -34,6 +38,7 @@ class SpacedLine {
     }
     return true;
   }
+
   // The position of the first blank at or after `from` (<= the line's size),
   // or the line's size when there is none.
   std::size_t nextBlank(std::size_t from) const {
@@ -60,6 +65,31 @@ class SpacedLine {
   }
 
  private:
+#if defined(__SSE2__)
+  // read for a line of 16 bytes or more: sixteen bytes at a time, the last
+  // sixteen those that end the line, and the white space other than blanks
+  // gathered over the whole line and tested once.
+  bool readSixteens(const char* line) {
+    std::fill(spaces, spaces + kBlocks, 0);
+    std::fill(quotes, quotes + kBlocks, 0);
+    __m128i controls = _mm_setzero_si128();
+    // Bits for [from, from + 16 - skip) from the 16 bytes that end there.
+    auto take = [&](std::size_t from, unsigned skip) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from - skip));
+      controls = _mm_or_si128(controls, controlsOf16(bytes));
+      auto bitsOf = [skip](__m128i set) -> std::uint64_t {
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(set)) >> skip;
+      };
+      spaces[from / 64] |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))) << (from % 64);
+      quotes[from / 64] |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))) << (from % 64);
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16) take(at, 0);
+    if (at < size) take(at, static_cast<unsigned>(at + 16 - size));
+    return _mm_movemask_epi8(controls) == 0;
+  }
+#endif
+
   std::uint64_t spaces[kBlocks];
   std::uint64_t quotes[kBlocks];
   std::size_t size = 0;
