@@ -80,7 +80,8 @@ class PodArray {
   bool fitsResident(std::size_t n) const { return count + n <= residentEnd; }
   // append for n values that fitsResident says fit.
   void appendResident(const T* values, std::size_t n) {
-    std::memcpy(items + count, values, n * sizeof(T));
+    copyFew(reinterpret_cast<unsigned char*>(items + count), reinterpret_cast<const unsigned char*>(values),
+            n * sizeof(T));
     count += n;
   }
   // Asks the kernel for every page of the reserved room at once: an array that
@@ -122,6 +123,30 @@ class PodArray {
   }
 
  private:
+  // memcpy for the few bytes of a cell, inline where the library's call would
+  // cost more than the copy: two moves of a power of two, overlapping, cover
+  // every length from that power to twice it. The ranges must not overlap.
+  static void copyFew(unsigned char* to, const unsigned char* from, std::size_t bytes) {
+    if (bytes >= 8 && bytes <= 16) return moveTwo<8>(to, from, bytes);
+    if (bytes >= 4 && bytes < 8) return moveTwo<4>(to, from, bytes);
+    if (bytes > 0 && bytes < 4) {
+      to[0] = from[0];
+      to[bytes / 2] = from[bytes / 2];
+      to[bytes - 1] = from[bytes - 1];
+      return;
+    }
+    if (bytes > 0) std::memcpy(to, from, bytes);
+  }
+  template <std::size_t N>
+  static void moveTwo(unsigned char* to, const unsigned char* from, std::size_t bytes) {
+    unsigned char first[N];
+    unsigned char last[N];
+    std::memcpy(first, from, N);
+    std::memcpy(last, from + bytes - N, N);
+    std::memcpy(to, first, N);
+    std::memcpy(to + bytes - N, last, N);
+  }
+
   // Blocks this large are measured against the memory limits before they are
   // asked for; smaller ones are covered by kMemoryReserve.
   static constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
