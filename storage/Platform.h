@@ -22,8 +22,9 @@ bool isTerminal(int descriptor);
 struct PlatformThread {
   std::uintptr_t handle = 0;
 };
-// Starts entry(argument) on a new thread; false when no thread can be started.
-bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument);
+// Starts entry(argument) on a new thread with a stack of `stackBytes`; false
+// when no thread can be started.
+bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument, std::size_t stackBytes);
 // Waits for a thread that startThread started to end.
 void joinThread(PlatformThread& thread);
 

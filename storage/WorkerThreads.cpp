@@ -1,5 +1,22 @@
 #include "storage/WorkerThreads.h"
 
+#include "storage/MemoryGuard.h"
+
+namespace {
+// How long an idle helper watches for the next batch before it sleeps.
+constexpr int kWatchRounds = 20000;
+
+// A helper's stack: its tasks are loops over rows, which never recurse far.
+// Small, because under an address-space limit every thread's stack counts.
+constexpr std::size_t kHelperStack = std::size_t{1} << 20;
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+}  // namespace
+
 WorkerPool::~WorkerPool() {
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -17,27 +34,41 @@ void WorkerPool::work(Batch& batch, std::size_t workerIndex) {
   }
 }
 
-// A helper joins each batch that has a seat left, and tells the caller when
-// the last helper inside has left it.
+// `inside` is raised before `open` is read and the caller closes `open`
+// before it waits for `inside` to fall (all in one total order), so a helper
+// either sees the batch closed or is waited for.
+void WorkerPool::join(std::uint64_t seen) {
+  inside.fetch_add(1);
+  Batch* batch = open.load();
+  if (batch != nullptr && epoch.load() == seen) {
+    std::size_t seat = batch->joined.fetch_add(1) + 1;
+    if (seat <= batch->seats) work(*batch, seat);
+  }
+  inside.fetch_sub(1);
+}
+
 void WorkerPool::serve() {
-  std::unique_lock<std::mutex> lock(mutex);
-  for (;;) {
-    wake.wait(lock, [&] { return stopping || (batch != nullptr && batch->joined < batch->seats); });
-    if (stopping) return;
-    Batch& joined = *batch;
-    std::size_t workerIndex = ++joined.joined;
-    ++inside;
-    lock.unlock();
-    work(joined, workerIndex);
-    lock.lock();
-    if (--inside == 0) finished.notify_one();
+  std::uint64_t seen = epoch.load();
+  while (!stopping.load()) {
+    for (int round = 0; round < kWatchRounds && epoch.load(std::memory_order_relaxed) == seen; ++round) relax();
+    if (epoch.load() == seen) {
+      std::unique_lock<std::mutex> lock(mutex);
+      sleepers.fetch_add(1);
+      wake.wait(lock, [&] { return stopping.load() || epoch.load() != seen; });
+      sleepers.fetch_sub(1);
+    }
+    if (stopping.load()) return;
+    seen = epoch.load();
+    join(seen);
   }
 }
 
 void WorkerPool::grow(std::size_t wanted) {
   while (!cannotGrow && threads.size() < wanted) {
     PlatformThread thread;
-    if (!startThread(thread, helperMain, this)) {
+    // Threads may not take the room that the statements need: a helper starts
+    // only while memory could hold many more stacks like its own.
+    if (!memoryAllows(64 * kHelperStack) || !startThread(thread, helperMain, this, kHelperStack)) {
       cannotGrow = true;
       break;
     }
@@ -52,18 +83,20 @@ void WorkerPool::run(std::size_t workers, std::size_t taskCount, TaskCall call, 
     return;
   }
   grow(workers - 1);
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    mine.seats = std::min(workers - 1, threads.size());
-    batch = &mine;
+  mine.seats = std::min(workers - 1, threads.size());
+  if (mine.seats > 0) {
+    open.store(&mine);
+    epoch.fetch_add(1);
+    if (sleepers.load() > 0) {
+      // Taking the lock orders this wake after a sleeper's test of `epoch`.
+      { std::lock_guard<std::mutex> lock(mutex); }
+      wake.notify_all();
+    }
   }
-  if (mine.seats > 0) wake.notify_all();
   work(mine, 0);
-  {
-    // Closed to helpers not yet in, then left by those in: none touches it after.
-    std::unique_lock<std::mutex> lock(mutex);
-    batch = nullptr;
-    finished.wait(lock, [&] { return inside == 0; });
+  if (mine.seats > 0) {
+    open.store(nullptr);
+    while (inside.load() != 0) std::this_thread::yield();
   }
   busy.clear(std::memory_order_release);
 }

@@ -11,9 +11,10 @@
 //
 // The threads come from a WorkerPool, started when first needed and kept
 // for the steps after, since starting a dozen threads costs about as much as
-// a parallel step over 10^6 rows. A pool that cannot start a thread works
-// with those it has, down to the calling thread alone: results never depend
-// on how many threads ran.
+// a parallel step over 10^6 rows. A pool that cannot start a thread, or
+// whose thread's stack memory cannot spare (MemoryGuard.h), works with those
+// it has from then on, down to the calling thread alone: results never
+// depend on how many threads ran.
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "storage/Platform.h"
@@ -46,23 +48,29 @@ class WorkerPool {
     TaskCall call;
     const void* task;
     std::size_t taskCount;
-    std::size_t seats;                  // helpers that may join
-    std::atomic<std::size_t> next{0};   // the next task to hand out
-    std::size_t joined = 0;             // helpers that joined, under `mutex`
+    std::size_t seats;                    // helpers that may join
+    std::atomic<std::size_t> next{0};     // the next task to hand out
+    std::atomic<std::size_t> joined{0};   // seats taken
   };
   static void helperMain(void* pool);
   void serve();
+  // Works on the batch published as `epoch`, if it is still open and has a seat.
+  void join(std::uint64_t epoch);
   static void work(Batch& batch, std::size_t workerIndex);
   // Starts threads until there are `wanted`, or none more can be had.
   void grow(std::size_t wanted);
 
+  // A helper that has finished a batch watches for the next one for a
+  // while before it sleeps: the steps of one statement follow each other
+  // within microseconds, and waking a sleeping thread takes tens of them.
+  std::atomic<std::uint64_t> epoch{0};   // one more for every batch published
+  std::atomic<Batch*> open{nullptr};     // the batch helpers may join
+  std::atomic<std::size_t> inside{0};    // helpers that may be reading `open`'s batch
+  std::atomic<std::size_t> sleepers{0};  // helpers waiting on `wake`
+  std::atomic<bool> stopping{false};
   std::atomic_flag busy = ATOMIC_FLAG_INIT;
   std::mutex mutex;
-  std::condition_variable wake;      // helpers wait here for a batch
-  std::condition_variable finished;  // the caller waits here for its helpers
-  Batch* batch = nullptr;            // the batch helpers may join, under `mutex`
-  std::size_t inside = 0;            // helpers working on a batch, under `mutex`
-  bool stopping = false;
+  std::condition_variable wake;
   bool cannotGrow = false;
   std::vector<PlatformThread> threads;
 };

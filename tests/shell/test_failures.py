@@ -107,6 +107,18 @@ class LimitsTest(shellcase.ShellCase):
         kept = self.read("kept.txt")
         self.assertEqual([q for q in ("P <-", "U <-", "W <-") if q in kept], [])
 
+    def test_threads_that_cannot_be_started_leave_the_work_to_those_there_are(self):
+        # A union on up to 64 threads, whose stacks of the usual size would not fit
+        # under the limit: threads that cannot be had are done without.
+        limit = self.address_space_limit()
+        self.write("rows.txt", rows_of("T", 300000))
+        steps = ["OPEN rows ;", "U <- T + T ;", "G <- group ( s ) ( count * as n , sum n as total ) U ;", "SHOW G ;"]
+        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "64",
+                                            *sum((["-c", s] for s in steps), []))
+        self.assertEqual((err, status), ("", 0))
+        self.assertIn("\n300000\n", out)
+        self.assertIn("\n44999850000\n", out)
+
     def test_a_memory_limit_keeps_an_interactive_session_and_its_relations(self):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 3000))

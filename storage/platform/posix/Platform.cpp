@@ -32,11 +32,15 @@ void* runStart(void* start) {
 }
 }  // namespace
 
-bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument) {
+bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument, std::size_t stackBytes) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
   auto* start = new (std::nothrow) Start{entry, argument};
-  if (start == nullptr) return false;
   pthread_t handle{};
-  if (pthread_create(&handle, nullptr, runStart, start) != 0) {
+  bool started = start != nullptr && pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                 pthread_create(&handle, &attributes, runStart, start) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) {
     delete start;
     return false;
   }

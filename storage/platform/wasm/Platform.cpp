@@ -8,7 +8,9 @@ std::size_t stackLimitBytes() { return emscripten_stack_get_base() - emscripten_
 bool isTerminal(int /*descriptor*/) { return false; }
 
 // The module is built without threads: every step runs on the page's thread.
-bool startThread(PlatformThread& /*thread*/, void (*/*entry*/)(void*), void* /*argument*/) { return false; }
+bool startThread(PlatformThread& /*thread*/, void (*/*entry*/)(void*), void* /*argument*/, std::size_t /*stackBytes*/) {
+  return false;
+}
 void joinThread(PlatformThread& /*thread*/) {}
 
 // The module's heap only grows: freed memory is always kept.
