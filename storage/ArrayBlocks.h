@@ -3,8 +3,8 @@
 // its size alone: the same size given back to resize or free it names the
 // same kind of block, so the array keeps no more than its capacity.
 //
-// On POSIX a block of kMappedBytes or more is a mapping of its own, a whole
-// number of 2 MiB pages aligned to 2 MiB and advised as large pages: writing
+// On POSIX a block of kMappedBytes or more is a mapping of its own, aligned
+// to 2 MiB where that can be had and advised as large pages: writing
 // fresh memory then takes one fault per 2 MiB instead of one per 4 KiB, and
 // growing it moves or extends page tables instead of copying bytes. Smaller
 // blocks, and every block under WebAssembly, come from malloc.
