@@ -9,6 +9,10 @@
 // It also gives up on any token with a double quote other than a plain string
 // literal ("text" with no other quote inside): quoting beyond that is the
 // tokenizer's to read.
+//
+// A line of one blank between its tokens, the form of most statement files,
+// is read first without the token list (SpacedInsert.h), to the same relation
+// and values; every other line takes the token walk.
 #include "language/statements/InsertFastPath.h"
 
 #include <algorithm>
