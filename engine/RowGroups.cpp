@@ -33,6 +33,8 @@ unsigned partitionBits(std::size_t rowCount, Workers threads) {
   return bits;
 }
 
+constexpr std::size_t kFewestRowsApart = std::size_t{1} << 13;
+
 // Rows split into equal runs for grouping runs apart: two runs a thread,
 // so that a slow thread holds the others up by half a run at most, and few
 // enough that merging the runs' groups stays cheap.
@@ -141,7 +143,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
 // leaving nothing behind, when a run holds too many groups for that to pay.
 bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kRowsPerRun + 1), rowCount};
+  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kFewestRowsApart + 1), rowCount};
   std::vector<std::vector<KeyGroups>> runTables(runs.count);  // one table each, made by its own run
   std::vector<std::uint8_t> few(runs.count, 0);
   rowGroups.resize(rowCount);
