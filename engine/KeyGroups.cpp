@@ -97,10 +97,17 @@ bool shortKeyColumn(const Relation& relation, const KeyColumns& columns) {
 
 KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_t expectedGroups, bool shortKeys)
     : relation(relation), columns(std::move(keyColumns)), shortKeys(shortKeys) {
+  expect(expectedGroups);
+}
+
+void KeyGroups::expect(std::size_t expectedGroups) {
   std::size_t size = 16;
   while (size < expectedGroups * 2) size *= 2;
+  if (size <= slots.size()) return;
   slots.assign(size, Slot{});
   mask = slots.size() - 1;
+  firstRows.reserve(expectedGroups);
+  groupHashes.reserve(expectedGroups);
 }
 
 std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {

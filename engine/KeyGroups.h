@@ -47,6 +47,10 @@ class KeyGroups {
   // will be added is longer than eight bytes (see shortKeyColumn).
   KeyGroups(const Relation& relation, KeyColumns columns, std::size_t expectedGroups, bool shortKeys);
 
+  // Room for `expectedGroups` at once, before any is added: a table made
+  // small on one thread is so sized on the thread that fills it.
+  void expect(std::size_t expectedGroups);
+
   // The group of row `row` (whose hashKeys value is `hash`), a new one when
   // no group has its key.
   std::uint32_t add(std::uint32_t row, std::uint64_t hash);

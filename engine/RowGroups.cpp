@@ -15,13 +15,23 @@ std::pair<std::size_t, std::size_t> runBounds(std::size_t run, std::size_t rowCo
   return {run * kRowsPerRun, std::min(rowCount, (run + 1) * kRowsPerRun)};
 }
 
-std::vector<std::uint64_t> allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
+// Every row's hash, and whether every key is short (shortKeyColumn), found
+// in the same pass over the cells.
+struct RowHashes {
+  std::vector<std::uint64_t> ofRows;
+  bool shortKeys = true;
+};
+
+RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  std::vector<std::uint64_t> hashes(rowCount);
+  RowHashes hashes{std::vector<std::uint64_t>(rowCount)};
+  std::vector<std::uint8_t> shortRuns(runCount(rowCount));
   runTasks(threads, runCount(rowCount), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runBounds(run, rowCount);
-    hashKeysInto(relation, columns, begin, end, hashes.data() + begin);
+    hashKeysInto(relation, columns, begin, end, hashes.ofRows.data() + begin);
+    shortRuns[run] = shortKeyColumn(relation, columns, begin, end);
   });
+  hashes.shortKeys = std::find(shortRuns.begin(), shortRuns.end(), 0) == shortRuns.end();
   return hashes;
 }
 
@@ -32,6 +42,8 @@ unsigned partitionBits(std::size_t rowCount, Workers threads) {
   while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads.count()})) ++bits;
   return bits;
 }
+
+constexpr std::size_t kFewestRowsApart = std::size_t{1} << 13;
 
 // Rows split into equal runs for grouping runs apart: two runs a thread,
 // so that a slow thread holds the others up by half a run at most, and few
@@ -65,12 +77,12 @@ RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::s
     shift = 64;
     return;
   }
-  std::vector<std::uint64_t> hashes = allHashes(relation, columns, threads);
-  groupPartitions(relation, columns, expectedGroups, hashes, threads);
+  RowHashes hashes = allHashes(relation, columns, threads);
+  groupPartitions(relation, columns, expectedGroups, hashes.ofRows, hashes.shortKeys, threads);
   if (numbering == Numbering::Any && tables.size() > 1) {
-    numberByPartition(hashes, threads);
+    numberByPartition(hashes.ofRows, threads);
   } else {
-    numberGroups(hashes, threads);
+    numberGroups(hashes.ofRows, threads);
   }
 }
 
@@ -112,13 +124,13 @@ PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const 
 }  // namespace
 
 void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                                const std::vector<std::uint64_t>& hashes, Workers threads) {
+                                const std::vector<std::uint64_t>& hashes, bool shortKeys, Workers threads) {
   std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size();
-  bool shortKeys = shortKeyColumn(relation, columns);
   tables.reserve(partitions);
-  for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, expectedGroups / partitions, shortKeys);
+  for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, 0, shortKeys);
   rowGroups.resize(rowCount);
   if (partitions == 1) {
+    tables[0].expect(expectedGroups);
     for (std::size_t row = 0; row < rowCount; ++row) {
       if (row + kPrefetchAhead < rowCount) tables[0].prefetch(hashes[row + kPrefetchAhead]);
       rowGroups[row] = tables[0].add(static_cast<std::uint32_t>(row), hashes[row]);
@@ -128,6 +140,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
   PartitionedRows scattered = scatterRows(
       partitions, rowCount, [&](std::size_t row) { return partitionOf(hashes[row]); }, threads);
   runTasks(threads, partitions, [&](std::size_t p, std::size_t) {
+    tables[p].expect(std::min(expectedGroups / partitions, scattered.start[p + 1] - scattered.start[p]));
     for (std::size_t i = scattered.start[p]; i < scattered.start[p + 1]; ++i) {
       if (i + kPrefetchAhead < scattered.start[p + 1]) tables[p].prefetch(hashes[scattered.rows[i + kPrefetchAhead]]);
       std::uint32_t row = scattered.rows[i];
@@ -141,7 +154,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
 // leaving nothing behind, when a run holds too many groups for that to pay.
 bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kRowsPerRun + 1), rowCount};
+  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kFewestRowsApart + 1), rowCount};
   std::vector<std::vector<KeyGroups>> runTables(runs.count);  // one table each, made by its own run
   std::vector<std::uint8_t> few(runs.count, 0);
   rowGroups.resize(rowCount);

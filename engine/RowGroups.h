@@ -49,7 +49,7 @@ class RowGroups {
  private:
   std::size_t partitionOf(std::uint64_t hash) const { return shift == 64 ? 0 : hash >> shift; }
   void groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                       const std::vector<std::uint64_t>& hashes, Workers threads);
+                       const std::vector<std::uint64_t>& hashes, bool shortKeys, Workers threads);
   // Each run hashes and groups its own rows; nothing is read twice. False
   // when the runs hold too many groups (the rows are then partitioned).
   bool groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads);

@@ -21,7 +21,7 @@ NodeValue thetaJoin(const TokenList& condition, const Relation& left, const Rela
   if (engine.halted()) return {haltOutcome(engine), Operand::empty()};
   std::optional<KeptRows> kept = keptRows(condition, product, engine);
   if (!kept) return {haltOutcome(engine), Operand::empty()};
-  return owned(selectedRows(product, *kept));
+  return owned(selectedRows(product, *kept, engine.workers()));
 }
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "language/Comparison.h"
 
+#include <algorithm>
 #include <iostream>
+
+#include "engine/CellAt.h"
+#include "storage/WorkerThreads.h"
 
 #include "language/ConditionDiagnostics.h"
 #include "language/WhiteSpace.h"
@@ -27,54 +31,86 @@ bool isIntegerColumn(const Relation& relation, int index) {
          relation.getAttributes()[static_cast<std::size_t>(index)].isInteger();
 }
 
+bool ordered(Operator op, std::int32_t left, std::int32_t right) {
+  switch (op) {
+    case Operator::GreaterEqual:
+      return left >= right;
+    case Operator::LessEqual:
+      return left <= right;
+    case Operator::Greater:
+      return left > right;
+    default:
+      return left < right;
+  }
+}
+
 // Values that are not integers satisfy no ordering comparison.
 bool holds(Operator op, std::string_view left, std::string_view right) {
   if (op == Operator::Equal) return left == right;
   if (op == Operator::NotEqual) return left != right;
   std::optional<std::int32_t> l = leadingInteger(left);
   std::optional<std::int32_t> r = leadingInteger(right);
-  if (!l || !r) return false;
-  switch (op) {
-    case Operator::GreaterEqual:
-      return *l >= *r;
-    case Operator::LessEqual:
-      return *l <= *r;
-    case Operator::Greater:
-      return *l > *r;
-    default:
-      return *l < *r;
-  }
+  return l && r && ordered(op, *l, *r);
 }
 
-std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison,
-                                       const Attribute& left, const Relation& relation,
-                                       std::span<const std::uint32_t> rows) {
-  const Attribute* right =
-      comparison.rightKind == RightOperand::Attribute
-          ? &relation.getAttributes()[static_cast<std::size_t>(comparison.rightIndex)]
-          : nullptr;
-  // Cells are read from the columns directly, as Attribute::cell reads them
-  // ("" past a column's end), without a call per cell.
-  const CellColumn& leftCells = left.getCells();
-  auto cellOf = [](const CellColumn& cells, std::uint32_t row) {
-    return row < cells.size() ? cells[row] : std::string_view{};
-  };
+constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
+
+// The rows of `rows` that pass `test`, in order: runs of them tested on up to
+// `workers` threads, each into a list of its own, joined in run order.
+template <typename Test>
+std::vector<std::uint32_t> rowsPassing(TestedRows rows, Workers workers, const Test& test) {
+  std::size_t runs = (rows.size() + kRowsPerRun - 1) / kRowsPerRun;
+  std::vector<std::vector<std::uint32_t>> passed(std::max<std::size_t>(runs, 1));
+  runTasks(workers, runs, [&](std::size_t run, std::size_t) {
+    std::size_t end = std::min(rows.size(), (run + 1) * kRowsPerRun);
+    for (std::size_t index = run * kRowsPerRun; index < end; ++index) {
+      if (test(rows[index])) passed[run].push_back(rows[index]);
+    }
+  });
+  if (passed.size() == 1) return std::move(passed[0]);
+  std::size_t total = 0;
+  for (const std::vector<std::uint32_t>& run : passed) total += run.size();
   std::vector<std::uint32_t> kept;
-  for (std::uint32_t row : rows) {
-    std::string_view rightValue = right ? cellOf(right->getCells(), row) : std::string_view(comparison.literal);
-    if (holds(op, cellOf(leftCells, row), rightValue)) kept.push_back(row);
-  }
+  kept.reserve(total);
+  for (const std::vector<std::uint32_t>& run : passed) kept.insert(kept.end(), run.begin(), run.end());
   return kept;
+}
+
+// Cells are read from the columns directly, as Attribute::cell reads them
+// ("" past a column's end); a literal is read as an integer once.
+std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison, const Attribute& left,
+                                       const Relation& relation, TestedRows rows, Workers workers) {
+  const CellColumn& leftCells = left.getCells();
+  if (comparison.rightKind == RightOperand::Attribute) {
+    const CellColumn& rightCells = relation.getAttributes()[static_cast<std::size_t>(comparison.rightIndex)].getCells();
+    return rowsPassing(rows, workers, [&](std::uint32_t row) {
+      return holds(op, cellAt(leftCells, row), cellAt(rightCells, row));
+    });
+  }
+  std::string_view literal = comparison.literal;
+  if (!isOrdering(op)) {
+    bool equal = op == Operator::Equal;
+    return rowsPassing(rows, workers, [&](std::uint32_t row) { return (cellAt(leftCells, row) == literal) == equal; });
+  }
+  std::optional<std::int32_t> bound = leadingInteger(literal);
+  if (!bound) return {};
+  return rowsPassing(rows, workers, [&](std::uint32_t row) {
+    std::optional<std::int32_t> value = leadingInteger(cellAt(leftCells, row));
+    return value && ordered(op, *value, *bound);
+  });
 }
 }  // namespace
 
 std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& comparison,
                                                      const Relation& relation,
-                                                     std::span<const std::uint32_t> rows,
-                                                     DBEngine& engine) {
+                                                     TestedRows rows, DBEngine& engine) {
   int leftIndex = relation.attributeIndex(comparison.left);
   if (leftIndex < 0) std::cout << msg::kAttributeMissing;
-  auto all = [rows] { return std::vector<std::uint32_t>(rows.begin(), rows.end()); };
+  auto all = [rows] {
+    std::vector<std::uint32_t> every(rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) every[index] = rows[index];
+    return every;
+  };
   Operator op = operatorOf(comparison.op);
   if (engine.diagnosing()) diagnoseComparison(comparison, relation, op == Operator::Unknown, engine);
   if (comparison.rightKind == RightOperand::None || op == Operator::Unknown) return all();
@@ -88,7 +124,7 @@ std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& compariso
   }
   if (leftIndex < 0) return all();
   const Attribute& left = relation.getAttributes()[static_cast<std::size_t>(leftIndex)];
-  return rowsHolding(op, comparison, left, relation, rows);
+  return rowsHolding(op, comparison, left, relation, rows, engine.workers());
 }
 
 std::string_view untestedPart(const Comparison& comparison, const Relation& relation) {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +24,18 @@ struct Comparison {
   std::string_view literal;  // the literal operand's value, quotes removed
 };
 
+// The rows a comparison tests: every row of the relation, or some of them.
+struct TestedRows {
+  const std::vector<std::uint32_t>* list = nullptr;  // null: rows 0 .. count - 1
+  std::size_t count = 0;
+  std::size_t size() const { return list != nullptr ? list->size() : count; }
+  std::uint32_t operator[](std::size_t index) const {
+    return list != nullptr ? (*list)[index] : static_cast<std::uint32_t>(index);
+  }
+};
+
 // The rows among `rows` (indices into `relation`) for which `comparison`
-// holds, in order. A left operand that names no attribute writes the lookup
+// holds, in order; runs of rows are tested on the engine's threads. A left operand that names no attribute writes the lookup
 // message and removes no rows. An ordering operator on an attribute (left, or
 // right) that is not of type INTEGER, or on a missing left attribute, writes
 // the type message, halts the run with status 1 and gives nullopt. An
@@ -34,8 +43,7 @@ struct Comparison {
 // integer (see leadingInteger).
 std::optional<std::vector<std::uint32_t>> filterRows(const Comparison& comparison,
                                                      const Relation& relation,
-                                                     std::span<const std::uint32_t> rows,
-                                                     DBEngine& engine);
+                                                     TestedRows rows, DBEngine& engine);
 
 // The first token of `comparison` that keeps it from testing any row, or ""
 // when it tests rows: a left operand that names no attribute of `relation`,

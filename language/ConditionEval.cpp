@@ -6,7 +6,6 @@
 #include "language/ConditionDiagnostics.h"
 #include "language/ConditionEval.h"
 
-#include <numeric>
 
 #include "engine/MemoryLimit.h"
 #include "engine/RowIndex.h"
@@ -88,24 +87,21 @@ std::vector<std::uint32_t> unite(const Relation& relation, std::vector<std::uint
   return first;
 }
 
-std::vector<std::uint32_t> allRows(const Relation& relation) {
-  std::vector<std::uint32_t> rows(static_cast<std::size_t>(relation.getRowCount()));
-  std::iota(rows.begin(), rows.end(), 0u);
-  return rows;
-}
 }  // namespace
 
 std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relation,
                                  DBEngine& engine) {
   std::optional<std::vector<ChainLink>> chain = readChain(tokens, relation, engine);
   if (!chain) return std::nullopt;
-  std::vector<std::uint32_t> tested = allRows(relation);
+  // Every row until an "&&" narrows them: no list of all rows is made.
+  std::optional<std::vector<std::uint32_t>> tested;
   std::vector<std::vector<std::uint32_t>> pendingLeftSides;
   KeptRows result;
   for (const ChainLink& link : *chain) {
     if (result.untested.empty()) result.untested = untestedPart(link.comparison, relation);
     std::optional<std::vector<std::uint32_t>> filtered =
-        filterRows(link.comparison, relation, tested, engine);
+        filterRows(link.comparison, relation,
+                   TestedRows{tested ? &*tested : nullptr, static_cast<std::size_t>(relation.getRowCount())}, engine);
     if (!filtered) return std::nullopt;
     std::vector<std::uint32_t> kept = std::move(*filtered);
     if (link.next == Connective::And) tested = std::move(kept);
@@ -120,8 +116,8 @@ std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relati
   return result;
 }
 
-Relation selectedRows(const Relation& relation, const KeptRows& kept) {
-  return relation.withRows(kept.united ? kTempName : relation.getTableName(), kept.rows);
+Relation selectedRows(const Relation& relation, const KeptRows& kept, Workers workers) {
+  return relation.withRows(kept.united ? kTempName : relation.getTableName(), kept.rows, workers);
 }
 
 Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DBEngine& engine) {
@@ -131,7 +127,7 @@ Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DB
   if (refuseBeyondMemory(relationBytes(relation) + workBytes, engine)) return Relation(kTempName);
   std::optional<KeptRows> kept = keptRows(tokens, relation, engine);
   if (!kept) return Relation(kTempName);
-  Relation selected = selectedRows(relation, *kept);
+  Relation selected = selectedRows(relation, *kept, engine.workers());
   if (refuseFailedAllocation(selected, engine)) return Relation(kTempName);
   return selected;
 }

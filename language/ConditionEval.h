@@ -34,9 +34,10 @@ struct KeptRows {
 std::optional<KeptRows> keptRows(const TokenList& tokens, const Relation& relation,
                                  DBEngine& engine);
 
-// The relation for those rows: `relation`'s attributes holding the kept rows,
-// named as `relation`, or "TEMP" after a union.
-Relation selectedRows(const Relation& relation, const KeptRows& kept);
+// The relation for those rows: `relation`'s attributes holding the kept rows
+// (copied on up to `workers` threads), named as `relation`, or "TEMP" after a
+// union.
+Relation selectedRows(const Relation& relation, const KeptRows& kept, Workers workers);
 
 // keptRows and selectedRows; the empty relation "TEMP" when the run halted.
 Relation evaluateCondition(const TokenList& tokens, const Relation& relation, DBEngine& engine);

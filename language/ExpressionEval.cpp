@@ -16,7 +16,7 @@ NodeValue haltedValue(Outcome outcome) { return {outcome, Operand::empty()}; }
 NodeValue selectValue(const ExpressionNode& node, NodeValue operand, DBEngine& engine) {
   std::optional<KeptRows> kept = keptRows(node.condition, operand.value.get(), engine);
   if (!kept) return haltedValue(haltOutcome(engine));
-  return {Outcome::Done, Operand::own(selectedRows(operand.value.get(), *kept))};
+  return {Outcome::Done, Operand::own(selectedRows(operand.value.get(), *kept, engine.workers()))};
 }
 
 NodeValue projectValue(const ExpressionNode& node, NodeValue operand, DBEngine& engine) {

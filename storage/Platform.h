@@ -29,7 +29,7 @@ bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument, s
 void joinThread(PlatformThread& thread);
 
 // Asks the allocator to keep blocks of up to 4 MiB, and up to 64 MiB at the
-// top of its heap, for the next allocations instead of handing them
+// top of its one heap, for the next allocations instead of handing them
 // back to the system when they are freed. A page the process touches for the
 // first time costs the system a fault and a zeroing, which on virtual
 // machines costs more than an operator's own work on the page; the

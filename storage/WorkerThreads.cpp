@@ -3,8 +3,11 @@
 #include "storage/MemoryGuard.h"
 
 namespace {
-// How long an idle helper watches for the next batch before it sleeps.
-constexpr int kWatchRounds = 20000;
+// How long an idle helper watches for the next batch before it sleeps:
+// about 50 microseconds. Longer watches cost more than they save on a
+// machine whose processors are shared, where they keep the threads that
+// still work off their processors.
+constexpr int kWatchRounds = 2000;
 
 // A helper's stack: its tasks are loops over rows, which never recurse far.
 // Small, because under an address-space limit every thread's stack counts.

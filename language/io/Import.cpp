@@ -34,7 +34,7 @@ std::vector<Attribute> newColumns(const ImportPlan& plan, const ImportedColumns&
 }
 
 void createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns,
-                    unsigned threads, DBEngine& engine) {
+                    Workers threads, DBEngine& engine) {
   Relation relation(request.relation, newColumns(plan, columns, request.keyColumn));
   engine.storeCommands(createTableLine(relation));
   appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions,
@@ -47,7 +47,7 @@ void createRelation(const ImportRequest& request, const ImportPlan& plan, Import
 // As the INSERT INTO lines do: every relation of the name as wide as the
 // first gains the rows.
 void appendRows(const ImportRequest& request, const ImportPlan& plan, const ImportedColumns& columns,
-                unsigned threads, DBEngine& engine) {
+                Workers threads, DBEngine& engine) {
   appendInsertLines(engine.commandLog(), request.relation, *plan.existing, columns, engine.settings().extensions,
                     threads);
   std::size_t width = plan.existing->getAttributes().size();
@@ -67,14 +67,15 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
     return refused(request.file, *error);
   }
   ImportedColumns columns;
-  if (std::optional<ImportError> error = readAllRows(bytes, scanner, delimiter, plan, engine.settings().extensions, columns)) {
+  if (std::optional<ImportError> error =
+          readAllRows(bytes, scanner, delimiter, plan, engine.settings().extensions, engine.workers(), columns)) {
     return refused(request.file, *error);
   }
   ImportOutcome outcome;
   outcome.succeeded = true;
   outcome.rows = columns.rows;
   outcome.created = plan.existing == nullptr;
-  unsigned threads = importThreads(bytes.size());
+  Workers threads = importThreads(bytes.size(), engine.workers());
   if (outcome.created) {
     createRelation(request, plan, columns, threads, engine);
   } else {

@@ -7,7 +7,6 @@
 // back to one thread. The chunks' columns are then joined in file order, and
 // the first error in file order is the one reported, at its line in the file.
 #include <algorithm>
-#include <thread>
 
 #include "language/LanguageMessages.h"
 #include "language/io/ImportSteps.h"
@@ -26,10 +25,10 @@ struct Chunk {
 
 }  // namespace
 
-unsigned importThreads(std::size_t bytes) {
+Workers importThreads(std::size_t bytes, Workers workers) {
   std::size_t byBytes = std::max<std::size_t>(1, bytes / kMinimumChunkBytes);
-  unsigned cores = std::max(1u, std::min(kMostThreads, std::thread::hardware_concurrency()));
-  return static_cast<unsigned>(std::min<std::size_t>(cores, byBytes));
+  unsigned most = std::min(kMostThreads, workers.count());
+  return Workers(static_cast<unsigned>(std::min<std::size_t>(most, byBytes)), workers.sharedPool());
 }
 
 namespace {
@@ -73,7 +72,7 @@ void joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target) {
 }
 
 // The chunks' columns joined in file order, a thread a column.
-void join(std::vector<Chunk>& chunks, ImportedColumns& columns, unsigned threads) {
+void join(std::vector<Chunk>& chunks, ImportedColumns& columns, Workers threads) {
   columns = std::move(chunks.front().columns);
   runTasks(threads, columns.cells.size(),
            [&](std::size_t c, std::size_t) { joinColumn(chunks, c, columns.cells[c]); });
@@ -87,17 +86,18 @@ void join(std::vector<Chunk>& chunks, ImportedColumns& columns, unsigned threads
 }  // namespace
 
 std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& scanner, char delimiter,
-                                       const ImportPlan& plan, bool extended, ImportedColumns& columns) {
-  unsigned count = importThreads(file.size() - scanner.offset());
-  return readRowsInChunks(file, scanner, delimiter, plan, extended, count, columns);
+                                       const ImportPlan& plan, bool extended, Workers workers,
+                                       ImportedColumns& columns) {
+  Workers chunks = importThreads(file.size() - scanner.offset(), workers);
+  return readRowsInChunks(file, scanner, delimiter, plan, extended, chunks, columns);
 }
 
 std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScanner& scanner, char delimiter,
-                                            const ImportPlan& plan, bool extended, unsigned count,
+                                            const ImportPlan& plan, bool extended, Workers count,
                                             ImportedColumns& columns) {
   std::string_view rows = file.substr(scanner.offset());
-  if (count <= 1) return readRows(scanner, plan, extended, columns);
-  std::vector<Chunk> chunks = cut(rows, count);
+  if (count.count() <= 1) return readRows(scanner, plan, extended, columns);
+  std::vector<Chunk> chunks = cut(rows, count.count());
   runTasks(count, chunks.size(), [&](std::size_t index, std::size_t) {
     Chunk& chunk = chunks[index];
     DelimitedScanner reader(chunk.bytes, delimiter, false);

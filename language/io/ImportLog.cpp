@@ -99,7 +99,7 @@ std::string createTableLine(const Relation& relation) {
 // the lines are then written in runs of rows on several, each run from the
 // offset its first line was found at.
 void appendInsertLines(CommandLog& log, std::string_view name, const Relation& shape,
-                       const ImportedColumns& columns, bool extended, unsigned threads) {
+                       const ImportedColumns& columns, bool extended, Workers threads) {
   constexpr std::size_t kRunRows = std::size_t{1} << 16;
   LineShape line = lineShape(name, shape, columns, extended);
   std::size_t runs = (columns.rows + kRunRows - 1) / kRunRows;

@@ -53,11 +53,13 @@ std::optional<ImportError> readRows(DelimitedScanner& scanner, const ImportPlan&
 
 // readRows over the rest of `file`, which `scanner` reads and has read the
 // header of: on several threads for a large file, with the same outcome.
+// The chunks are read on `workers` (see importThreads).
 std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& scanner, char delimiter,
-                                       const ImportPlan& plan, bool extended, ImportedColumns& columns);
-// readAllRows in `count` chunks, each on a thread of its own.
+                                       const ImportPlan& plan, bool extended, Workers workers,
+                                       ImportedColumns& columns);
+// readAllRows in `count.count()` chunks, each on a thread of its own.
 std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScanner& scanner, char delimiter,
-                                            const ImportPlan& plan, bool extended, unsigned count,
+                                            const ImportPlan& plan, bool extended, Workers count,
                                             ImportedColumns& columns);
 
 // The CREATE TABLE line that makes `relation`.
@@ -67,8 +69,8 @@ std::string createTableLine(const Relation& relation);
 // (with "" for a quote inside when `extended`). Runs of rows are written on
 // up to `threads` threads.
 void appendInsertLines(CommandLog& log, std::string_view name, const Relation& shape,
-                       const ImportedColumns& columns, bool extended, unsigned threads);
+                       const ImportedColumns& columns, bool extended, Workers threads);
 
-// The threads an import may use for a file of `bytes` bytes: one for a small
-// file, up to a few for a large one.
-unsigned importThreads(std::size_t bytes);
+// The threads an import of `bytes` bytes may use, of `workers`: one for a
+// small file, up to a few for a large one.
+Workers importThreads(std::size_t bytes, Workers workers);

@@ -118,6 +118,8 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   Relation right = numbered("R", {"k", "b"}, 200000, 70000, 104729);
   Relation keys = numbered("K", {"k", "c"}, 1000, 60000, 13);
   Relation few = numbered("F", {"k", "d"}, 150000, 100, 7);  // few groups: runs grouped apart
+  Relation longKeys = makeRelation("W", {"w", "k"}, {});  // few groups of keys longer than a word
+  for (int row = 0; row < 150000; ++row) longKeys.insertTuple({"a long key " + std::to_string(row % 37), "1"});
   DBEngine one, many;
   many.settings().threads = 7;
   EXPECT_EQ(naturalJoin(left, right, one), naturalJoin(left, right, many));
@@ -126,6 +128,14 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   std::vector<Aggregate> counts = {{AggregateFunction::CountRows, "", "n"}, {AggregateFunction::Max, "k", "m"}};
   EXPECT_EQ(groupRows(left, {"k"}, counts, one), groupRows(left, {"k"}, counts, many));
   EXPECT_EQ(groupRows(few, {"k"}, counts, one), groupRows(few, {"k"}, counts, many));
+  EXPECT_EQ(groupRows(longKeys, {"w"}, counts, one), groupRows(longKeys, {"w"}, counts, many));
+  EXPECT_EQ(groupRows(longKeys, {"w"}, counts, one).getRowCount(), 37);
+  Relation typed = makeTypedRelation("N", {{"g", "INTEGER"}, {"v", "INTEGER"}}, {});
+  for (int row = 0; row < 200000; ++row) typed.insertTuple({std::to_string(row % 1000), std::to_string(row * 31 % 20011 - 9000)});
+  std::vector<Aggregate> folds = {{AggregateFunction::Sum, "v", "s"}, {AggregateFunction::Avg, "v", "a"},
+                                  {AggregateFunction::Min, "v", "lo"}, {AggregateFunction::Max, "v", "hi"}};
+  EXPECT_EQ(groupRows(typed, {"g"}, folds, one), groupRows(typed, {"g"}, folds, many));
+  EXPECT_EQ(groupRows(typed, {}, folds, one), groupRows(typed, {}, folds, many));
   EXPECT_EQ(naturalJoin(keys, few, one), naturalJoin(keys, few, many));
   Relation divisor = makeRelation("D", {"k"}, {{"0"}});
   EXPECT_EQ(divideRows(left, divisor, one).getRowCount(), 6);

@@ -172,3 +172,31 @@ TEST(LeadingIntegerTest, ReadsTheIntegerAtTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enough rows that a condition tests runs of them on several threads.
+TEST(ConditionThreadsTest, EveryThreadCountKeepsTheSameRowsInOrder) {
+  Relation relation("T", {Attribute("n", "INTEGER", false, 0), Attribute("s", "VARCHAR", false, 10),
+                          Attribute("m", "INTEGER", false, 0)});
+  for (int row = 0; row < 300000; ++row) {
+    std::string n = std::to_string(row * 7919LL % 100003), m = std::to_string(row % 977);
+    std::string s = row % 3 == 0 ? "x" : "y";
+    relation.insertTuple({n, s, m});
+  }
+  const char* conditions[] = {
+      "s == \"x\"",
+      "n >= \"50000\" && s != \"x\"",
+      "n < m || s == \"x\" && m >= \"900\"",
+      "n > \"12abc\"",
+  };
+  for (const char* text : conditions) {
+    DBEngine one, many;
+    many.settings().threads = 7;
+    Relation expected = condition(tokenize(text), relation, one);
+    EXPECT_GT(expected.getRowCount(), 0) << text;
+    EXPECT_EQ(condition(tokenize(text), relation, many), expected) << text;
+  }
+}
+
+}  // namespace

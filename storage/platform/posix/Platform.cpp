@@ -57,4 +57,7 @@ void keepFreedMemory() {
   constexpr int kKeptTop = 64 << 20;
   mallopt(M_MMAP_THRESHOLD, kKeptBlock);
   mallopt(M_TRIM_THRESHOLD, kKeptTop);
+  // One heap for every thread, so that what is kept is kept once, not once
+  // a thread: the worker threads allocate seldom, in large steps.
+  mallopt(M_ARENA_MAX, 1);
 }
