@@ -159,7 +159,7 @@ bool runPlainInsert(const std::string& line, DBEngine& engine) {
   if (target == nullptr) return false;
   std::span<const std::string_view> values = row.first(target->getAttributes().size());
   if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
-  if (engine.diagnosing()) warnOfRowProblems(*target, values, engine);
+  if (engine.diagnosing() && mayWarnOfRow(*target, values)) warnOfRowProblems(*target, values, engine);
   // The name is the target's own: the rows added do not move the catalogue.
   engine.insertValues(target->getTableName(), values);
   return true;

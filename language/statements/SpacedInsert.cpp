@@ -1,8 +1,9 @@
 // A line of single blanks between its tokens has its token ends at its
 // blanks, so the line is read straight through from one blank to the next:
 // its fixed words compared in place, each value from where the last one's
-// separator ended. Any other white space, or a blank too many, and the line
-// is left to the token walk, which reads every form.
+// separator ended, and its quotes checked once at the end against the places
+// its literals put them. Any other white space, or a blank too many, and the
+// line is left to the token walk, which reads every form.
 #include "language/statements/SpacedInsert.h"
 
 #include <algorithm>
@@ -51,17 +52,13 @@ class SpacedLine {
     }
     return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
   }
-  // Whether a quote stands in [from, to) (from <= to <= the line's size).
-  bool quoteWithin(std::size_t from, std::size_t to) const {
-    if (from >= to) return false;
-    std::size_t first = from / 64;
-    std::size_t last = (to - 1) / 64;
-    std::uint64_t fromOn = ~std::uint64_t{0} << (from % 64);
-    std::uint64_t upTo = ~std::uint64_t{0} >> (63 - (to - 1) % 64);
-    if (first == last) return (quotes[first] & fromOn & upTo) != 0;
-    std::uint64_t found = (quotes[first] & fromOn) | (quotes[last] & upTo);
-    for (std::size_t block = first + 1; block < last; ++block) found |= quotes[block];
-    return found != 0;
+  // Marks `at` as a place where the line must have a quote.
+  void expectQuote(std::size_t at) { expected[at / 64] |= std::uint64_t{1} << (at % 64); }
+  // Whether the line has quotes at the places marked and nowhere else.
+  bool quotesAsExpected() const {
+    std::uint64_t differ = 0;
+    for (std::size_t block = 0; block * 64 < size; ++block) differ |= quotes[block] ^ expected[block];
+    return differ == 0;
   }
 
  private:
@@ -92,6 +89,7 @@ class SpacedLine {
 
   std::uint64_t spaces[kBlocks];
   std::uint64_t quotes[kBlocks];
+  std::uint64_t expected[kBlocks] = {};
   std::size_t size = 0;
 };
 
@@ -101,19 +99,21 @@ bool standsAt(std::string_view line, std::size_t at, std::string_view word) {
 }
 
 // The value token [from, to) of the line as a column of this kind takes it,
-// or false where the token walk would read it otherwise or not at all.
-bool valueOf(std::string_view line, const SpacedLine& masks, std::size_t from, std::size_t to, bool integer,
+// or false where the token walk would read it otherwise or not at all. A
+// literal's quotes are marked as expected; any other quote fails the line.
+bool valueOf(std::string_view line, SpacedLine& masks, std::size_t from, std::size_t to, bool integer,
              std::string_view& value) {
   if (from == to) return false;
   std::string_view token(line.data() + from, to - from);
   if (integer) {
-    bool separator = token.size() == 1 && (token[0] == ',' || token[0] == ';' || token[0] == ')');
     value = token;
-    return !separator && !masks.quoteWithin(from, to);
+    return token.size() > 1 || (token[0] != ',' && token[0] != ';' && token[0] != ')');
   }
-  bool literal = token.size() > 2 && token.front() == '"' && token.back() == '"' && !masks.quoteWithin(from + 1, to - 1);
-  if (literal) value = std::string_view(token.data() + 1, token.size() - 2);
-  return literal;
+  if (token.size() <= 2 || token.front() != '"' || token.back() != '"') return false;
+  masks.expectQuote(from);
+  masks.expectQuote(to - 1);
+  value = std::string_view(token.data() + 1, token.size() - 2);
+  return true;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ const Relation* readSpacedInsert(std::string_view line, const DBEngine& engine, 
   SpacedLine masks;
   if (!line.starts_with(kStart) || !masks.read(line)) return nullptr;
   std::size_t nameEnd = masks.nextBlank(kStart.size());
-  if (nameEnd == kStart.size() || masks.quoteWithin(kStart.size(), nameEnd)) return nullptr;
+  if (nameEnd == kStart.size()) return nullptr;
   if (!standsAt(line, nameEnd, kValuesFrom)) return nullptr;
   const Relation* target = engine.findRelation(std::string_view(line.data() + kStart.size(), nameEnd - kStart.size()));
   if (target == nullptr) return nullptr;
@@ -139,7 +139,10 @@ const Relation* readSpacedInsert(std::string_view line, const DBEngine& engine, 
     std::string_view value;
     if (!valueOf(line, masks, at, end, columns[index].isInteger(), value)) return nullptr;
     row.set(index, value);
-    if (index + 1 == columns.size()) return end + kEnd.size() == line.size() && standsAt(line, end, kEnd) ? target : nullptr;
+    if (index + 1 == columns.size()) {
+      bool ends = end + kEnd.size() == line.size() && standsAt(line, end, kEnd);
+      return ends && masks.quotesAsExpected() ? target : nullptr;
+    }
     if (!standsAt(line, end, kBetween)) return nullptr;
     at = end + kBetween.size();
   }
