@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
@@ -43,21 +44,12 @@ unsigned partitionBits(std::size_t rowCount, Workers threads) {
   return bits;
 }
 
+// Grouping runs apart takes runs of at least these many rows; and at most two
+// a thread, since merging costs a table's groups a run.
 constexpr std::size_t kFewestRowsApart = std::size_t{1} << 13;
 
-// Rows split into equal runs for grouping runs apart: two runs a thread,
-// so that a slow thread holds the others up by half a run at most, and few
-// enough that merging the runs' groups stays cheap.
-struct Runs {
-  std::size_t count;
-  std::size_t rowCount;
-  std::pair<std::size_t, std::size_t> bounds(std::size_t run) const {
-    return {run * rowCount / count, (run + 1) * rowCount / count};
-  }
-};
-
 // A run of more groups than this makes merging cost more than partitioning.
-std::size_t mostGroupsOfRun(const Runs& runs) { return runs.rowCount / runs.count / 16; }
+std::size_t mostGroupsOfRun(const RowRuns& runs, std::size_t rowCount) { return rowCount / runs.count() / 16; }
 
 // A table of the rows of one run, and each row's group in it; false, as soon
 // as they pass `mostGroups`, when the run holds more groups than that.
@@ -154,12 +146,12 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
 // leaving nothing behind, when a run holds too many groups for that to pay.
 bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kFewestRowsApart + 1), rowCount};
-  std::vector<std::vector<KeyGroups>> runTables(runs.count);  // one table each, made by its own run
-  std::vector<std::uint8_t> few(runs.count, 0);
+  RowRuns runs(rowCount, threads, kFewestRowsApart, rowCount);
+  std::vector<std::vector<KeyGroups>> runTables(runs.count());  // one table each, made by its own run
+  std::vector<std::uint8_t> few(runs.count(), 0);
   rowGroups.resize(rowCount);
-  runTasks(threads, runs.count, [&](std::size_t run, std::size_t) {
-    few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs), runTables[run], rowGroups);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs, rowCount), runTables[run], rowGroups);
   });
   if (std::find(few.begin(), few.end(), 0) != few.end()) {
     rowGroups.clear();
@@ -168,14 +160,14 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
   bool shortKeys = true;
   for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
   tables.emplace_back(relation, columns, 64, shortKeys);
-  std::vector<std::vector<std::uint32_t>> toMerged(runs.count);
-  for (std::size_t run = 0; run < runs.count; ++run) {
+  std::vector<std::vector<std::uint32_t>> toMerged(runs.count());
+  for (std::size_t run = 0; run < runs.count(); ++run) {
     const KeyGroups& local = runTables[run][0];
     for (std::uint32_t group = 0; group < local.groupCount(); ++group) {
       toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
     }
   }
-  runTasks(threads, runs.count, [&](std::size_t run, std::size_t) {
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
   });
