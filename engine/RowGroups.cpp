@@ -10,11 +10,9 @@ constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
 constexpr std::size_t kPrefetchAhead = 16;
 constexpr std::size_t kMostPartitions = 256;
 
-std::size_t runCount(std::size_t rowCount) { return std::max<std::size_t>(1, (rowCount + kRowsPerRun - 1) / kRowsPerRun); }
+// The runs of a pass over every row.
+RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount, threads, std::size_t{1} << 12, kRowsPerRun); }
 
-std::pair<std::size_t, std::size_t> runBounds(std::size_t run, std::size_t rowCount) {
-  return {run * kRowsPerRun, std::min(rowCount, (run + 1) * kRowsPerRun)};
-}
 
 // Every row's hash, and whether every key is short (shortKeyColumn), found
 // in the same pass over the cells.
@@ -26,9 +24,10 @@ struct RowHashes {
 RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   RowHashes hashes{std::vector<std::uint64_t>(rowCount)};
-  std::vector<std::uint8_t> shortRuns(runCount(rowCount));
-  runTasks(threads, runCount(rowCount), [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+  RowRuns runs = rowRuns(rowCount, threads);
+  std::vector<std::uint8_t> shortRuns(runs.count());
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
     hashKeysInto(relation, columns, begin, end, hashes.ofRows.data() + begin);
     shortRuns[run] = shortKeyColumn(relation, columns, begin, end);
   });
@@ -90,10 +89,11 @@ struct PartitionedRows {
 template <typename PartitionOf>
 PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
                             Workers threads) {
-  std::size_t runs = runCount(rowCount);
+  RowRuns runBounds = rowRuns(rowCount, threads);
+  std::size_t runs = runBounds.count();
   std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+    auto [begin, end] = runBounds.bounds(run);
     for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(row)];
   });
   PartitionedRows scattered{std::vector<std::size_t>(partitions + 1, rowCount), std::vector<std::uint32_t>(rowCount)};
@@ -106,7 +106,7 @@ PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const 
     }
   }
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+    auto [begin, end] = runBounds.bounds(run);
     for (std::size_t row = begin; row < end; ++row) {
       scattered.rows[next[run * partitions + partitionOf(row)]++] = static_cast<std::uint32_t>(row);
     }
@@ -208,8 +208,9 @@ void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, Work
 }
 
 void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, Workers threads) {
-  runTasks(threads, runCount(rowGroups.size()), [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowGroups.size());
+  RowRuns runs = rowRuns(rowGroups.size(), threads);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];
   });
 }
