@@ -13,12 +13,16 @@
 #include "engine/KeyGroups.h"
 #include "engine/MemoryLimit.h"
 #include "engine/RowGroups.h"
+#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::size_t kPrefetchAhead = 16;
 
-constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
+// The runs of a pass over the left rows.
+RowRuns leftRuns(std::size_t rowCount, Workers threads) {
+  return RowRuns(rowCount, threads, std::size_t{1} << 12, std::size_t{1} << 16);
+}
 
 // The group of `right` that each row of `left` agrees with, or kNoGroup;
 // runs of left rows are looked up on up to `threads` threads.
@@ -26,9 +30,9 @@ std::vector<std::uint32_t> matchRows(const Relation& left, const SharedColumns& 
                                      const RowGroups& rightGroups, Workers threads) {
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   std::vector<std::uint32_t> matches(rowCount);
-  std::size_t runs = (rowCount + kRowsPerRun - 1) / kRowsPerRun;
-  runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    std::size_t begin = run * kRowsPerRun, end = std::min(rowCount, begin + kRowsPerRun);
+  RowRuns runs = leftRuns(rowCount, threads);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
     std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom, begin, end);
     for (std::size_t i = 0; i < hashes.size(); ++i) {
       if (i + kPrefetchAhead < hashes.size()) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
@@ -118,10 +122,11 @@ struct RowPairs {
 // Runs of left rows count their matches, then write their pairs from where
 // the runs before them end, so the pairs come in left order.
 RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, Workers threads) {
-  std::size_t runs = (matches.size() + kRowsPerRun - 1) / kRowsPerRun;
+  RowRuns runBounds = leftRuns(matches.size(), threads);
+  std::size_t runs = runBounds.count();
   std::vector<std::size_t> ends(runs + 1, 0);
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+    for (std::size_t row = runBounds.begin(run); row < runBounds.end(run); ++row) {
       ends[run + 1] += matches[row] != RowGroups::kNoGroup;
     }
   });
@@ -129,7 +134,7 @@ RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups&
   RowPairs pairs{std::vector<std::uint32_t>(ends[runs]), std::vector<std::uint32_t>(ends[runs])};
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
     std::size_t at = ends[run];
-    for (std::size_t row = run * kRowsPerRun; row < std::min(matches.size(), (run + 1) * kRowsPerRun); ++row) {
+    for (std::size_t row = runBounds.begin(run); row < runBounds.end(run); ++row) {
       if (matches[row] == RowGroups::kNoGroup) continue;
       pairs.left[at] = static_cast<std::uint32_t>(row);
       pairs.right[at++] = rightGroups.firstRowOfGroups()[matches[row]];

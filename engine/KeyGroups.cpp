@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/CellAt.h"
+#include "engine/ShortWord.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;
@@ -23,17 +24,6 @@ Word load(const char* bytes) {
   Word word;
   std::memcpy(&word, bytes, sizeof word);
   return word;
-}
-
-// The up to eight bytes at `bytes` as one word, without reading past them.
-// Not their plain value: for lengths of 4 to 8 two overlapping four-byte
-// loads, for 1 to 3 three single bytes. Given the length the word still tells
-// the bytes apart, so that (word, length) is the bytes.
-std::uint64_t shortWord(const char* bytes, std::size_t length) {
-  if (length >= 4) return load<std::uint32_t>(bytes) | std::uint64_t{load<std::uint32_t>(bytes + length - 4)} << 32;
-  if (length == 0) return 0;
-  auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])}; };
-  return byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
 }
 
 // Eight bytes at a time: a short cell, the usual case, costs one multiplication.
@@ -77,9 +67,9 @@ std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& 
 }
 
 namespace {
-constexpr std::size_t kShortKey = 8;
+constexpr std::size_t kShortKey = kShortWordBytes;
 
-std::uint64_t wordOf(std::string_view cell) { return shortWord(cell.data(), cell.size()); }
+std::uint64_t wordOf(std::string_view cell) { return shortWord(cell); }
 }  // namespace
 
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
@@ -9,11 +10,9 @@ constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
 constexpr std::size_t kPrefetchAhead = 16;
 constexpr std::size_t kMostPartitions = 256;
 
-std::size_t runCount(std::size_t rowCount) { return std::max<std::size_t>(1, (rowCount + kRowsPerRun - 1) / kRowsPerRun); }
+// The runs of a pass over every row.
+RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount, threads, std::size_t{1} << 12, kRowsPerRun); }
 
-std::pair<std::size_t, std::size_t> runBounds(std::size_t run, std::size_t rowCount) {
-  return {run * kRowsPerRun, std::min(rowCount, (run + 1) * kRowsPerRun)};
-}
 
 // Every row's hash, and whether every key is short (shortKeyColumn), found
 // in the same pass over the cells.
@@ -25,9 +24,10 @@ struct RowHashes {
 RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   RowHashes hashes{std::vector<std::uint64_t>(rowCount)};
-  std::vector<std::uint8_t> shortRuns(runCount(rowCount));
-  runTasks(threads, runCount(rowCount), [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+  RowRuns runs = rowRuns(rowCount, threads);
+  std::vector<std::uint8_t> shortRuns(runs.count());
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
     hashKeysInto(relation, columns, begin, end, hashes.ofRows.data() + begin);
     shortRuns[run] = shortKeyColumn(relation, columns, begin, end);
   });
@@ -43,21 +43,12 @@ unsigned partitionBits(std::size_t rowCount, Workers threads) {
   return bits;
 }
 
+// Grouping runs apart takes runs of at least these many rows; and at most two
+// a thread, since merging costs a table's groups a run.
 constexpr std::size_t kFewestRowsApart = std::size_t{1} << 13;
 
-// Rows split into equal runs for grouping runs apart: two runs a thread,
-// so that a slow thread holds the others up by half a run at most, and few
-// enough that merging the runs' groups stays cheap.
-struct Runs {
-  std::size_t count;
-  std::size_t rowCount;
-  std::pair<std::size_t, std::size_t> bounds(std::size_t run) const {
-    return {run * rowCount / count, (run + 1) * rowCount / count};
-  }
-};
-
 // A run of more groups than this makes merging cost more than partitioning.
-std::size_t mostGroupsOfRun(const Runs& runs) { return runs.rowCount / runs.count / 16; }
+std::size_t mostGroupsOfRun(const RowRuns& runs, std::size_t rowCount) { return rowCount / runs.count() / 16; }
 
 // A table of the rows of one run, and each row's group in it; false, as soon
 // as they pass `mostGroups`, when the run holds more groups than that.
@@ -98,10 +89,11 @@ struct PartitionedRows {
 template <typename PartitionOf>
 PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
                             Workers threads) {
-  std::size_t runs = runCount(rowCount);
+  RowRuns runBounds = rowRuns(rowCount, threads);
+  std::size_t runs = runBounds.count();
   std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+    auto [begin, end] = runBounds.bounds(run);
     for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(row)];
   });
   PartitionedRows scattered{std::vector<std::size_t>(partitions + 1, rowCount), std::vector<std::uint32_t>(rowCount)};
@@ -114,7 +106,7 @@ PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const 
     }
   }
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowCount);
+    auto [begin, end] = runBounds.bounds(run);
     for (std::size_t row = begin; row < end; ++row) {
       scattered.rows[next[run * partitions + partitionOf(row)]++] = static_cast<std::uint32_t>(row);
     }
@@ -154,12 +146,12 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
 // leaving nothing behind, when a run holds too many groups for that to pay.
 bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  Runs runs{std::min<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kFewestRowsApart + 1), rowCount};
-  std::vector<std::vector<KeyGroups>> runTables(runs.count);  // one table each, made by its own run
-  std::vector<std::uint8_t> few(runs.count, 0);
+  RowRuns runs(rowCount, threads, kFewestRowsApart, rowCount);
+  std::vector<std::vector<KeyGroups>> runTables(runs.count());  // one table each, made by its own run
+  std::vector<std::uint8_t> few(runs.count(), 0);
   rowGroups.resize(rowCount);
-  runTasks(threads, runs.count, [&](std::size_t run, std::size_t) {
-    few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs), runTables[run], rowGroups);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs, rowCount), runTables[run], rowGroups);
   });
   if (std::find(few.begin(), few.end(), 0) != few.end()) {
     rowGroups.clear();
@@ -168,14 +160,14 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
   bool shortKeys = true;
   for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
   tables.emplace_back(relation, columns, 64, shortKeys);
-  std::vector<std::vector<std::uint32_t>> toMerged(runs.count);
-  for (std::size_t run = 0; run < runs.count; ++run) {
+  std::vector<std::vector<std::uint32_t>> toMerged(runs.count());
+  for (std::size_t run = 0; run < runs.count(); ++run) {
     const KeyGroups& local = runTables[run][0];
     for (std::uint32_t group = 0; group < local.groupCount(); ++group) {
       toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
     }
   }
-  runTasks(threads, runs.count, [&](std::size_t run, std::size_t) {
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
   });
@@ -216,8 +208,9 @@ void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, Work
 }
 
 void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, Workers threads) {
-  runTasks(threads, runCount(rowGroups.size()), [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runBounds(run, rowGroups.size());
+  RowRuns runs = rowRuns(rowGroups.size(), threads);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];
   });
 }

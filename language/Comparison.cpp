@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "engine/CellAt.h"
+#include "engine/ShortWord.h"
+#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 #include "language/ConditionDiagnostics.h"
@@ -53,17 +55,14 @@ bool holds(Operator op, std::string_view left, std::string_view right) {
   return l && r && ordered(op, *l, *r);
 }
 
-constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
-
 // The rows of `rows` that pass `test`, in order: runs of them tested on up to
 // `workers` threads, each into a list of its own, joined in run order.
 template <typename Test>
 std::vector<std::uint32_t> rowsPassing(TestedRows rows, Workers workers, const Test& test) {
-  std::size_t runs = (rows.size() + kRowsPerRun - 1) / kRowsPerRun;
-  std::vector<std::vector<std::uint32_t>> passed(std::max<std::size_t>(runs, 1));
-  runTasks(workers, runs, [&](std::size_t run, std::size_t) {
-    std::size_t end = std::min(rows.size(), (run + 1) * kRowsPerRun);
-    for (std::size_t index = run * kRowsPerRun; index < end; ++index) {
+  RowRuns runs(rows.size(), workers, std::size_t{1} << 12, std::size_t{1} << 16);
+  std::vector<std::vector<std::uint32_t>> passed(runs.count());
+  runTasks(workers, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t index = runs.begin(run); index < runs.end(run); ++index) {
       if (test(rows[index])) passed[run].push_back(rows[index]);
     }
   });
@@ -90,7 +89,15 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
   std::string_view literal = comparison.literal;
   if (!isOrdering(op)) {
     bool equal = op == Operator::Equal;
-    return rowsPassing(rows, workers, [&](std::uint32_t row) { return (cellAt(leftCells, row) == literal) == equal; });
+    if (literal.size() > kShortWordBytes) {
+      return rowsPassing(rows, workers, [&](std::uint32_t row) { return (cellAt(leftCells, row) == literal) == equal; });
+    }
+    // A short literal is compared as a word, without a call a row.
+    std::uint64_t word = shortWord(literal);
+    return rowsPassing(rows, workers, [&](std::uint32_t row) {
+      std::string_view cell = cellAt(leftCells, row);
+      return (cell.size() == literal.size() && shortWord(cell) == word) == equal;
+    });
   }
   std::optional<std::int32_t> bound = leadingInteger(literal);
   if (!bound) return {};

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 bool CellColumn::holds(std::string_view value) const {
@@ -44,10 +45,16 @@ bool CellColumn::appendRepeated(std::string_view value, std::size_t times) {
 }
 
 namespace {
-constexpr std::size_t kRowsPerCopyTask = 1 << 16;
-// Fewer rows than this are copied on the calling thread: starting threads
-// would cost more than they save.
-constexpr std::size_t kRowsForThreads = 1 << 18;
+// Copies run in runs of these many rows at least, and at most.
+constexpr std::size_t kFewestRowsPerCopy = 1 << 13;
+constexpr std::size_t kMostRowsPerCopy = 1 << 16;
+// Fewer cells than this are copied whole on the calling thread: reading
+// them costs less than handing the copy out.
+constexpr std::size_t kCellsForThreads = 1 << 18;
+// Fewer rows than this picked from a column are copied on the calling
+// thread. Far fewer than for a whole copy: picked rows are scattered over the
+// source, and each waits for memory.
+constexpr std::size_t kPickedRowsForThreads = 1 << 14;
 
 std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
   return row < column.size() ? column[row] : std::string_view{};
@@ -59,7 +66,7 @@ bool CellColumn::appendColumn(const CellColumn& other, Workers threads) {
     CellColumn copy = other;
     return !copy.failed() && appendColumn(copy, threads);
   }
-  if (threads.count() > 1 && other.size() >= kRowsForThreads) return appendRunsOf(other, threads);
+  if (threads.count() > 1 && other.size() >= kCellsForThreads) return appendRunsOf(other, threads);
   std::size_t base = bytes_.size();
   if (!bytes_.append(other.bytes_.data(), other.bytes_.size())) return false;
   if (ends_.appendShifted(other.ends_, base)) return true;
@@ -74,11 +81,11 @@ bool CellColumn::appendRunsOf(const CellColumn& other, Workers threads) {
   if (!bytes_.reserve(base + other.bytes_.size())) return false;
   bytes_.extend(other.bytes_.size());
   char* bytes = bytes_.data();
-  std::size_t tasks = (other.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
+  RowRuns runs(other.size(), threads, kFewestRowsPerCopy, kMostRowsPerCopy);
   bool written = ends_.appendWritten(other.size(), base + other.bytes_.size(), [&](auto* ends) {
-    runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
-      std::size_t begin = task * kRowsPerCopyTask;
-      std::size_t end = std::min(other.size(), begin + kRowsPerCopyTask);
+    runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+      auto [begin, end] = runs.bounds(run);
+      if (begin == end) return;
       std::uint64_t from = begin == 0 ? 0 : other.ends_[begin - 1];
       std::uint64_t to = other.ends_[end - 1];
       if (to > from) std::memcpy(bytes + base + from, other.bytes_.data() + from, to - from);
@@ -98,12 +105,12 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     CellColumn copy = source;
     return !copy.failed() && appendRows(copy, rows, threads);
   }
-  if (rows.size() < kRowsForThreads) threads = 1;
-  std::size_t tasks = (rows.size() + kRowsPerCopyTask - 1) / kRowsPerCopyTask;
+  if (rows.size() < kPickedRowsForThreads) threads = 1;
+  RowRuns runs(rows.size(), threads, kFewestRowsPerCopy, kMostRowsPerCopy);
+  std::size_t tasks = runs.count();
   std::vector<std::uint64_t> runStarts(tasks + 1, 0);
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
-    std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
-    for (std::size_t i = task * kRowsPerCopyTask; i < end; ++i) runStarts[task + 1] += cellOrEmpty(source, rows[i]).size();
+    for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) runStarts[task + 1] += cellOrEmpty(source, rows[i]).size();
   });
   std::uint64_t base = bytes_.size();
   runStarts[0] = base;
@@ -114,8 +121,7 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   bool written = ends_.appendWritten(rows.size(), runStarts[tasks], [&](auto* ends) {
     runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
       std::uint64_t at = runStarts[task];
-      std::size_t end = std::min(rows.size(), (task + 1) * kRowsPerCopyTask);
-      for (std::size_t i = task * kRowsPerCopyTask; i < end; ++i) {
+      for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) {
         std::string_view cell = cellOrEmpty(source, rows[i]);
         if (!cell.empty()) std::memcpy(bytes + at, cell.data(), cell.size());
         at += cell.size();
