@@ -167,11 +167,21 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
       toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
     }
   }
+  // Renumbered, and counted on the way: each run's groups, then the runs'.
+  std::vector<std::vector<std::uint32_t>> runSizes(runs.count());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
+    runSizes[run].assign(toMerged[run].size(), 0);
+    for (std::size_t row = begin; row < end; ++row) {
+      ++runSizes[run][rowGroups[row]];
+      rowGroups[row] = toMerged[run][rowGroups[row]];
+    }
   });
   firstRows = tables[0].firstRowOfGroups();
+  sizes.assign(firstRows.size(), 0);
+  for (std::size_t run = 0; run < runs.count(); ++run) {
+    for (std::size_t local = 0; local < runSizes[run].size(); ++local) sizes[toMerged[run][local]] += runSizes[run][local];
+  }
   return true;
 }
 

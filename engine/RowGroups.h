@@ -38,6 +38,9 @@ class RowGroups {
   std::vector<std::uint32_t> releaseOfRows() { return std::move(rowGroups); }
   // The first row of each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
+  // The number of rows of each group, by group, when grouping counted them
+  // on the way (runs grouped apart); empty otherwise.
+  const std::vector<std::uint64_t>& groupSizes() const { return sizes; }
 
   // The group whose key equals row `row` of `other` in `otherColumns`, or
   // kNoGroup; `hash` is that row's hashKeys value. Safe to call from several
@@ -64,4 +67,5 @@ class RowGroups {
   std::vector<std::uint32_t> firstNumbers;          // by partition, with Numbering::Any
   std::vector<std::uint32_t> rowGroups;
   std::vector<std::uint32_t> firstRows;
+  std::vector<std::uint64_t> sizes;
 };
