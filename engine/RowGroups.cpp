@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
@@ -12,7 +11,6 @@ constexpr std::size_t kMostPartitions = 256;
 
 // The runs of a pass over every row.
 RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount, threads, std::size_t{1} << 12, kRowsPerRun); }
-
 
 // Every row's hash, and whether every key is short (shortKeyColumn), found
 // in the same pass over the cells.
@@ -141,8 +139,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
   });
 }
 
-// Each run grouped by a table of its own, then the runs' groups added, in
-// run order, to one table, which so numbers them by first appearance; false,
+// Each run grouped by a table of its own, then the runs merged; false,
 // leaving nothing behind, when a run holds too many groups for that to pay.
 bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
@@ -157,6 +154,15 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
     rowGroups.clear();
     return false;
   }
+  mergeRuns(relation, columns, runs, runTables, threads);
+  return true;
+}
+
+// The runs' groups added, in run order, to one table, which so numbers them
+// by first appearance; each row renumbered, and each group's rows counted on
+// the way: each run's, then the runs'.
+void RowGroups::mergeRuns(const Relation& relation, const KeyColumns& columns, const RowRuns& runs,
+                          const std::vector<std::vector<KeyGroups>>& runTables, Workers threads) {
   bool shortKeys = true;
   for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
   tables.emplace_back(relation, columns, 64, shortKeys);
@@ -167,7 +173,6 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
       toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
     }
   }
-  // Renumbered, and counted on the way: each run's groups, then the runs'.
   std::vector<std::vector<std::uint32_t>> runSizes(runs.count());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
@@ -182,7 +187,6 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
   for (std::size_t run = 0; run < runs.count(); ++run) {
     for (std::size_t local = 0; local < runSizes[run].size(); ++local) sizes[toMerged[run][local]] += runSizes[run][local];
   }
-  return true;
 }
 
 // Each partition numbers its groups by their first rows; one pass over the

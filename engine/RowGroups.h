@@ -19,6 +19,7 @@
 
 #include "engine/KeyGroups.h"
 #include "storage/Relation.h"
+#include "storage/RowRuns.h"
 
 class RowGroups {
  public:
@@ -56,6 +57,8 @@ class RowGroups {
   // Each run hashes and groups its own rows; nothing is read twice. False
   // when the runs hold too many groups (the rows are then partitioned).
   bool groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads);
+  void mergeRuns(const Relation& relation, const KeyColumns& columns, const RowRuns& runs,
+                 const std::vector<std::vector<KeyGroups>>& runTables, Workers threads);
   void numberGroups(const std::vector<std::uint64_t>& hashes, Workers threads);
   // Numbers partition p's groups from the count of all groups before it.
   void numberByPartition(const std::vector<std::uint64_t>& hashes, Workers threads);
