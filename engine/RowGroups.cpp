@@ -8,6 +8,7 @@ namespace {
 constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
 constexpr std::size_t kPrefetchAhead = 16;
 constexpr std::size_t kMostPartitions = 256;
+constexpr std::size_t kRowsPerPartition = std::size_t{1} << 15;
 
 // The runs of a pass over every row.
 RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount, threads, std::size_t{1} << 12, kRowsPerRun); }
@@ -33,11 +34,14 @@ RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers
   return hashes;
 }
 
-// Two partitions a thread, a power of two; one for a small relation.
+// Two partitions a thread, and more for many rows, so that a partition's
+// table stays near the processor's cache; a power of two; one for a small
+// relation.
 unsigned partitionBits(std::size_t rowCount, Workers threads) {
   if (threads.count() <= 1 || rowCount < 2 * kRowsPerRun) return 0;
   unsigned bits = 1;
-  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads.count()})) ++bits;
+  std::size_t wanted = std::max<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kRowsPerPartition);
+  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, wanted)) ++bits;
   return bits;
 }
 
