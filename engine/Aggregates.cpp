@@ -27,6 +27,7 @@ void appendInteger(CellColumn& cells, __int128 value) {
 }
 
 std::vector<std::int64_t> rowCounts(const Groups& groups) {
+  if (!groups.sizes.empty()) return std::vector<std::int64_t>(groups.sizes.begin(), groups.sizes.end());
   return foldByGroup<std::int64_t>(
       groups.ofRows, groups.count, groups.threads, 0, [](std::int64_t& count, std::size_t) { ++count; },
       [](std::int64_t& into, std::int64_t from) { into += from; });

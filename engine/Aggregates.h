@@ -17,6 +17,7 @@ struct Groups {
   std::vector<std::uint32_t> firstRows;  // the first row of each group, with names
   std::size_t count = 0;
   Workers threads = 1;
+  std::vector<std::uint64_t> sizes;      // the rows of each group, when known; empty otherwise
 };
 
 // The result column of `aggregate` over `relation`, whose columns the

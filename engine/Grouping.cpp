@@ -16,12 +16,13 @@ namespace {
 
 Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, Workers threads) {
   if (names.empty()) {
-    return {std::vector<std::uint32_t>(static_cast<std::size_t>(relation.getRowCount()), 0), {}, 1, threads};
+    auto rows = static_cast<std::size_t>(relation.getRowCount());
+    return {std::vector<std::uint32_t>(rows, 0), {}, 1, threads, {rows}};
   }
   KeyColumns columns;
   for (const std::string& name : names) columns.push_back(static_cast<std::size_t>(relation.attributeIndex(name)));
   RowGroups grouped(relation, columns, 1024, threads);
-  return {grouped.releaseOfRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads};
+  return {grouped.releaseOfRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads, grouped.groupSizes()};
 }
 
 // The first reason to refuse the request, or "".

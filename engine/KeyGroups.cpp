@@ -118,29 +118,35 @@ std::uint32_t KeyGroups::newGroup(std::size_t position, std::uint32_t row, std::
   return group;
 }
 
-// Short keys are probed here, in one loop, rather than through add(): the
-// loop that groups most rows of a grouping costs a few instructions a row.
+// Short keys are hashed and probed here, in one loop, rather than through
+// hashKeys and add(): the loop that groups most rows of a grouping costs a
+// few instructions a row, and reads each cell once.
 bool KeyGroups::addRows(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups) {
+  if (!shortKeys) return addRowsByBlocks(begin, end, mostGroups, groups);
+  const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
+  for (std::size_t row = begin; row < end; ++row) {
+    std::string_view cell = cellAt(cells, row);
+    std::uint64_t hash = scramble(hashCell(cell));  // hashKeys of a key of one cell
+    Slot key{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0};
+    std::size_t position = hash & mask;
+    while (slots[position].group != 0 && (slots[position].key != key.key || slots[position].length != key.length)) {
+      position = (position + 1) & mask;
+    }
+    groups[row - begin] = slots[position].group != 0 ? slots[position].group - 1
+                                                     : newGroup(position, static_cast<std::uint32_t>(row), hash, key);
+    if (firstRows.size() > mostGroups) return false;
+  }
+  return true;
+}
+
+bool KeyGroups::addRowsByBlocks(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups) {
   constexpr std::size_t kBlock = 512;
   std::uint64_t hashes[kBlock];
-  const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
   for (std::size_t from = begin; from < end; from += kBlock) {
     std::size_t to = std::min(end, from + kBlock);
     hashKeysInto(relation, columns, from, to, hashes);
     for (std::size_t row = from; row < to; ++row) {
-      std::uint64_t hash = hashes[row - from];
-      if (!shortKeys) {
-        groups[row - begin] = add(static_cast<std::uint32_t>(row), hash);
-      } else {
-        std::string_view cell = cellAt(cells, row);
-        Slot key{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0};
-        std::size_t position = hash & mask;
-        while (slots[position].group != 0 && (slots[position].key != key.key || slots[position].length != key.length)) {
-          position = (position + 1) & mask;
-        }
-        groups[row - begin] = slots[position].group != 0 ? slots[position].group - 1
-                                                         : newGroup(position, static_cast<std::uint32_t>(row), hash, key);
-      }
+      groups[row - begin] = add(static_cast<std::uint32_t>(row), hashes[row - from]);
       if (firstRows.size() > mostGroups) return false;
     }
   }

@@ -88,6 +88,8 @@ class KeyGroups {
                                      std::uint32_t row, std::uint64_t hash) const;
   bool sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,
                std::uint32_t row) const;
+  // addRows for keys that are not short: hashed in blocks, added one by one.
+  bool addRowsByBlocks(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups);
   // A new group of row `row` in the empty slot `position`.
   std::uint32_t newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot);
   // Doubles the table, placing every group again by its hash.

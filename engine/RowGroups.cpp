@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
 constexpr std::size_t kPrefetchAhead = 16;
 constexpr std::size_t kMostPartitions = 256;
+constexpr std::size_t kRowsPerPartition = std::size_t{1} << 15;
 
 // The runs of a pass over every row.
 RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount, threads, std::size_t{1} << 12, kRowsPerRun); }
-
 
 // Every row's hash, and whether every key is short (shortKeyColumn), found
 // in the same pass over the cells.
@@ -35,11 +34,14 @@ RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers
   return hashes;
 }
 
-// Two partitions a thread, a power of two; one for a small relation.
+// Two partitions a thread, and more for many rows, so that a partition's
+// table stays near the processor's cache; a power of two; one for a small
+// relation.
 unsigned partitionBits(std::size_t rowCount, Workers threads) {
   if (threads.count() <= 1 || rowCount < 2 * kRowsPerRun) return 0;
   unsigned bits = 1;
-  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, 2 * std::size_t{threads.count()})) ++bits;
+  std::size_t wanted = std::max<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kRowsPerPartition);
+  while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, wanted)) ++bits;
   return bits;
 }
 
@@ -141,8 +143,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
   });
 }
 
-// Each run grouped by a table of its own, then the runs' groups added, in
-// run order, to one table, which so numbers them by first appearance; false,
+// Each run grouped by a table of its own, then the runs merged; false,
 // leaving nothing behind, when a run holds too many groups for that to pay.
 bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
@@ -157,6 +158,15 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
     rowGroups.clear();
     return false;
   }
+  mergeRuns(relation, columns, runs, runTables, threads);
+  return true;
+}
+
+// The runs' groups added, in run order, to one table, which so numbers them
+// by first appearance; each row renumbered, and each group's rows counted on
+// the way: each run's, then the runs'.
+void RowGroups::mergeRuns(const Relation& relation, const KeyColumns& columns, const RowRuns& runs,
+                          const std::vector<std::vector<KeyGroups>>& runTables, Workers threads) {
   bool shortKeys = true;
   for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
   tables.emplace_back(relation, columns, 64, shortKeys);
@@ -167,12 +177,20 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
       toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
     }
   }
+  std::vector<std::vector<std::uint32_t>> runSizes(runs.count());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    for (std::size_t row = begin; row < end; ++row) rowGroups[row] = toMerged[run][rowGroups[row]];
+    runSizes[run].assign(toMerged[run].size(), 0);
+    for (std::size_t row = begin; row < end; ++row) {
+      ++runSizes[run][rowGroups[row]];
+      rowGroups[row] = toMerged[run][rowGroups[row]];
+    }
   });
   firstRows = tables[0].firstRowOfGroups();
-  return true;
+  sizes.assign(firstRows.size(), 0);
+  for (std::size_t run = 0; run < runs.count(); ++run) {
+    for (std::size_t local = 0; local < runSizes[run].size(); ++local) sizes[toMerged[run][local]] += runSizes[run][local];
+  }
 }
 
 // Each partition numbers its groups by their first rows; one pass over the

@@ -19,6 +19,7 @@
 
 #include "engine/KeyGroups.h"
 #include "storage/Relation.h"
+#include "storage/RowRuns.h"
 
 class RowGroups {
  public:
@@ -38,6 +39,9 @@ class RowGroups {
   std::vector<std::uint32_t> releaseOfRows() { return std::move(rowGroups); }
   // The first row of each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
+  // The number of rows of each group, by group, when grouping counted them
+  // on the way (runs grouped apart); empty otherwise.
+  const std::vector<std::uint64_t>& groupSizes() const { return sizes; }
 
   // The group whose key equals row `row` of `other` in `otherColumns`, or
   // kNoGroup; `hash` is that row's hashKeys value. Safe to call from several
@@ -53,6 +57,8 @@ class RowGroups {
   // Each run hashes and groups its own rows; nothing is read twice. False
   // when the runs hold too many groups (the rows are then partitioned).
   bool groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads);
+  void mergeRuns(const Relation& relation, const KeyColumns& columns, const RowRuns& runs,
+                 const std::vector<std::vector<KeyGroups>>& runTables, Workers threads);
   void numberGroups(const std::vector<std::uint64_t>& hashes, Workers threads);
   // Numbers partition p's groups from the count of all groups before it.
   void numberByPartition(const std::vector<std::uint64_t>& hashes, Workers threads);
@@ -64,4 +70,5 @@ class RowGroups {
   std::vector<std::uint32_t> firstNumbers;          // by partition, with Numbering::Any
   std::vector<std::uint32_t> rowGroups;
   std::vector<std::uint32_t> firstRows;
+  std::vector<std::uint64_t> sizes;
 };
