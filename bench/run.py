@@ -414,6 +414,9 @@ def main():
     note(f"generating workloads for N = {args.rows}")
     subprocess.run([sys.executable, str(BENCH / "gen_workload.py"), "--out", str(WORK / "workloads"),
                     "--rows"] + [str(n) for n in args.rows], check=True)
+    # Gigabytes of fresh workload files are still being written out: timing
+    # starts once the system has them on disk, not while it writes.
+    os.sync()
     rows = run_suite(systems, args.rows, args.repeats, args.workloads)
     hostile = run_hostile(systems) if systems.relsh else []
     operators = run_operator_benchmarks(programs)

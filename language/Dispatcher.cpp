@@ -108,7 +108,7 @@ void parse(const std::string& line, DBEngine& engine) {
   place.lineText = outerText;
   bool halted = halts(state.lastOutcome);
   if (halted) undoRenamesSince(engine, journalMark);
-  dropRenamesSince(engine, journalMark);
+  if (state.renameJournal.size() > journalMark) dropRenamesSince(engine, journalMark);
   if (state.parseDepth > 0 && halted) keepOnlyRunHalts(engine);
   engine.setRunningLine(outerLine);
   if (state.parseDepth == 0) engine.endHalt();

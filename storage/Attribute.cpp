@@ -16,9 +16,7 @@ Attribute::Attribute(std::string name, std::string type, bool key)
     : Attribute(std::move(name), std::move(type), key, 20) {}
 
 Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
-    : name(std::move(name)), type(std::move(type)), key(key), typeSize(typeSize) {}
-
-bool Attribute::addCell(std::string_view value) { return cells.append(value); }
+    : name(std::move(name)), type(std::move(type)), integer(this->type == kIntegerType), key(key), typeSize(typeSize) {}
 
 void Attribute::removeCell(int index) {
   if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));

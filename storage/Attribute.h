@@ -25,7 +25,7 @@ class Attribute {
 
   // False, adding nothing, when memory for the cell cannot be had (then
   // allocationFailed() is true until clearAllocationFailure()).
-  bool addCell(std::string_view value);
+  bool addCell(std::string_view value) { return cells.append(value); }
   void removeCell(int index);
   std::string operator[](int index) const;
   // The cell at `index` without a copy; valid until the attribute changes.
@@ -38,7 +38,7 @@ class Attribute {
   const std::string& getType() const { return type; }
   bool isKey() const { return key; }
   // Whether the column holds integers: its type text is exactly "INTEGER".
-  bool isInteger() const { return type == kIntegerType; }
+  bool isInteger() const { return integer; }
   int getSize() const { return static_cast<int>(cells.size()); }
   int getTypeSize() const { return typeSize; }
 
@@ -64,6 +64,7 @@ class Attribute {
   CellColumn cells;
   std::string name;
   std::string type;
+  bool integer = false;  // type == kIntegerType, read for every value of every row
   bool key = false;
   int typeSize = 0;
 };

@@ -15,7 +15,7 @@ bool CellColumn::holds(std::string_view value) const {
   return notAfter(bytes_.data(), value.data()) && notAfter(value.data(), bytes_.data() + bytes_.size());
 }
 
-bool CellColumn::append(std::string_view value) {
+bool CellColumn::appendGrowing(std::string_view value) {
   std::size_t base = bytes_.size();
   bool added = false;
   if (!value.empty() && holds(value)) {

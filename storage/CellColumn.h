@@ -30,6 +30,13 @@ class CellEnds {
   std::uint64_t operator[](std::size_t index) const {
     return wide ? wideEnds[index] : narrowEnds[index];
   }
+  // Whether `end` can be appended without growing, widening or calling the
+  // kernel (pushResident).
+  bool fitsResident(std::uint64_t end) const { return !wide && end <= narrowLimit && narrowEnds.fitsResident(1); }
+  void pushResident(std::uint64_t end) {
+    auto narrow = static_cast<std::uint32_t>(end);
+    narrowEnds.appendResident(&narrow, 1);
+  }
   bool push_back(std::uint64_t end) {
     if (!makeRoomFor(end)) return false;
     return wide ? wideEnds.push_back(end) : narrowEnds.push_back(static_cast<std::uint32_t>(end));
@@ -101,7 +108,18 @@ class CellColumn {
     return std::string_view(bytes_.data() + begin, ends_[index] - begin);
   }
 
-  bool append(std::string_view value);
+  // Appends `value` (which may be a cell of this column). The common case,
+  // a cell that fits in the room made so far, is inline: a load appends a
+  // few cells a row.
+  bool append(std::string_view value) {
+    std::uint64_t end = bytes_.size() + value.size();
+    if (!bytes_.fitsResident(value.size()) || !ends_.fitsResident(end)) return appendGrowing(value);
+    // With no growth, the bytes of `value` stay where they are even when
+    // they are this column's own.
+    bytes_.appendResident(value.data(), value.size());
+    ends_.pushResident(end);
+    return true;
+  }
   bool appendRepeated(std::string_view value, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes, on
   // up to `threads` threads.
@@ -156,6 +174,7 @@ class CellColumn {
   bool operator==(const CellColumn&) const = default;
 
  private:
+  bool appendGrowing(std::string_view value);
   bool appendRunsOf(const CellColumn& other, Workers threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;

@@ -1,10 +1,10 @@
 #pragma once
-// A growable array of trivially copyable values kept in one malloc'd block.
-// It grows with realloc, which for large blocks moves pages instead of
+// A growable array of trivially copyable values kept in one block
+// (storage/ArrayBlocks.h). A large block grows by moving pages instead of
 // copying bytes, so growing never holds the old and the new array at once:
 // a column of a million cells peaks near its own size, not twice it.
 //
-// Growth can fail (realloc returns null, or memoryAllows refuses a block of a
+// Growth can fail (no memory for the block, or memoryAllows refuses a block of a
 // megabyte or more): the array then keeps what it held, the write that needed
 // the room is not made, and failed() stays true until clearFailure(). Those
 // who grow arrays with the data check it and fail their statement.
@@ -12,12 +12,12 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <type_traits>
 #include <utility>
 
+#include "storage/ArrayBlocks.h"
 #include "storage/MemoryGuard.h"
 
 template <typename T>
@@ -35,7 +35,7 @@ class PodArray {
     swap(other);
     return *this;
   }
-  ~PodArray() { std::free(items); }
+  ~PodArray() { freeArrayBlock(items, room * sizeof(T)); }
 
   std::size_t size() const { return count; }
   std::size_t capacity() const { return room; }
@@ -51,29 +51,8 @@ class PodArray {
   void clearFailure() { failed_ = false; }
 
   // Room for `wanted` values; false, with nothing changed but failed(), when
-  // it cannot be had. An array reserved at its full size at once is given
-  // large pages when it is large (see adviseHugePages); one that grows by
-  // doubling is not, as moving such pages on every growth costs more.
-  bool reserve(std::size_t wanted) {
-    if (wanted <= room) return true;
-    if (!grow(wanted)) return false;
-    adviseHugePages();
-    return true;
-  }
-  // reserve without the large pages, for growth by doubling.
-  bool grow(std::size_t wanted) {
-    std::size_t bytes = 0;
-    bool fits = !__builtin_mul_overflow(wanted, sizeof(T), &bytes);
-    if (fits && bytes >= kMeasuredBytes) fits = memoryAllows(bytes - room * sizeof(T));
-    void* grown = fits ? std::realloc(items, bytes) : nullptr;
-    if (grown == nullptr) {
-      failed_ = true;
-      return false;
-    }
-    items = static_cast<T*>(grown);
-    room = wanted;
-    return true;
-  }
+  // it cannot be had.
+  bool reserve(std::size_t wanted) { return wanted <= room || grow(wanted); }
   bool push_back(T value) {
     if (count == room && !makeRoom(room < 8 ? 8 - count : 1)) return false;
     items[count++] = value;
@@ -95,6 +74,15 @@ class PodArray {
     count += n;
     if (count > residentEnd) populateAhead();
     return true;
+  }
+  // Whether n more values fit in the room already made resident: appending
+  // them then neither grows the array nor calls the kernel (appendResident).
+  bool fitsResident(std::size_t n) const { return count + n <= residentEnd; }
+  // append for n values that fitsResident says fit.
+  void appendResident(const T* values, std::size_t n) {
+    copyFew(reinterpret_cast<unsigned char*>(items + count), reinterpret_cast<const unsigned char*>(values),
+            n * sizeof(T));
+    count += n;
   }
   // Asks the kernel for every page of the reserved room at once: an array that
   // will be filled whole then takes one call instead of a fault per page.
@@ -135,6 +123,30 @@ class PodArray {
   }
 
  private:
+  // memcpy for the few bytes of a cell, inline where the library's call would
+  // cost more than the copy: two moves of a power of two, overlapping, cover
+  // every length from that power to twice it. The ranges must not overlap.
+  static void copyFew(unsigned char* to, const unsigned char* from, std::size_t bytes) {
+    if (bytes >= 8 && bytes <= 16) return moveTwo<8>(to, from, bytes);
+    if (bytes >= 4 && bytes < 8) return moveTwo<4>(to, from, bytes);
+    if (bytes > 0 && bytes < 4) {
+      to[0] = from[0];
+      to[bytes / 2] = from[bytes / 2];
+      to[bytes - 1] = from[bytes - 1];
+      return;
+    }
+    if (bytes > 0) std::memcpy(to, from, bytes);
+  }
+  template <std::size_t N>
+  static void moveTwo(unsigned char* to, const unsigned char* from, std::size_t bytes) {
+    unsigned char first[N];
+    unsigned char last[N];
+    std::memcpy(first, from, N);
+    std::memcpy(last, from + bytes - N, N);
+    std::memcpy(to, first, N);
+    std::memcpy(to + bytes - N, last, N);
+  }
+
   // Blocks this large are measured against the memory limits before they are
   // asked for; smaller ones are covered by kMemoryReserve.
   static constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
@@ -154,19 +166,18 @@ class PodArray {
     return grow(wanted);
   }
 
-  // Asks for pages of 2 MiB for a large array: filling it then takes one fault
-  // per 2 MiB instead of one per 4 KiB, which is most of the cost of writing
-  // fresh memory. A kernel that does not give them keeps the small pages.
-  void adviseHugePages() {
-#ifdef MADV_HUGEPAGE
-    constexpr std::size_t kLarge = std::size_t{1} << 22;
-    constexpr std::uintptr_t kPage = 4096;
-    if (room * sizeof(T) < kLarge) return;
-    auto base = reinterpret_cast<std::uintptr_t>(items);
-    std::uintptr_t first = (base + kPage - 1) & ~(kPage - 1);
-    std::uintptr_t last = (base + room * sizeof(T)) & ~(kPage - 1);
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+  bool grow(std::size_t wanted) {
+    std::size_t bytes = 0;
+    bool fits = !__builtin_mul_overflow(wanted, sizeof(T), &bytes);
+    if (fits && bytes >= kMeasuredBytes) fits = memoryAllows(bytes - room * sizeof(T));
+    void* grown = fits ? resizeArrayBlock(items, room * sizeof(T), bytes) : nullptr;
+    if (grown == nullptr) {
+      failed_ = true;
+      return false;
+    }
+    items = static_cast<T*>(grown);
+    room = wanted;
+    return true;
   }
   // Makes the whole pages that values [from, to) will occupy resident.
   void prefaultValues(std::size_t from, std::size_t to) {

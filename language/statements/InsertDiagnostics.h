@@ -21,5 +21,17 @@ void diagnoseTooManyValues(const Relation& target, Token at, DBEngine& engine);
 // A literal row about to be added: a key that repeats an earlier row's, a
 // value longer than its column's size. `values` view the statement's tokens.
 void warnOfRowProblems(const Relation& target, std::span<const std::string_view> values, DBEngine& engine);
+// False when warnOfRowProblems has nothing to say of the row: `target` has no
+// key, and no string value has more bytes than its column's size. Inline, as
+// a load asks it of every row.
+inline bool mayWarnOfRow(const Relation& target, std::span<const std::string_view> values) {
+  const std::vector<Attribute>& columns = target.getAttributes();
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    const Attribute& column = columns[index];
+    if (column.isKey()) return true;
+    if (!column.isInteger() && values[index].size() > static_cast<std::size_t>(column.getTypeSize())) return true;
+  }
+  return false;
+}
 // A source whose rows do not fit `target`: no row is added.
 void diagnoseSourceWidth(const Relation& target, const Relation& source, Token at, DBEngine& engine);

@@ -9,30 +9,30 @@
 // It also gives up on any token with a double quote other than a plain string
 // literal ("text" with no other quote inside): quoting beyond that is the
 // tokenizer's to read.
+//
+// A line of one blank between its tokens, the form of most statement files,
+// is read first without the token list (SpacedInsert.h), to the same relation
+// and values; every other line takes the token walk.
 #include "language/statements/InsertFastPath.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <new>
 #include <span>
 #include <string_view>
 
 #include "language/LanguageMessages.h"
 #include "language/Tokens.h"
-#include "language/WhiteSpace.h"
 #include "language/statements/InsertDiagnostics.h"
+#include "language/statements/LineMasks.h"
+#include "language/statements/RowViews.h"
+#include "language/statements/SpacedInsert.h"
 
 namespace {
-
-constexpr std::size_t kMaxTokens = 72;
 
 // Where a token is; left uninitialised in bulk, unlike std::string_view,
 // whose arrays cost a clearing per line.
@@ -41,132 +41,66 @@ struct TokenSpan {
   std::size_t length;
 };
 
-// Bit i of the result is set when byte i of the block (64 bytes at `block`)
-// is white space, or (the second mask) a double quote.
-struct BlockMasks {
-  std::uint64_t white;
-  std::uint64_t quotes;
-};
-
-BlockMasks masksOf(const unsigned char* block) {
-  BlockMasks masks{0, 0};
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lastControl = _mm_set1_epi8('\r' - '\t');
-  for (int part = 0; part < 4; ++part) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-    __m128i fromTab = _mm_sub_epi8(bytes, tab);  // \t .. \r become 0 .. 4
-    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, lastControl), fromTab);
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
-    auto shift = static_cast<unsigned>(16 * part);
-    masks.white |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(white))} << shift;
-    masks.quotes |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)))}
-                    << shift;
-  }
-#else
-  for (unsigned bit = 0; bit < 64; ++bit) {
-    masks.white |= std::uint64_t{isWhiteSpace(static_cast<char>(block[bit]))} << bit;
-    masks.quotes |= std::uint64_t{block[bit] == '"'} << bit;
-  }
-#endif
-  return masks;
-}
-
 // A line's tokens, at most kMaxTokens of them. The line is read 64 bytes at
-// a time into masks of its white space and its quotes, and tokens are the
-// runs between set bits: a few instructions per token, not a test per byte.
+// a time into masks of its white space and its quotes; the bits where tokens
+// start and where they end are turned into positions in two runs that take no
+// decision per token, and the quotes are checked for a whole block at once.
 class LineTokens {
  public:
   // False when the line has more tokens than fit, or a token that only the
-  // tokenizer may read.
-  // Within a block, starts and ends alternate, so the k-th start of a block
-  // pairs with its k-th end, after the end of a token left open before it.
+  // tokenizer may read: a token with a double quote that is not a plain
+  // string literal ("text", no other quote inside).
   bool read(std::string_view line) {
+    std::uint32_t starts[kMaxTokens];
+    std::uint32_t ends[kMaxTokens + 1];
+    std::size_t endCount = 0;
     bool previousWhite = true;
-    bool open = false;
-    std::size_t start = 0;
+    bool lastOfBlockPending = false;  // a quote that must be a token's last byte
     for (std::size_t offset = 0; offset < line.size(); offset += 64) {
-      BlockMasks masks = blockAt(line, offset);
+      BlockMasks masks = masksOf(line.data() + offset, std::min<std::size_t>(64, line.size() - offset), offset);
       std::uint64_t before = masks.white << 1 | std::uint64_t{previousWhite};
-      std::uint64_t starts = ~masks.white & before;
-      std::uint64_t ends = masks.white & ~before;
+      std::uint64_t first = ~masks.white & before;
+      std::uint64_t after = masks.white & ~before;  // the byte after a token's last
       previousWhite = masks.white >> 63 != 0;
-      if (open) {
-        if (ends == 0) continue;
-        std::size_t end = offset + static_cast<unsigned>(std::countr_zero(ends));
-        ends &= ends - 1;
-        open = false;
-        std::string_view token(line.data() + start, end - start);
-        if (!plainQuoting(token) || !add(token)) return false;
-      }
-      while (starts != 0) {
-        auto first = static_cast<unsigned>(std::countr_zero(starts));
-        starts &= starts - 1;
-        if (ends == 0) {
-          start = offset + first;
-          open = true;
-          break;
-        }
-        auto last = static_cast<unsigned>(std::countr_zero(ends));
-        ends &= ends - 1;
-        if (!plainInBlock(masks.quotes, first, last)) return false;
-        if (!add(std::string_view(line.data() + offset + first, last - first))) return false;
-      }
+      if (count + static_cast<std::size_t>(std::popcount(first)) > kMaxTokens) return false;
+      // A quote is a token's first or last byte; a last byte at bit 63 is
+      // known as such only from the next block.
+      if (lastOfBlockPending && (after & 1) == 0) return false;
+      std::uint64_t inner = masks.quotes & ~first & ~(after >> 1);
+      if ((inner << 1) != 0) return false;
+      lastOfBlockPending = inner != 0;
+      count = positionsOf(first, offset, starts, count);
+      endCount = positionsOf(after, offset, ends, endCount);
     }
-    return true;
+    if (!previousWhite) ends[endCount++] = static_cast<std::uint32_t>(line.size());
+    bool plain = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* begin = line.data() + starts[i];
+      std::size_t length = ends[i] - starts[i];
+      bool opens = begin[0] == '"';
+      plain &= opens == (begin[length - 1] == '"') && (!opens || length > 2);
+      tokens[i] = {begin, length};
+    }
+    return plain;
   }
   std::size_t size() const { return count; }
   std::string_view operator[](std::size_t index) const { return {tokens[index].begin, tokens[index].length}; }
 
  private:
-  bool add(std::string_view token) {
-    if (count == kMaxTokens) return false;
-    tokens[count++] = {token.data(), token.size()};
-    return true;
-  }
-  // Whether the token at bits [from, to) of a block with these quotes has no
-  // quote, or a quote at each end and none between. Requires from < to < 64.
-  static bool plainInBlock(std::uint64_t quotes, unsigned from, unsigned to) {
-    std::uint64_t inToken = ((std::uint64_t{1} << to) - 1) & ~((std::uint64_t{1} << from) - 1);
-    std::uint64_t found = quotes & inToken;
-    return found == 0 || (to - from > 2 && found == (std::uint64_t{1} << from | std::uint64_t{1} << (to - 1)));
-  }
-  static bool plainQuoting(std::string_view token) {
-    std::size_t quotes = 0;
-    for (char c : token) quotes += c == '"';
-    if (quotes == 0) return true;
-    return quotes == 2 && token.size() > 2 && token.front() == '"' && token.back() == '"';
-  }
-
-  // The masks of the 64 bytes from `offset`; bytes past the line's end read
-  // as white space, so that a token at the end ends there.
-  static BlockMasks blockAt(std::string_view line, std::size_t offset) {
-    std::size_t available = line.size() - offset;
-    if (available >= 64) return masksOf(reinterpret_cast<const unsigned char*>(line.data() + offset));
-    unsigned char block[64];
-    std::memset(block, ' ', sizeof block);
-    std::memcpy(block, line.data() + offset, available);
-    return masksOf(block);
+  // Writes offset + the index of every set bit of `bits` from out[at] on, in
+  // order, and returns the index after the last written.
+  static std::size_t positionsOf(std::uint64_t bits, std::size_t offset, std::uint32_t* out, std::size_t at) {
+    auto base = static_cast<std::uint32_t>(offset);
+    auto total = static_cast<std::size_t>(std::popcount(bits));
+    for (std::size_t written = 0; written < total; ++written) {
+      out[at + written] = base + static_cast<std::uint32_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+    }
+    return at + total;
   }
 
   std::array<TokenSpan, kMaxTokens> tokens;
   std::size_t count = 0;
-};
-
-// The values of one row, as views; only the ones set are ever made.
-class RowValues {
- public:
-  void set(std::size_t index, std::string_view value) {
-    new (storage + index * sizeof(std::string_view)) std::string_view(value);
-  }
-  std::span<const std::string_view> first(std::size_t count) const {
-    return {std::launder(reinterpret_cast<const std::string_view*>(storage)), count};
-  }
-
- private:
-  alignas(std::string_view) std::byte storage[kMaxTokens * sizeof(std::string_view)];
 };
 
 // token == word, for a word known when compiling: the comparison of a known
@@ -202,23 +136,31 @@ bool onlyLastIsSemicolon(const LineTokens& tokens) {
   return true;
 }
 
-}  // namespace
-
-// INSERT INTO name VALUES FROM ( literal-form ) ... ;
-bool runPlainInsert(const std::string& line, DBEngine& engine) {
+// INSERT INTO name VALUES FROM ( literal-form ) ... ; read from its tokens:
+// the relation and the row, or null where the general path would print.
+const Relation* readListedInsert(std::string_view line, const DBEngine& engine, RowValues& row) {
   LineTokens tokens;
-  if (!tokens.read(line) || tokens.size() < 8 || !is(tokens[0], "INSERT") || !is(tokens[1], "INTO")) return false;
+  if (!tokens.read(line) || tokens.size() < 8 || !is(tokens[0], "INSERT") || !is(tokens[1], "INTO")) return nullptr;
   if (!is(tokens[3], "VALUES") || !is(tokens[4], "FROM") || !is(tokens[5], "(") || !is(tokens[tokens.size() - 1], ";")) {
-    return false;
+    return nullptr;
   }
   const Relation* target = engine.findRelation(tokens[2]);
-  if (target == nullptr) return false;
-  std::size_t width = target->getAttributes().size();
+  if (target == nullptr || target->getAttributes().size() > kMaxTokens || !readRow(tokens, 6, *target, row)) return nullptr;
+  if (engine.diagnosing() && !onlyLastIsSemicolon(tokens)) return nullptr;
+  return target;
+}
+
+}  // namespace
+
+bool runPlainInsert(const std::string& line, DBEngine& engine) {
   RowValues row;
-  if (width > kMaxTokens || !readRow(tokens, 6, *target, row)) return false;
-  if (engine.diagnosing() && !onlyLastIsSemicolon(tokens)) return false;
+  const Relation* target = readSpacedInsert(line, engine, row);
+  if (target == nullptr) target = readListedInsert(line, engine, row);
+  if (target == nullptr) return false;
+  std::span<const std::string_view> values = row.first(target->getAttributes().size());
   if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
-  if (engine.diagnosing()) warnOfRowProblems(*target, row.first(width), engine);
-  engine.insertValues(tokens[2], row.first(width));
+  if (engine.diagnosing() && mayWarnOfRow(*target, values)) warnOfRowProblems(*target, values, engine);
+  // The name is the target's own: the rows added do not move the catalogue.
+  engine.insertValues(target->getTableName(), values);
   return true;
 }

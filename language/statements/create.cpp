@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "language/Abandon.h"
@@ -100,12 +101,13 @@ bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine
 void diagnoseCreated(const TokenList& rest, Token name, const std::vector<PAttribute>& columns,
                      DBEngine& engine) {
   if (engine.isRelation(name)) reportWarning(engine, name, msg::relationExists(name));
-  for (std::size_t index = 0; index < columns.size(); ++index) {
-    for (std::size_t earlier = 0; earlier < index; ++earlier) {
-      if (columns[earlier].getPAttribute() != columns[index].getPAttribute()) continue;
-      reportWarning(engine, "", msg::columnTwice(columns[index].getPAttribute(), name));
-      break;
-    }
+  // A set of the names seen, not a look back over them: a line may define a
+  // hundred thousand columns.
+  std::unordered_set<std::string> seen;
+  seen.reserve(columns.size());
+  for (const PAttribute& column : columns) {
+    if (seen.insert(column.getPAttribute()).second) continue;
+    reportWarning(engine, "", msg::columnTwice(column.getPAttribute(), name));
   }
   warnOfIgnoredTokens(rest, engine);
 }

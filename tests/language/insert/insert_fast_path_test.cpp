@@ -107,6 +107,12 @@ TEST(InsertFastPath, EveryLineDoesWhatTheGeneralPathDoes) {
       R"(INSERT INTO T VALUES FROM ( 23 , "far too long" ) ;)",
       R"(INSERT INTO T VALUES FROM ( 24 , "much too long" ) ;)",
       R"(INSERT INTO K VALUES FROM ( 1 , "one" ) ;)",
+      // Past 64 bytes, values on either side of a block's edge, one too long.
+      R"(INSERT INTO W VALUES FROM ( 250000000000000000000000000000000 , "ab" , 7 ) ;)",
+      R"(INSERT INTO W VALUES FROM ( 2500000000000000000000000000000000 , "abcdefghijklmnopqrstuvwxyz" , 7 ) ;)",
+      "INSERT INTO T VALUES FROM ( 25 , \"tab\there\" ) ;",
+      R"(INSERT INTO T VALUES FROM ( 26 , "blank here" ) ;)",
+      R"(INSERT INTO T VALUES FROM ( 27 , "x" ) ; )",
       R"(INSERT INTO K VALUES FROM ( 1 , "uno" ) ;)",
       // A second relation named W of another width: the row goes to both,
       // and the second says that the sizes do not match.
