@@ -7,11 +7,14 @@
 // to 2 MiB where that can be had and advised as large pages: writing
 // fresh memory then takes one fault per 2 MiB instead of one per 4 KiB, and
 // growing it moves or extends page tables instead of copying bytes. Smaller
-// blocks, and every block under WebAssembly, come from malloc.
+// blocks, and every block under WebAssembly, come from malloc. From 1 MiB
+// on, not only from the 4 MiB at which malloc maps blocks of its own under
+// keepFreedMemory (Platform.h): the columns of an import's chunks, a few MiB
+// each, would otherwise grow inside malloc's one heap, copied and kept.
 
 #include <cstddef>
 
-inline constexpr std::size_t kMappedBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
 
 // Resizes `block` (null for none) from `oldBytes` to `newBytes` (> 0),
 // keeping its first min(oldBytes, newBytes) bytes, and returns it (it may

@@ -51,8 +51,8 @@ bool startThread(PlatformThread& thread, void (*entry)(void*), void* argument, s
 void joinThread(PlatformThread& thread) { pthread_join(static_cast<pthread_t>(thread.handle), nullptr); }
 
 void keepFreedMemory() {
-  // Larger blocks (the columns, the log) stay mapped on their own, so that
-  // they grow by remapping their pages rather than by copying them.
+  // Larger blocks are mapped and given back as they come; the columns and
+  // the log are arrays of blocks of their own (ArrayBlocks.h).
   constexpr int kKeptBlock = 4 << 20;
   constexpr int kKeptTop = 64 << 20;
   mallopt(M_MMAP_THRESHOLD, kKeptBlock);
