@@ -108,6 +108,36 @@ std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
   return newGroup(position, row, hash, Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0});
 }
 
+std::size_t KeyGroups::shortSlotFor(Slot key, std::uint64_t hash) const {
+  std::size_t position = hash & mask;
+  while (slots[position].group != 0 && (slots[position].key != key.key || slots[position].length != key.length)) {
+    position = (position + 1) & mask;
+  }
+  return position;
+}
+
+std::vector<std::uint32_t> KeyGroups::addGroupsOf(const KeyGroups& other) {
+  std::vector<std::uint32_t> merged(other.groupCount());
+  if (!shortKeys || !other.shortKeys) {
+    for (std::uint32_t group = 0; group < other.groupCount(); ++group) {
+      merged[group] = add(other.firstRows[group], other.groupHashes[group]);
+    }
+    return merged;
+  }
+  std::vector<const Slot*> slotOfGroup(other.groupCount());
+  for (const Slot& slot : other.slots) {
+    if (slot.group != 0) slotOfGroup[slot.group - 1] = &slot;
+  }
+  for (std::uint32_t group = 0; group < other.groupCount(); ++group) {
+    Slot key = *slotOfGroup[group];
+    std::uint64_t hash = other.groupHashes[group];
+    std::size_t position = shortSlotFor(key, hash);
+    merged[group] = slots[position].group != 0 ? slots[position].group - 1
+                                               : newGroup(position, other.firstRows[group], hash, key);
+  }
+  return merged;
+}
+
 std::uint32_t KeyGroups::newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot) {
   auto group = static_cast<std::uint32_t>(firstRows.size());
   slot.group = group + 1;
@@ -128,10 +158,7 @@ bool KeyGroups::addRows(std::size_t begin, std::size_t end, std::size_t mostGrou
     std::string_view cell = cellAt(cells, row);
     std::uint64_t hash = scramble(hashCell(cell));  // hashKeys of a key of one cell
     Slot key{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0};
-    std::size_t position = hash & mask;
-    while (slots[position].group != 0 && (slots[position].key != key.key || slots[position].length != key.length)) {
-      position = (position + 1) & mask;
-    }
+    std::size_t position = shortSlotFor(key, hash);
     groups[row - begin] = slots[position].group != 0 ? slots[position].group - 1
                                                      : newGroup(position, static_cast<std::uint32_t>(row), hash, key);
     if (firstRows.size() > mostGroups) return false;
@@ -175,18 +202,13 @@ bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyCol
   return true;
 }
 
-std::size_t KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns,
-                                              std::uint32_t row, std::uint64_t hash) const {
+std::size_t KeyGroups::slotFor(const Relation& other, const KeyColumns& otherColumns, std::uint32_t row,
+                               std::uint64_t hash) const {
   std::size_t position = hash & mask;
   if (shortKeys) {
     std::string_view cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
     if (cell.size() > kShortKey) return kNoSlot;
-    std::uint64_t word = wordOf(cell);
-    auto length = static_cast<std::uint32_t>(cell.size());
-    while (slots[position].group != 0 && (slots[position].key != word || slots[position].length != length)) {
-      position = (position + 1) & mask;
-    }
-    return position;
+    return shortSlotFor(Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0}, hash);
   }
   while (slots[position].group != 0 &&
          (slots[position].key != hash || !sameKey(slots[position].group - 1, other, otherColumns, row))) {

@@ -47,6 +47,12 @@ class KeyGroups {
   // will be added is longer than eight bytes (see shortKeyColumn).
   KeyGroups(const Relation& relation, KeyColumns columns, std::size_t expectedGroups, bool shortKeys);
 
+  // Adds every group of `other` (a table of the same relation and columns),
+  // in its order, as add() would add its first rows; returns, by group of
+  // `other`, the group here. Short keys are taken from `other`'s slots, not
+  // read again from the relation, whose rows they stand at are scattered.
+  std::vector<std::uint32_t> addGroupsOf(const KeyGroups& other);
+
   // Room for `expectedGroups` at once, before any is added: a table made
   // small on one thread is so sized on the thread that fills it.
   void expect(std::size_t expectedGroups);
@@ -90,6 +96,9 @@ class KeyGroups {
                std::uint32_t row) const;
   // addRows for keys that are not short: hashed in blocks, added one by one.
   bool addRowsByBlocks(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups);
+  // The slot of a short key (its word and length in `key`) of that hash, or
+  // the empty slot where it would go.
+  std::size_t shortSlotFor(Slot key, std::uint64_t hash) const;
   // A new group of row `row` in the empty slot `position`.
   std::uint32_t newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot);
   // Doubles the table, placing every group again by its hash.

@@ -171,12 +171,7 @@ void RowGroups::mergeRuns(const Relation& relation, const KeyColumns& columns, c
   for (const std::vector<KeyGroups>& table : runTables) shortKeys = shortKeys && table[0].holdsShortKeys();
   tables.emplace_back(relation, columns, 64, shortKeys);
   std::vector<std::vector<std::uint32_t>> toMerged(runs.count());
-  for (std::size_t run = 0; run < runs.count(); ++run) {
-    const KeyGroups& local = runTables[run][0];
-    for (std::uint32_t group = 0; group < local.groupCount(); ++group) {
-      toMerged[run].push_back(tables[0].add(local.firstRowOfGroups()[group], local.hashOfGroups()[group]));
-    }
-  }
+  for (std::size_t run = 0; run < runs.count(); ++run) toMerged[run] = tables[0].addGroupsOf(runTables[run][0]);
   std::vector<std::vector<std::uint32_t>> runSizes(runs.count());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
