@@ -29,7 +29,7 @@ void appendInteger(CellColumn& cells, __int128 value) {
 std::vector<std::int64_t> rowCounts(const Groups& groups) {
   if (!groups.sizes.empty()) return std::vector<std::int64_t>(groups.sizes.begin(), groups.sizes.end());
   return foldByGroup<std::int64_t>(
-      groups.ofRows, groups.count, groups.threads, 0, [](std::int64_t& count, std::size_t) { ++count; },
+      groups.ofRows.view(), groups.count, groups.threads, 0, [](std::int64_t& count, std::size_t) { ++count; },
       [](std::int64_t& into, std::int64_t from) { into += from; });
 }
 
@@ -80,7 +80,7 @@ std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Gro
   const CellColumn& cells = source.getCells();
   std::atomic<std::size_t> firstBad{SIZE_MAX};
   std::vector<Total> totals = foldByGroup<Total>(
-      groups.ofRows, groups.count, groups.threads, Total{},
+      groups.ofRows.view(), groups.count, groups.threads, Total{},
       [&](Total& total, std::size_t row) {
         std::optional<std::int64_t> value = row < cells.size() ? readIntegerCell(cells[row]) : std::nullopt;
         if (!value) {
@@ -137,7 +137,7 @@ std::vector<std::int64_t> extremeRows(const Groups& groups, const Before& before
     return candidate >= 0 && (current < 0 || before(static_cast<std::size_t>(candidate), static_cast<std::size_t>(current)));
   };
   return foldByGroup<std::int64_t>(
-      groups.ofRows, groups.count, groups.threads, -1,
+      groups.ofRows.view(), groups.count, groups.threads, -1,
       [&](std::int64_t& best, std::size_t row) {
         if (better(static_cast<std::int64_t>(row), best)) best = static_cast<std::int64_t>(row);
       },

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "engine/Grouping.h"
+#include "engine/UnsetArray.h"
 #include "storage/Relation.h"
 
 // Rows numbered by group.
 struct Groups {
-  std::vector<std::uint32_t> ofRows;     // the group of each row
+  UnsetArray<std::uint32_t> ofRows;      // the group of each row
   std::vector<std::uint32_t> firstRows;  // the first row of each group, with names
   std::size_t count = 0;
   Workers threads = 1;

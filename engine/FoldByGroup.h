@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "storage/RowRuns.h"
@@ -26,7 +27,7 @@ inline RowRuns foldRuns(std::size_t rowCount, std::size_t groupCount, Workers th
 // group's rows (rowGroups[row] is each row's group), in row order within a
 // run; runs combined by combine(into, from), earlier runs into.
 template <typename Accumulator, typename Fold, typename Combine>
-std::vector<Accumulator> foldByGroup(const std::vector<std::uint32_t>& rowGroups, std::size_t groupCount,
+std::vector<Accumulator> foldByGroup(std::span<const std::uint32_t> rowGroups, std::size_t groupCount,
                                      Workers threads, Accumulator initial, const Fold& fold,
                                      const Combine& combine) {
   RowRuns runs = foldRuns(rowGroups.size(), groupCount, threads);

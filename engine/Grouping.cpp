@@ -17,7 +17,9 @@ namespace {
 Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, Workers threads) {
   if (names.empty()) {
     auto rows = static_cast<std::size_t>(relation.getRowCount());
-    return {std::vector<std::uint32_t>(rows, 0), {}, 1, threads, {rows}};
+    UnsetArray<std::uint32_t> oneGroup(rows);
+    oneGroup.fill(0);
+    return {std::move(oneGroup), {}, 1, threads, {rows}};
   }
   KeyColumns columns;
   for (const std::string& name : names) columns.push_back(static_cast<std::size_t>(relation.attributeIndex(name)));

@@ -50,7 +50,7 @@ struct RowsByGroup {
 };
 
 RowsByGroup rowsByGroup(const RowGroups& grouped) {
-  const std::vector<std::uint32_t>& rowGroups = grouped.ofRows();
+  std::span<const std::uint32_t> rowGroups = grouped.ofRows();
   RowsByGroup sorted;
   sorted.start.assign(grouped.groupCount() + 1, 0);
   for (std::uint32_t group : rowGroups) ++sorted.start[group + 1];
@@ -93,7 +93,7 @@ JoinSize joinSize(const Relation& left, const Relation& right, const std::vector
   std::vector<std::size_t> leftBytes(matches.size(), 0);
   addRowBytes(left, allColumns(left), leftBytes, [](std::size_t row) { return row; });
   std::vector<std::size_t> groupBytes(rightGroups.groupCount(), 0);
-  const std::vector<std::uint32_t>& rowGroups = rightGroups.ofRows();
+  std::span<const std::uint32_t> rowGroups = rightGroups.ofRows();
   addRowBytes(right, rightKept, groupBytes, [&](std::size_t row) { return rowGroups[row]; });
   JoinSize size;
   bool overflow = false;

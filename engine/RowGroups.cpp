@@ -55,7 +55,7 @@ std::size_t mostGroupsOfRun(const RowRuns& runs, std::size_t rowCount) { return 
 // A table of the rows of one run, and each row's group in it; false, as soon
 // as they pass `mostGroups`, when the run holds more groups than that.
 bool groupRun(const Relation& relation, const KeyColumns& columns, std::pair<std::size_t, std::size_t> bounds,
-              std::size_t mostGroups, std::vector<KeyGroups>& tables, std::vector<std::uint32_t>& rowGroups) {
+              std::size_t mostGroups, std::vector<KeyGroups>& tables, UnsetArray<std::uint32_t>& rowGroups) {
   auto [begin, end] = bounds;
   tables.emplace_back(relation, columns, 64, shortKeyColumn(relation, columns, begin, end));
   return tables.back().addRows(begin, end, mostGroups, rowGroups.data() + begin);
@@ -122,7 +122,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
   std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size();
   tables.reserve(partitions);
   for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, 0, shortKeys);
-  rowGroups.resize(rowCount);
+  rowGroups = UnsetArray<std::uint32_t>(rowCount);
   if (partitions == 1) {
     tables[0].expect(expectedGroups);
     for (std::size_t row = 0; row < rowCount; ++row) {
@@ -150,12 +150,12 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
   RowRuns runs(rowCount, threads, kFewestRowsApart, rowCount);
   std::vector<std::vector<KeyGroups>> runTables(runs.count());  // one table each, made by its own run
   std::vector<std::uint8_t> few(runs.count(), 0);
-  rowGroups.resize(rowCount);
+  rowGroups = UnsetArray<std::uint32_t>(rowCount);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs, rowCount), runTables[run], rowGroups);
   });
   if (std::find(few.begin(), few.end(), 0) != few.end()) {
-    rowGroups.clear();
+    rowGroups = UnsetArray<std::uint32_t>();
     return false;
   }
   mergeRuns(relation, columns, runs, runTables, threads);

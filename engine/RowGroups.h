@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/KeyGroups.h"
+#include "engine/UnsetArray.h"
 #include "storage/Relation.h"
 #include "storage/RowRuns.h"
 
@@ -34,9 +35,9 @@ class RowGroups {
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The group of each row, by row.
-  const std::vector<std::uint32_t>& ofRows() const { return rowGroups; }
+  std::span<const std::uint32_t> ofRows() const { return rowGroups.view(); }
   // The same, handed over: ofRows() is empty afterwards.
-  std::vector<std::uint32_t> releaseOfRows() { return std::move(rowGroups); }
+  UnsetArray<std::uint32_t> releaseOfRows() { return std::move(rowGroups); }
   // The first row of each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
   // The number of rows of each group, by group, when grouping counted them
@@ -68,7 +69,7 @@ class RowGroups {
   std::vector<KeyGroups> tables;  // by partition
   std::vector<std::vector<std::uint32_t>> numbers;  // by partition: local group -> group
   std::vector<std::uint32_t> firstNumbers;          // by partition, with Numbering::Any
-  std::vector<std::uint32_t> rowGroups;
+  UnsetArray<std::uint32_t> rowGroups;
   std::vector<std::uint32_t> firstRows;
   std::vector<std::uint64_t> sizes;
 };
