@@ -13,6 +13,7 @@
 #include "engine/KeyGroups.h"
 #include "engine/MemoryLimit.h"
 #include "engine/RowGroups.h"
+#include "engine/UnsetArray.h"
 #include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
@@ -26,10 +27,10 @@ RowRuns leftRuns(std::size_t rowCount, Workers threads) {
 
 // The group of `right` that each row of `left` agrees with, or kNoGroup;
 // runs of left rows are looked up on up to `threads` threads.
-std::vector<std::uint32_t> matchRows(const Relation& left, const SharedColumns& shared,
+UnsetArray<std::uint32_t> matchRows(const Relation& left, const SharedColumns& shared,
                                      const RowGroups& rightGroups, Workers threads) {
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
-  std::vector<std::uint32_t> matches(rowCount);
+  UnsetArray<std::uint32_t> matches(rowCount);
   RowRuns runs = leftRuns(rowCount, threads);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
@@ -88,7 +89,7 @@ struct JoinSize {
 };
 
 JoinSize joinSize(const Relation& left, const Relation& right, const std::vector<std::size_t>& rightKept,
-                  const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups,
+                  const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups,
                   const RowsByGroup& sorted) {
   std::vector<std::size_t> leftBytes(matches.size(), 0);
   addRowBytes(left, allColumns(left), leftBytes, [](std::size_t row) { return row; });
@@ -113,15 +114,15 @@ JoinSize joinSize(const Relation& left, const Relation& right, const std::vector
 
 // The rows that make each joined row, by joined row.
 struct RowPairs {
-  std::vector<std::uint32_t> left;
-  std::vector<std::uint32_t> right;
+  UnsetArray<std::uint32_t> left;
+  UnsetArray<std::uint32_t> right;
 };
 
 // When no two right rows agree, each left row meets at most one: the joined
 // rows are no more than the operands hold, and need no measuring.
 // Runs of left rows count their matches, then write their pairs from where
 // the runs before them end, so the pairs come in left order.
-RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups, Workers threads) {
+RowPairs uniquePairs(const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups, Workers threads) {
   RowRuns runBounds = leftRuns(matches.size(), threads);
   std::size_t runs = runBounds.count();
   std::vector<std::size_t> ends(runs + 1, 0);
@@ -131,7 +132,7 @@ RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups&
     }
   });
   for (std::size_t run = 0; run < runs; ++run) ends[run + 1] += ends[run];
-  RowPairs pairs{std::vector<std::uint32_t>(ends[runs]), std::vector<std::uint32_t>(ends[runs])};
+  RowPairs pairs{UnsetArray<std::uint32_t>(ends[runs]), UnsetArray<std::uint32_t>(ends[runs])};
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
     std::size_t at = ends[run];
     for (std::size_t row = runBounds.begin(run); row < runBounds.end(run); ++row) {
@@ -147,19 +148,18 @@ RowPairs uniquePairs(const std::vector<std::uint32_t>& matches, const RowGroups&
 // when the result would not fit in memory (the statement is then abandoned).
 std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
                                    const std::vector<std::size_t>& rightKept,
-                                   const std::vector<std::uint32_t>& matches, const RowGroups& rightGroups,
+                                   const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups,
                                    DBEngine& engine) {
   RowsByGroup sorted = rowsByGroup(rightGroups);
   JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted);
   if (refuseBeyondMemory(size.bytes, engine)) return std::nullopt;
-  RowPairs pairs;
-  pairs.left.reserve(size.rows);
-  pairs.right.reserve(size.rows);
+  RowPairs pairs{UnsetArray<std::uint32_t>(size.rows), UnsetArray<std::uint32_t>(size.rows)};
+  std::size_t at = 0;
   for (std::size_t row = 0; row < matches.size(); ++row) {
     if (matches[row] == RowGroups::kNoGroup) continue;
-    for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i) {
-      pairs.left.push_back(static_cast<std::uint32_t>(row));
-      pairs.right.push_back(sorted.rows[i]);
+    for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i, ++at) {
+      pairs.left[at] = static_cast<std::uint32_t>(row);
+      pairs.right[at] = sorted.rows[i];
     }
   }
   return pairs;
@@ -177,7 +177,7 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     return left.withRows(kTempName, kept);
   }
   RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
-  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
+  UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   for (std::uint32_t row = 0; row < rowCount; ++row) {
     if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
   }
@@ -191,15 +191,15 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   Workers threads = engine.workers();
   RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
                         RowGroups::Numbering::Any);
-  std::vector<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
+  UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
   std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
                                          : groupPairs(left, right, rightKept, matches, rightGroups, engine);
   if (!pairs) return Relation(kTempName);
-  Relation joined = left.withRows(kTempName, pairs->left, threads);
+  Relation joined = left.withRows(kTempName, pairs->left.view(), threads);
   for (std::size_t column : rightKept) {
-    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right, threads));
+    joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right.view(), threads));
   }
   return joined;
 }

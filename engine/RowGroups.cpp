@@ -16,13 +16,13 @@ RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount
 // Every row's hash, and whether every key is short (shortKeyColumn), found
 // in the same pass over the cells.
 struct RowHashes {
-  std::vector<std::uint64_t> ofRows;
+  UnsetArray<std::uint64_t> ofRows;
   bool shortKeys = true;
 };
 
 RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  RowHashes hashes{std::vector<std::uint64_t>(rowCount)};
+  RowHashes hashes{UnsetArray<std::uint64_t>(rowCount)};
   RowRuns runs = rowRuns(rowCount, threads);
   std::vector<std::uint8_t> shortRuns(runs.count());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
@@ -71,11 +71,11 @@ RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::s
     return;
   }
   RowHashes hashes = allHashes(relation, columns, threads);
-  groupPartitions(relation, columns, expectedGroups, hashes.ofRows, hashes.shortKeys, threads);
+  groupPartitions(relation, columns, expectedGroups, hashes.ofRows.view(), hashes.shortKeys, threads);
   if (numbering == Numbering::Any && tables.size() > 1) {
-    numberByPartition(hashes.ofRows, threads);
+    numberByPartition(hashes.ofRows.view(), threads);
   } else {
-    numberGroups(hashes.ofRows, threads);
+    numberGroups(hashes.ofRows.view(), threads);
   }
 }
 
@@ -118,7 +118,7 @@ PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const 
 }  // namespace
 
 void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                                const std::vector<std::uint64_t>& hashes, bool shortKeys, Workers threads) {
+                                std::span<const std::uint64_t> hashes, bool shortKeys, Workers threads) {
   std::size_t partitions = std::size_t{1} << (64 - shift), rowCount = hashes.size();
   tables.reserve(partitions);
   for (std::size_t p = 0; p < partitions; ++p) tables.emplace_back(relation, columns, 0, shortKeys);
@@ -190,7 +190,7 @@ void RowGroups::mergeRuns(const Relation& relation, const KeyColumns& columns, c
 
 // Each partition numbers its groups by their first rows; one pass over the
 // rows in order gives every group its number of first appearance.
-void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, Workers threads) {
+void RowGroups::numberGroups(std::span<const std::uint64_t> hashes, Workers threads) {
   numbers.resize(tables.size());
   if (tables.size() == 1) {
     firstRows = tables[0].firstRowOfGroups();
@@ -208,7 +208,7 @@ void RowGroups::numberGroups(const std::vector<std::uint64_t>& hashes, Workers t
   renumberRows(hashes, threads);
 }
 
-void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, Workers threads) {
+void RowGroups::numberByPartition(std::span<const std::uint64_t> hashes, Workers threads) {
   numbers.resize(tables.size());
   for (std::size_t p = 0; p < tables.size(); ++p) {
     firstNumbers.push_back(static_cast<std::uint32_t>(firstRows.size()));
@@ -220,7 +220,7 @@ void RowGroups::numberByPartition(const std::vector<std::uint64_t>& hashes, Work
   renumberRows(hashes, threads);
 }
 
-void RowGroups::renumberRows(const std::vector<std::uint64_t>& hashes, Workers threads) {
+void RowGroups::renumberRows(std::span<const std::uint64_t> hashes, Workers threads) {
   RowRuns runs = rowRuns(rowGroups.size(), threads);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);

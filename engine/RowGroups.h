@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/KeyGroups.h"
@@ -54,16 +55,16 @@ class RowGroups {
  private:
   std::size_t partitionOf(std::uint64_t hash) const { return shift == 64 ? 0 : hash >> shift; }
   void groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
-                       const std::vector<std::uint64_t>& hashes, bool shortKeys, Workers threads);
+                       std::span<const std::uint64_t> hashes, bool shortKeys, Workers threads);
   // Each run hashes and groups its own rows; nothing is read twice. False
   // when the runs hold too many groups (the rows are then partitioned).
   bool groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads);
   void mergeRuns(const Relation& relation, const KeyColumns& columns, const RowRuns& runs,
                  const std::vector<std::vector<KeyGroups>>& runTables, Workers threads);
-  void numberGroups(const std::vector<std::uint64_t>& hashes, Workers threads);
+  void numberGroups(std::span<const std::uint64_t> hashes, Workers threads);
   // Numbers partition p's groups from the count of all groups before it.
-  void numberByPartition(const std::vector<std::uint64_t>& hashes, Workers threads);
-  void renumberRows(const std::vector<std::uint64_t>& hashes, Workers threads);
+  void numberByPartition(std::span<const std::uint64_t> hashes, Workers threads);
+  void renumberRows(std::span<const std::uint64_t> hashes, Workers threads);
 
   unsigned shift = 64;         // a hash's partition is its top bits: hash >> shift
   std::vector<KeyGroups> tables;  // by partition
