@@ -13,7 +13,9 @@ template <typename T>
 class UnsetArray {
  public:
   UnsetArray() = default;
-  explicit UnsetArray(std::size_t count) : values(std::make_unique_for_overwrite<T[]>(count)), count(count) {}
+  // new T[count] leaves trivially copyable values unset (what
+  // make_unique_for_overwrite does, which not every standard library has).
+  explicit UnsetArray(std::size_t count) : values(new T[count]), count(count) {}
 
   std::size_t size() const { return count; }
   T* data() { return values.get(); }
