@@ -6,6 +6,17 @@
 
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
+#include "storage/Platform.h"
+
+// An engine set up as relsh sets up its own (the extended language, no
+// traces, `threads` threads), in a process that keeps freed memory as relsh
+// does. Called first thing in main, before any thread starts.
+inline void setUpAsRelsh(DBEngine& engine, unsigned threads) {
+  keepFreedMemory();
+  engine.settings().traces = false;
+  engine.settings().extensions = true;
+  engine.settings().threads = threads;
+}
 
 // Seconds that `statement` ("NAME <- expression ;") takes through parse;
 // afterwards its result NAME is closed again, so that every run starts from

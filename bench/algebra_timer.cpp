@@ -25,7 +25,6 @@
 #include "bench/StatementTime.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
-#include "storage/Platform.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ Relation makeRows(std::string name, std::array<std::string, 2> columns, std::int
 }  // namespace
 
 int main(int argc, char** argv) {
-  keepFreedMemory();  // as relsh does
   if (argc != 3) {
     std::cerr << "usage: relsh-algebra-timer ROWS REPEATS\n";
     return 2;
@@ -53,9 +51,7 @@ int main(int argc, char** argv) {
   std::int64_t rows = std::atoll(argv[1]);
   int repeats = std::atoi(argv[2]);
   DBEngine engine;
-  engine.settings().traces = false;
-  engine.settings().extensions = true;
-  engine.settings().threads = std::max(1u, std::thread::hardware_concurrency());  // as relsh does
+  setUpAsRelsh(engine, std::max(1u, std::thread::hardware_concurrency()));  // a thread a core, as relsh
   engine.createTable(makeRows("L", {"k", "a"}, rows, 7919, rows, rows));
   engine.createTable(makeRows("R", {"k", "b"}, rows, 104729, rows, rows));
   engine.createTable(makeRows("G", {"g", "v"}, rows, 7919, 1000, 10007));

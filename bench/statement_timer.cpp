@@ -24,14 +24,12 @@
 #include "bench/StatementTime.h"
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
-#include "storage/Platform.h"
 
 namespace {
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  keepFreedMemory();  // as relsh does
   if (argc < 5) {
     std::cerr << "usage: relsh-statement-timer ROWS REPEATS THREADS STATEMENT...\n";
     return 2;
@@ -39,9 +37,7 @@ int main(int argc, char** argv) {
   std::int64_t rows = std::atoll(argv[1]);
   int repeats = std::atoi(argv[2]);
   DBEngine engine;
-  engine.settings().traces = false;
-  engine.settings().extensions = true;
-  engine.settings().threads = static_cast<unsigned>(std::atoi(argv[3]));
+  setUpAsRelsh(engine, static_cast<unsigned>(std::atoi(argv[3])));
   engine.createTable(makeRows("T", 0, rows));
   engine.createTable(makeRows("U", rows / 2, rows));
   auto side = std::llround(std::sqrt(static_cast<double>(rows)));

@@ -19,7 +19,7 @@ inline constexpr std::size_t kRowsPerFold = std::size_t{1} << 14;
 // RowRuns): one when the runs' accumulators would outweigh the rows.
 inline RowRuns foldRuns(std::size_t rowCount, std::size_t groupCount, Workers threads) {
   RowRuns runs(rowCount, threads, kRowsPerFold, rowCount);
-  if (threads.count() <= 1 || groupCount * runs.count() > rowCount) return RowRuns(rowCount, 1, rowCount, rowCount);
+  if (threads.count() <= 1 || groupCount * runs.count() > rowCount) return RowRuns::whole(rowCount);
   return runs;
 }
 

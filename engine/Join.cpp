@@ -20,10 +20,6 @@
 namespace {
 constexpr std::size_t kPrefetchAhead = 16;
 
-// The runs of a pass over the left rows.
-RowRuns leftRuns(std::size_t rowCount, Workers threads) {
-  return RowRuns(rowCount, threads, std::size_t{1} << 12, std::size_t{1} << 16);
-}
 
 // The group of `right` that each row of `left` agrees with, or kNoGroup;
 // runs of left rows are looked up on up to `threads` threads.
@@ -31,7 +27,7 @@ UnsetArray<std::uint32_t> matchRows(const Relation& left, const SharedColumns& s
                                      const RowGroups& rightGroups, Workers threads) {
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   UnsetArray<std::uint32_t> matches(rowCount);
-  RowRuns runs = leftRuns(rowCount, threads);
+  RowRuns runs = RowRuns::ofPass(rowCount, threads);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
     std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom, begin, end);
@@ -123,7 +119,7 @@ struct RowPairs {
 // Runs of left rows count their matches, then write their pairs from where
 // the runs before them end, so the pairs come in left order.
 RowPairs uniquePairs(const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups, Workers threads) {
-  RowRuns runBounds = leftRuns(matches.size(), threads);
+  RowRuns runBounds = RowRuns::ofPass(matches.size(), threads);
   std::size_t runs = runBounds.count();
   std::vector<std::size_t> ends(runs + 1, 0);
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {

@@ -5,13 +5,11 @@
 #include "storage/WorkerThreads.h"
 
 namespace {
-constexpr std::size_t kRowsPerRun = std::size_t{1} << 16;
+// Fewer rows than this are grouped by one table, on one thread.
+constexpr std::size_t kFewestRowsToSplit = std::size_t{1} << 17;
 constexpr std::size_t kPrefetchAhead = 16;
 constexpr std::size_t kMostPartitions = 256;
 constexpr std::size_t kRowsPerPartition = std::size_t{1} << 15;
-
-// The runs of a pass over every row.
-RowRuns rowRuns(std::size_t rowCount, Workers threads) { return RowRuns(rowCount, threads, std::size_t{1} << 12, kRowsPerRun); }
 
 // Every row's hash, and whether every key is short (shortKeyColumn), found
 // in the same pass over the cells.
@@ -23,7 +21,7 @@ struct RowHashes {
 RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers threads) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   RowHashes hashes{UnsetArray<std::uint64_t>(rowCount)};
-  RowRuns runs = rowRuns(rowCount, threads);
+  RowRuns runs = RowRuns::ofPass(rowCount, threads);
   std::vector<std::uint8_t> shortRuns(runs.count());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
@@ -38,7 +36,7 @@ RowHashes allHashes(const Relation& relation, const KeyColumns& columns, Workers
 // table stays near the processor's cache; a power of two; one for a small
 // relation.
 unsigned partitionBits(std::size_t rowCount, Workers threads) {
-  if (threads.count() <= 1 || rowCount < 2 * kRowsPerRun) return 0;
+  if (threads.count() <= 1 || rowCount < kFewestRowsToSplit) return 0;
   unsigned bits = 1;
   std::size_t wanted = std::max<std::size_t>(2 * std::size_t{threads.count()}, rowCount / kRowsPerPartition);
   while ((std::size_t{1} << bits) < std::min<std::size_t>(kMostPartitions, wanted)) ++bits;
@@ -91,7 +89,7 @@ struct PartitionedRows {
 template <typename PartitionOf>
 PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
                             Workers threads) {
-  RowRuns runBounds = rowRuns(rowCount, threads);
+  RowRuns runBounds = RowRuns::ofPass(rowCount, threads);
   std::size_t runs = runBounds.count();
   std::vector<std::size_t> next(runs * partitions, 0);  // run-major: where each run's rows of p go
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
@@ -221,7 +219,7 @@ void RowGroups::numberByPartition(std::span<const std::uint64_t> hashes, Workers
 }
 
 void RowGroups::renumberRows(std::span<const std::uint64_t> hashes, Workers threads) {
-  RowRuns runs = rowRuns(rowGroups.size(), threads);
+  RowRuns runs = RowRuns::ofPass(rowGroups.size(), threads);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];

@@ -59,7 +59,7 @@ bool holds(Operator op, std::string_view left, std::string_view right) {
 // `workers` threads, each into a list of its own, joined in run order.
 template <typename Test>
 std::vector<std::uint32_t> rowsPassing(TestedRows rows, Workers workers, const Test& test) {
-  RowRuns runs(rows.size(), workers, std::size_t{1} << 12, std::size_t{1} << 16);
+  RowRuns runs = RowRuns::ofPass(rows.size(), workers);
   std::vector<std::vector<std::uint32_t>> passed(runs.count());
   runTasks(workers, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t index = runs.begin(run); index < runs.end(run); ++index) {

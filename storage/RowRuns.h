@@ -20,6 +20,13 @@ class RowRuns {
     std::size_t wanted = std::max<std::size_t>(2 * std::size_t{workers.count()}, (rows + most - 1) / most);
     runs = std::max<std::size_t>(1, std::min(wanted, rows / std::max<std::size_t>(fewest, 1)));
   }
+  // The runs of a pass that keeps no work space a run: of 4 Ki to 64 Ki rows.
+  static RowRuns ofPass(std::size_t rows, Workers workers) {
+    return RowRuns(rows, workers, std::size_t{1} << 12, std::size_t{1} << 16);
+  }
+  // All rows in one run.
+  static RowRuns whole(std::size_t rows) { return RowRuns(rows, 1, rows, rows); }
+
   std::size_t count() const { return runs; }
   std::size_t begin(std::size_t run) const { return run * rows / runs; }
   std::size_t end(std::size_t run) const { return (run + 1) * rows / runs; }
