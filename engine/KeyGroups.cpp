@@ -81,10 +81,6 @@ bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::si
   return true;
 }
 
-bool shortKeyColumn(const Relation& relation, const KeyColumns& columns) {
-  return shortKeyColumn(relation, columns, 0, static_cast<std::size_t>(relation.getRowCount()));
-}
-
 KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_t expectedGroups, bool shortKeys)
     : relation(relation), columns(std::move(keyColumns)), shortKeys(shortKeys) {
   expect(expectedGroups);

@@ -31,10 +31,8 @@ void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size
                   std::uint64_t* out);
 std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns);
 
-// Whether every row of `relation` may be added to a KeyGroups over
-// `columns` with shortKeys: one column, no cell longer than eight bytes.
-bool shortKeyColumn(const Relation& relation, const KeyColumns& columns);
-// The same for the rows in [begin, end) only.
+// Whether the rows of `relation` in [begin, end) may be added to a KeyGroups
+// over `columns` with shortKeys: one column, no cell longer than eight bytes.
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end);
 
 class KeyGroups {
@@ -68,7 +66,6 @@ class KeyGroups {
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The first row added to each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
-  const std::vector<std::uint64_t>& hashOfGroups() const { return groupHashes; }
   bool holdsShortKeys() const { return shortKeys; }
 
   // The group whose key equals the cells of row `row` of `other` in
