@@ -27,17 +27,26 @@ struct Side {
   const SyntaxValue* written = nullptr;
 };
 
-// An unquoted word that names no column: the column it likely meant, or the
-// quoted value it likely was.
-std::string noColumnText(const SyntaxValue& value, const std::vector<Attribute>& columns) {
+// An unquoted word that names no column: the column it likely meant; or,
+// compared with a column, the quoted value it likely was; or the columns.
+std::string noColumnText(const SyntaxValue& value, const std::vector<Attribute>& columns, bool besideColumn) {
   std::vector<std::string> names;
   for (const Attribute& column : columns) names.push_back(column.getName());
   std::string near = closestName(value.text, names);
-  return msg::noColumn(value.text, near.empty() ? msg::quoted(value.text) : near, "");
+  if (near.empty() && besideColumn) near = msg::quoted(value.text);
+  return msg::noColumn(value.text, near, columnList(columns));
 }
 
-std::optional<Side> sideOf(const SyntaxValue& value, const std::vector<Attribute>& columns,
-                           std::vector<BindError>& errors) {
+bool namesColumn(const SyntaxValue& value, const std::vector<Attribute>& columns) {
+  if (value.kind != SyntaxValue::Kind::Name) return false;
+  for (const Attribute& column : columns) {
+    if (column.getName() == value.text) return true;
+  }
+  return false;
+}
+
+std::optional<Side> sideOf(const SyntaxValue& value, const SyntaxValue& other,
+                           const std::vector<Attribute>& columns, std::vector<BindError>& errors) {
   Side side;
   side.written = &value;
   switch (value.kind) {
@@ -50,7 +59,7 @@ std::optional<Side> sideOf(const SyntaxValue& value, const std::vector<Attribute
         side.integer = columns[i].isInteger();
         return side;
       }
-      errors.push_back({value.span, noColumnText(value, columns)});
+      errors.push_back({value.span, noColumnText(value, columns, namesColumn(other, columns))});
       return std::nullopt;
     case SyntaxValue::Kind::Integer: {
       side.operand.kind = BoundOperand::Kind::Integer;
@@ -111,8 +120,8 @@ BoundCondition constantComparison(const BoundCondition& comparison) {
 std::optional<BoundCondition> bindComparison(const SyntaxCondition& written,
                                              const std::vector<Attribute>& columns,
                                              std::vector<BindError>& errors) {
-  std::optional<Side> left = sideOf(written.left, columns, errors);
-  std::optional<Side> right = sideOf(written.right, columns, errors);
+  std::optional<Side> left = sideOf(written.left, written.right, columns, errors);
+  std::optional<Side> right = sideOf(written.right, written.left, columns, errors);
   if (!left || !right) return std::nullopt;
   if (std::string problem = kindProblem(*left, *right); !problem.empty()) {
     errors.push_back({written.span, problem});
