@@ -78,9 +78,4 @@ inline std::string noSuchColumn(std::string_view column, std::string_view relati
 }
 inline std::string cannotSaveWhileOpening() { return "SAVE is not run while OPEN replays a file"; }
 
-// The shell's way through a script.
-inline std::string stoppedAt(std::string_view source, std::size_t line) {
-  return "stopped at " + std::string(source) + ":" + std::to_string(line);
-}
-
 }  // namespace msg

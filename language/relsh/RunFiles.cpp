@@ -14,6 +14,7 @@
 #include "language/LanguageMessages.h"
 #include "language/relsh/RelshMessages.h"
 #include "language/relsh/Runner.h"
+#include "language/relsh/StatementEnd.h"
 
 namespace {
 
@@ -31,20 +32,24 @@ void replayStatements(int descriptor, const std::string& file, DBEngine& engine)
   std::string pending;
   std::size_t number = 0;
   std::size_t firstLine = 1;
+  StatementEnd end;
   while (reader.next(line)) {
     ++number;
     if (reader.lineDropped()) continue;
     if (pending.empty()) firstLine = number;
     pending += line;
     pending += '\n';
-    if (!isCompleteText(pending)) continue;
+    end.feed(line);
+    if (!end.complete()) continue;
+    end.reset();
+    pending.pop_back();  // the last line feed: a one-line INSERT takes the fast path
     state.replays.push_back({file, firstLine, pending});
     runRelshText(pending, engine);
     interpreterState(engine).replays.pop_back();
     pending.clear();
     if (engine.pendingHalt() == 0) return;
   }
-  if (pending.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  if (end.empty()) return;
   state.replays.push_back({file, firstLine, pending});
   runRelshText(pending, engine);
   interpreterState(engine).replays.pop_back();

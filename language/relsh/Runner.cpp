@@ -144,15 +144,6 @@ void runRelshText(std::string_view text, DBEngine& engine) {
   if (state.parseDepth == 0) engine.endHalt();
 }
 
-bool isCompleteText(std::string_view text) {
-  Lexed lexed = lex(text);
-  if (!lexed.errors.empty() && lexed.errors.front().text == msg::kQuoteNotClosed) return false;
-  const std::vector<LexToken>& tokens = lexed.tokens;
-  if (tokens.size() == 1) return true;  // nothing but white space and comments
-  const LexToken& last = tokens[tokens.size() - 2];
-  return last.kind == TokenKind::Symbol && last.text == ";";
-}
-
 void StatementRun::error(Span span, std::string message) {
   failed = true;
   report(*this, Severity::Error, span, std::move(message));

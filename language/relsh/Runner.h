@@ -17,11 +17,6 @@
 
 void runRelshText(std::string_view text, DBEngine& engine);
 
-// Whether `text` is complete: every statement in it ended by a ";" outside
-// quotes and comments (white space and comments after the last ";" aside).
-// A shell reads more lines while it is not.
-bool isCompleteText(std::string_view text);
-
 // What running one statement needs: the engine, the text its spans count in,
 // and whether it failed.
 struct StatementRun {
