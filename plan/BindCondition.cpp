@@ -64,8 +64,9 @@ std::optional<Side> sideOf(const SyntaxValue& value, const SyntaxValue& other,
     case SyntaxValue::Kind::Integer: {
       side.operand.kind = BoundOperand::Kind::Integer;
       side.integer = true;
-      const char* end = value.text.data() + value.text.size();
-      std::from_chars(value.text.data(), end, side.operand.integer);
+      std::string_view digits = value.text;
+      if (digits.starts_with('+')) digits.remove_prefix(1);
+      std::from_chars(digits.data(), digits.data() + digits.size(), side.operand.integer);
       side.operand.text = std::to_string(side.operand.integer);
       return side;
     }

@@ -89,6 +89,7 @@ std::unique_ptr<SyntaxCondition> parseDisjunction(TokenCursor& cursor) {
 }
 
 bool fitsInteger(std::string_view digits) {
+  if (digits.starts_with('+')) digits.remove_prefix(1);
   std::int64_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return error == std::errc() && end == digits.data() + digits.size();
@@ -104,7 +105,7 @@ std::optional<SyntaxValue> parseValue(TokenCursor& cursor) {
               cursor.peek(1).span.begin == token.span.end;
   if (sign || token.kind == TokenKind::Integer) {
     std::size_t begin = token.span.begin;
-    std::string digits = sign && token.text == "-" ? "-" : "";
+    std::string digits = sign ? token.text : "";
     if (sign) cursor.take();
     digits += cursor.peek().text;
     Span span{begin, cursor.take().span.end};

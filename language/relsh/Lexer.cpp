@@ -118,3 +118,9 @@ bool isKeyword(const LexToken& token, std::string_view keyword) {
   }
   return true;
 }
+
+bool isOneWord(std::string_view name) {
+  Lexed lexed = lex(name);
+  return lexed.errors.empty() && lexed.tokens.size() == 2 && lexed.tokens[0].kind == TokenKind::Word &&
+         lexed.tokens[0].text == name;
+}

@@ -32,7 +32,8 @@ std::optional<std::string> cellFor(const Attribute& column, const SyntaxValue& v
     run.error(value.span, msg::textColumnValue(column.getName(), column.typeLine(), value.text));
     return std::nullopt;
   }
-  if (integer) return std::to_string(std::stoll(value.text));
+  // An integer is kept as written ("+5", "007"), as the fast path and
+  // imports keep it; it compares by its value.
   return value.text;
 }
 

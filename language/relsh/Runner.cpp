@@ -141,6 +141,8 @@ void runRelshText(std::string_view text, DBEngine& engine) {
   }
   --state.parseDepth;
   place.lineText = outerText;
+  // Only EXIT is left recorded: every other halt ended its statement alone.
+  state.lastOutcome = haltOutcome(engine);
   if (state.parseDepth == 0) engine.endHalt();
 }
 

@@ -133,12 +133,32 @@ bool parseNamed(TokenCursor& cursor, Statement& statement, StatementKind kind, s
   return takeName(cursor, statement.name, what);
 }
 
+// A file name may hold bytes that are tokens of their own elsewhere
+// (relsh-data, v1.2): the tokens that touch, up to the ";", make it.
+bool parseFileName(TokenCursor& cursor, Statement& statement, StatementKind kind) {
+  statement.kind = kind;
+  const LexToken& first = cursor.peek();
+  if (first.kind != TokenKind::Word && first.kind != TokenKind::Integer) return cursor.expected("a file name");
+  statement.name = {first.text, first.span};
+  cursor.take();
+  while (cursor.peek().span.begin == statement.name.span.end && cursor.peek().kind != TokenKind::End &&
+         cursor.peek().kind != TokenKind::Quoted && !cursor.atSymbol(";")) {
+    statement.name.text += cursor.peek().text;
+    statement.name.span.end = cursor.take().span.end;
+  }
+  return true;
+}
+
 constexpr std::array<std::string_view, 9> kStatementWords = {"CREATE", "INSERT", "UPDATE", "DELETE", "SHOW",
                                                              "OPEN",   "SAVE",   "CLOSE",  "EXIT"};
 
 bool parseByKeyword(TokenCursor& cursor, Statement& statement) {
   const LexToken& first = cursor.peek();
-  if (first.kind == TokenKind::Word && cursor.atSymbol("<-", 1)) {
+  // A statement word begins its statement, also before <- (SAVE leaves out
+  // the lines that begin with SHOW, SAVE or OPEN, whatever follows).
+  bool statementWord = std::any_of(kStatementWords.begin(), kStatementWords.end(),
+                                   [&](std::string_view word) { return isKeyword(first, word); });
+  if (first.kind == TokenKind::Word && !statementWord && cursor.atSymbol("<-", 1)) {
     statement.kind = StatementKind::Query;
     statement.name = {first.text, first.span};
     cursor.take();
@@ -150,8 +170,8 @@ bool parseByKeyword(TokenCursor& cursor, Statement& statement) {
   if (cursor.takeKeyword("UPDATE")) return parseUpdate(cursor, statement);
   if (cursor.takeKeyword("DELETE")) return parseDelete(cursor, statement);
   if (cursor.takeKeyword("SHOW")) return parseExpressionStatement(cursor, statement, StatementKind::Show);
-  if (cursor.takeKeyword("OPEN")) return parseNamed(cursor, statement, StatementKind::Open, "a file name");
-  if (cursor.takeKeyword("SAVE")) return parseNamed(cursor, statement, StatementKind::Save, "a file name");
+  if (cursor.takeKeyword("OPEN")) return parseFileName(cursor, statement, StatementKind::Open);
+  if (cursor.takeKeyword("SAVE")) return parseFileName(cursor, statement, StatementKind::Save);
   if (cursor.takeKeyword("CLOSE")) return parseNamed(cursor, statement, StatementKind::Close, "a relation name");
   if (cursor.takeKeyword("EXIT")) {
     statement.kind = StatementKind::Exit;

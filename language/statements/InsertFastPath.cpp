@@ -153,25 +153,24 @@ const Relation* readListedInsert(std::string_view line, const DBEngine& engine, 
 }  // namespace
 
 namespace {
-// -?[1-9][0-9]* or 0, within the signed 64-bit range: an integer as the
-// relsh language prints it, so that the cell needs no rewriting.
-bool isCanonicalInteger(std::string_view token) {
-  std::string_view digits = token.starts_with('-') ? token.substr(1) : token;
-  if (digits.empty() || digits.size() > 19 || (digits.front() == '0' && (digits.size() > 1 || token.size() > 1))) {
-    return false;
-  }
+// An optional sign and digits within the signed 64-bit range: what the
+// relsh language takes for an INTEGER.
+bool is64BitInteger(std::string_view token) {
+  bool negative = token.starts_with('-');
+  std::string_view digits = negative || token.starts_with('+') ? token.substr(1) : token;
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 19) return false;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;
   }
   if (digits.size() < 19) return true;
-  std::string_view bound = token.size() > digits.size() ? "9223372036854775808" : "9223372036854775807";
-  return digits <= bound;
+  return digits <= (negative ? "9223372036854775808" : "9223372036854775807");
 }
 
-bool integersCanonical(const Relation& target, std::span<const std::string_view> values) {
+bool integersFit(const Relation& target, std::span<const std::string_view> values) {
   const std::vector<Attribute>& columns = target.getAttributes();
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].isInteger() && !isCanonicalInteger(values[i])) return false;
+    if (columns[i].isInteger() && !is64BitInteger(values[i])) return false;
   }
   return true;
 }
@@ -194,7 +193,7 @@ bool runRelshInsert(const std::string& line, DBEngine& engine, bool (*log)(const
   const Relation* target = readInsert(line, engine, row);
   if (target == nullptr) return false;
   std::span<const std::string_view> values = row.first(target->getAttributes().size());
-  if (!integersCanonical(*target, values)) return false;
+  if (!integersFit(*target, values)) return false;
   if (log(line, engine)) addRow(*target, values, engine);
   return true;
 }

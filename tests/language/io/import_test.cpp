@@ -132,8 +132,10 @@ TEST(ImportTest, ThePlainLanguageTakesNoValueWithWhiteSpace) {
             "f.csv:2:1: error: a value that holds white space needs the extended language (relsh without --seed)\n");
 }
 
+// Two relations of one name exist only in the plain language (the relsh
+// language refuses a second CREATE TABLE of a name).
 TEST(ImportTest, EveryRelationOfTheNameGainsTheRowsAsInsertWouldGiveThem) {
-  DBEngine engine = sessionEngine();
+  DBEngine engine = sessionEngine(false);
   for (const char* line : {"CREATE TABLE T ( a INTEGER ) ;", "CREATE TABLE T ( a INTEGER ) ;"}) parse(line, engine);
   ASSERT_TRUE(importBytes("a\n5\n", ImportRequest{"f.csv", "T", ""}, engine).succeeded);
   EXPECT_EQ(engine.catalogue()[1].getTuple(0), std::vector<std::string>{"5"});
