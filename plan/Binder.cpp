@@ -136,7 +136,9 @@ bool Binder::bindGroup(const SyntaxNode& tree, PlanNode& node, const PlanNode& o
     bool star = written.column.text.empty();
     std::optional<AggregateFunction> function = aggregateFunction(written.function.text, star);
     if (!function) {
-      fail(written.function.span, msg::aggregateNeedsColumn(written.function.text));
+      bool counting = aggregateFunction(written.function.text, false).has_value();
+      fail(written.function.span, counting ? msg::aggregateNeedsColumn(written.function.text)
+                                           : msg::notAnAggregate(written.function.text));
       bound = false;
       continue;
     }

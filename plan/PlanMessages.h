@@ -59,6 +59,10 @@ inline constexpr std::string_view kConstantsOfTwoKinds =
 inline std::string aggregateNeedsInteger(std::string_view function, std::string_view column) {
   return std::string(function) + " needs an INTEGER column; " + std::string(column) + " is text";
 }
+inline std::string notAnAggregate(std::string_view word) {
+  return std::string(word) + " is not an aggregate: write count *, or count, sum, min, max or avg of a column, "
+         "then as NAME";
+}
 inline std::string aggregateNeedsColumn(std::string_view function) {
   return std::string(function) + " needs a column: write " + std::string(function) + " COLUMN as NAME";
 }

@@ -27,8 +27,9 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string closestName(std::string_view typed, std::span<const std::string> candidates) {
-  // A typo changes about one letter in three: more, and the name is another.
-  std::size_t limit = std::max<std::size_t>(1, typed.size() / 3);
+  // A typo changes about one letter in three: more, and the name is another
+  // (a name of one or two letters is only ever meant in another case).
+  std::size_t limit = typed.size() / 3;
   std::string best;
   std::size_t bestDistance = limit + 1;
   for (const std::string& candidate : candidates) {

@@ -58,7 +58,7 @@ bool parseAggregate(TokenCursor& cursor, SyntaxNode& node) {
   } else {
     return cursor.expected("* or a column name");
   }
-  if (!cursor.requireKeyword("AS")) return false;
+  if (!cursor.takeKeyword("AS")) return cursor.expected("as and the result column's name");
   if (cursor.peek().kind != TokenKind::Word) return cursor.expected("the result column's name");
   aggregate.as = {cursor.peek().text, cursor.peek().span};
   cursor.take();
