@@ -15,6 +15,10 @@ The manual tells what the program says of itself, so the two cannot drift:
   commands that `RELSH -c .help` lists, in the same form beginning with "."
   (indented by at most two blanks). While it lists none, the lines between
   stay as written, and with none there the section is left out.
+- @STATEMENT_EXAMPLES@ becomes the statement lines that `RELSH -c .help`
+  lists under "Statements", as literal text.
+- @OPERATORS@ becomes the operators that `RELSH -c ".help operators"` lists:
+  each a form and its symbol, what it computes, and an example.
 - @VERSION@ becomes the version that `RELSH --version` prints.
 """
 
@@ -31,8 +35,10 @@ FLAG = re.compile(r"^--?[A-Za-z][\w-]*$|^--$")
 
 
 def roff_text(text):
-    """Text as roff prints it literally: backslashes and hyphens escaped."""
+    """Text as roff prints it literally: backslashes and hyphens escaped,
+    characters beyond ASCII (the operators' symbols) named by code point."""
     text = text.replace("\\", "\\e").replace("-", "\\-")
+    text = "".join(c if ord(c) < 128 else f"\\[u{ord(c):04X}]" for c in text)
     return "\\&" + text if text[:1] in (".", "'") else text
 
 
@@ -111,6 +117,28 @@ def run(relsh, *arguments):
     return done.stdout + done.stderr
 
 
+def statement_examples(help_text):
+    """The example lines of the help's "Statements" section, as roff text."""
+    section = help_text.split("\n", 1)[1].split("\nExpressions:", 1)[0]
+    return "\n".join(roff_text(line.strip()) for line in section.splitlines() if line.strip()) + "\n"
+
+
+def operators(help_text):
+    """Each operator of `.help operators` as a tagged paragraph with its
+    example: lines "  FORM    SYMBOL", "      WHAT", "      e.g. EXAMPLE"."""
+    lines = help_text.splitlines()
+    paragraphs = []
+    for number, line in enumerate(lines):
+        if not line.startswith("  ") or line.startswith("   "):
+            continue
+        form, _, symbol = line.strip().rpartition("    ")
+        what = lines[number + 1].strip()
+        example = lines[number + 2].strip().removeprefix("e.g. ")
+        paragraphs.append(f".TP\n\\fB{roff_text(form)}\\fR    {roff_text(symbol)}\n{roff_text(what[:1].upper() + what[1:])}.\n"
+                          f".RS 11\n.EX\n{roff_text(example)}\n.EE\n.RE\n")
+    return "".join(paragraphs)
+
+
 def filled(page, relsh):
     help_text = run(relsh, "--help")
     options = entries(help_text, "-")
@@ -125,6 +153,8 @@ def filled(page, relsh):
     page = block.sub(lambda _: commands, page)
     page = page.replace("@OPTIONS@\n", "".join(tagged_paragraph(*pair) for pair in options))
     page = page.replace("@EXIT_STATUS@\n", exit_status(help_text))
+    page = page.replace("@STATEMENT_EXAMPLES@\n", statement_examples(run(relsh, "-c", ".help")))
+    page = page.replace("@OPERATORS@\n", operators(run(relsh, "-c", ".help operators")))
     return page.replace("@VERSION@", run(relsh, "--version").split()[-1])
 
 

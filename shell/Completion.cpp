@@ -1,8 +1,10 @@
 #include "shell/Completion.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "language/DispatcherDiagnostics.h"
+#include "plan/OperatorTable.h"
 #include "language/WhiteSpace.h"
 #include "shell/DotCommands.h"
 #include "storage/DisplayForm.h"
@@ -11,11 +13,18 @@ namespace {
 // The words that statements use after their first one.
 constexpr std::string_view kStatementParts[] = {"TABLE", "INTO", "VALUES", "FROM", "RELATION", "PRIMARY",
                                                 "KEY",   "SET",  "WHERE",  "INTEGER", "VARCHAR("};
-constexpr std::string_view kOperatorWords[] = {"select", "project", "rename"};
-// The operator words of the extended language.
-constexpr std::string_view kExtendedWords[] = {"intersect", "join", "semijoin", "antijoin", "divide",
-                                               "group",     "sort", "distinct", "count",    "sum",
-                                               "min",       "max",  "avg",      "as",       "desc"};
+// The plain language's operator words; the relsh language's are the
+// operator table's (plan/OperatorTable.h).
+constexpr std::string_view kPlainOperatorWords[] = {"select", "project", "rename"};
+// The words inside the relsh language's forms.
+constexpr std::string_view kFormWords[] = {"count", "sum", "min", "max", "avg", "as", "desc"};
+
+// The operator words of the table that are words (not + - *).
+void addOperatorWords(std::vector<std::string>& candidates) {
+  for (const OperatorInfo& row : operatorTable()) {
+    if (std::isalpha(static_cast<unsigned char>(row.word.front()))) candidates.emplace_back(row.word);
+  }
+}
 constexpr std::string_view kModes[] = {"columns", "table", "csv", "tsv", "json", "markdown"};
 constexpr std::string_view kSwitches[] = {"on", "off"};
 
@@ -54,7 +63,7 @@ void addCommandArguments(std::string_view command, const DBEngine& engine, std::
   if (command == ".help") {
     for (const DotCommand& each : dotCommands()) candidates.emplace_back(each.name);
     addAll(statementWords(), candidates);
-    addAll(kOperatorWords, candidates);
+    addOperatorWords(candidates);
   }
 }
 
@@ -66,8 +75,12 @@ void addStatementWords(const std::vector<std::string_view>& words, const DBEngin
     return;
   }
   addAll(kStatementParts, candidates);
-  addAll(kOperatorWords, candidates);
-  if (engine.settings().extensions) addAll(kExtendedWords, candidates);
+  if (engine.settings().extensions) {
+    addOperatorWords(candidates);
+    addAll(kFormWords, candidates);
+  } else {
+    addAll(kPlainOperatorWords, candidates);
+  }
   addCatalogue(engine, candidates);
 }
 }  // namespace

@@ -113,7 +113,8 @@ inline std::string runTime(double real, double user, double system) {
 }
 
 // The shell's own commands: one help line each, the form and what it does.
-inline constexpr std::string_view kHelpHelp = ".help [TOPIC]        this help; TOPIC is a statement, an operator or a command";
+inline constexpr std::string_view kHelpHelp =
+    ".help [TOPIC]        this help; TOPIC is a statement, an operator (word or symbol), a command or operators";
 inline constexpr std::string_view kHelpTables = ".tables              every relation: its name, columns and rows";
 inline constexpr std::string_view kHelpSchema = ".schema [NAME]       the CREATE TABLE line that rebuilds NAME (every relation without NAME)";
 inline constexpr std::string_view kHelpMode = ".mode MODE           how SHOW prints: columns, table, csv, tsv, json or markdown";
@@ -133,31 +134,38 @@ struct HelpEntry {
   std::string_view topic;  // the word that .help TOPIC takes
   std::string_view text;   // the lines shown, each ending in a line feed
 };
+// Each example runs, in this order, without an error or a warning (a test
+// runs them).
 inline constexpr HelpEntry kStatementHelp[] = {
-    {"CREATE", "  CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) PRIMARY KEY ( id ) ;\n"},
-    {"INSERT", "  INSERT INTO P VALUES FROM ( 1 , \"Ann\" ) ;\n"
-               "  INSERT INTO P VALUES FROM RELATION select ( id > 1 ) Q ;\n"},
-    {"UPDATE", "  UPDATE P SET ( name = \"Bo\" ) WHERE ( id == 2 ) ;\n"},
-    {"DELETE", "  DELETE FROM P WHERE ( id == 2 ) ;\n"},
-    {"SHOW", "  SHOW P ;    SHOW select ( id > 1 ) P ;\n"},
-    {"<-", "  R <- project ( name ) P ;    (a query: stores the value as R)\n"},
-    {"SAVE", "  SAVE mydb ;    (writes mydb.txt: the statements that rebuild every relation)\n"},
-    {"OPEN", "  OPEN mydb ;    (runs the statements of mydb.txt)\n"},
-    {"CLOSE", "  CLOSE P ;    (removes P)\n"},
+    {"CREATE", "  CREATE TABLE Pets ( name VARCHAR(10) , kind VARCHAR(5) , age INTEGER ) PRIMARY KEY ( name ) ;\n"
+               "  CREATE TABLE Strays ( name VARCHAR(10) , kind VARCHAR(5) , age INTEGER ) ;\n"},
+    {"INSERT", "  INSERT INTO Pets VALUES FROM ( \"Rex\" , \"dog\" , 3 ) ;\n"
+               "  INSERT INTO Pets VALUES FROM RELATION select ( kind == \"cat\" ) Strays ;\n"},
+    {"UPDATE", "  UPDATE Pets SET ( age = 4 ) WHERE name == \"Rex\" ;    (without WHERE: every row)\n"},
+    {"DELETE", "  DELETE FROM Pets WHERE age > 10 || kind == \"fish\" ;    (without WHERE: every row)\n"},
+    {"SHOW", "  SHOW Pets ;    SHOW project ( name ) select ( age >= 2 ) Pets ;\n"},
+    {"<-", "  Old <- select ( age > 2 ) Pets ;    (a query: stores the value as Old, in place of an Old)\n"},
+    {"SAVE", "  SAVE pets ;    (writes pets.txt: the statements that ran and rebuild every relation)\n"},
+    {"CLOSE", "  CLOSE Pets ;    CLOSE Strays ;    (removes the relation)\n"},
+    {"OPEN", "  OPEN pets ;    (runs the statements of pets.txt)\n"},
     {"EXIT", "  EXIT ;\n"},
 };
-inline constexpr HelpEntry kOperatorHelp[] = {
-    {"select", "  select ( id > 1 && name == \"Ann\" ) P    rows that satisfy the condition (== != < > <= >= && ||)\n"},
-    {"project", "  project ( id , name ) P    the named columns\n"},
-    {"rename", "  rename ( key , label ) P    the same rows, columns renamed in order\n"},
-    {"+", "  P + Q    union: rows of P, then rows of Q\n"},
-    {"-", "  P - Q    difference: rows of P that are not in Q\n"},
-    {"*", "  P * Q    cross product\n"},
-};
-inline constexpr std::string_view kHelpStatementsTitle = "Statements (each ends with a blank and ;):\n";
+inline constexpr std::string_view kHelpStatementsTitle =
+    "Statements (each ends with ; and may go on over several lines; -- begins a comment):\n";
 inline constexpr std::string_view kHelpOperatorsTitle =
-    "Operators (one per expression: write P + ( Q + R ), not P + Q + R):\n";
+    "Expressions: a relation's name, ( expression ), or a form below. A prefix form applies to the\n"
+    "term after it; * join semijoin antijoin divide bind tighter than intersect, intersect tighter\n"
+    "than + and -, each from the left. The symbols are synonyms of the words.\n";
+inline constexpr std::string_view kHelpConditions =
+    "Conditions: == != < <= > >= between columns, \"quoted values\" and integers; && binds before ||,\n"
+    "( ) group. INTEGER columns and integers compare as numbers, text columns and quoted values as bytes.\n";
 inline constexpr std::string_view kHelpCommandsTitle = "The shell's own commands (never saved):\n";
+// An operator's entry: its form and symbol, what it computes, an example.
+inline std::string helpOperator(std::string_view synopsis, std::string_view symbol, std::string_view help,
+                                std::string_view example) {
+  return "  " + std::string(synopsis) + "    " + std::string(symbol) + "\n      " + std::string(help) +
+         "\n      e.g. " + std::string(example) + "\n";
+}
 inline std::string helpCommandLine(std::string_view help) { return "  " + std::string(help) + "\n"; }
 
 // Answers of the shell's own commands (standard output).

@@ -57,7 +57,78 @@ def man_flags():
     return set().union(*(flags_of(tag) for tag in plain))
 
 
+def relsh_output(*arguments):
+    done = subprocess.run([RELSH, *arguments], capture_output=True, text=True)
+    return done.stdout
+
+
+def readme_table(header):
+    """The rows of the README's table under `header`, as lists of cells
+    (backquotes taken off, escaped bars made bars again)."""
+    with open(README, encoding="utf-8") as readme:
+        lines = readme.read().splitlines()
+    start = lines.index(header) + 2
+    rows = []
+    for line in lines[start:]:
+        if not line.startswith("|"):
+            break
+        cells = re.split(r"(?<!\\)\|", line)[1:-1]
+        rows.append([cell.strip().strip("`").replace("\\|", "|") for cell in cells])
+    return rows
+
+
+def help_operators():
+    """(form, symbol, what, example) of each operator `.help operators` lists."""
+    lines = relsh_output("-c", ".help operators").splitlines()
+    entries = []
+    for number, line in enumerate(lines):
+        if line.startswith("  ") and not line.startswith("   "):
+            form, _, symbol = line.strip().rpartition("    ")
+            entries.append([form, symbol, lines[number + 1].strip(), lines[number + 2].strip().removeprefix("e.g. ")])
+    return entries
+
+
+def help_statement_examples():
+    """The statements of `.help`'s first section, one per entry, in order
+    (an entry may hold several, four blanks apart, and a note in brackets)."""
+    section = relsh_output("-c", ".help").split("\n", 1)[1].split("\nExpressions:", 1)[0]
+    statements = []
+    for line in section.splitlines():
+        for part in line.strip().split("    "):
+            if part and not part.startswith("("):
+                statements.append(part)
+    return statements
+
+
 class DocumentationTest(unittest.TestCase):
+    def test_readme_operators_are_the_operator_table(self):
+        self.assertEqual(readme_table("| form | symbol | what it computes | example |"), help_operators())
+
+    def test_readme_statements_are_the_help_examples(self):
+        examples = help_statement_examples()
+        for _, example in readme_table("| statement | example |"):
+            self.assertIn(example, examples)
+
+    def test_every_example_runs_without_an_error_or_a_warning(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            statements = [s for s in help_statement_examples() if s != "EXIT ;"]
+            done = subprocess.run([RELSH, *sum((["-c", s] for s in statements), [])], cwd=folder,
+                                  capture_output=True, text=True)
+            self.assertEqual((done.stderr, done.returncode), ("", 0), statements)
+            for _, _, _, example in help_operators():
+                with self.subTest(example=example):
+                    done = subprocess.run([RELSH, "--sample", "-c", "SHOW " + example + " ;"], cwd=folder,
+                                          capture_output=True, text=True)
+                    self.assertEqual((done.stderr, done.returncode), ("", 0))
+
+    def test_help_on_each_operator_word_and_symbol(self):
+        for form, symbol, what, _ in help_operators():
+            word = form.split()[0] if form.split()[0] != "R" else form.split()[1]
+            for topic in (word, symbol):
+                with self.subTest(topic=topic):
+                    self.assertIn(what, relsh_output("-c", ".help " + topic))
+
     def test_readme_help_and_manual_list_the_same_options(self):
         listed = help_flags()
         self.assertIn("-c", listed)
