@@ -5,7 +5,8 @@
 
 The layers, lowest first: storage, engine, language, shell. A file may
 include headers of its own layer and of the layers below it; the SQL
-translation (sql/) sits beside the language and may include it. Every
+translation (sql/) sits beside the language and may include it, and the
+Python bindings (python/) sit beside the SQL translation. Every
 violation is printed as FILE:LINE: the include line.
 """
 
@@ -19,6 +20,7 @@ ALLOWED = {
     "engine": {"storage", "engine"},
     "language": {"storage", "engine", "language"},
     "sql": {"storage", "engine", "language", "sql"},
+    "python": {"storage", "engine", "language", "sql", "python"},
     "shell": {"storage", "engine", "language", "sql", "shell"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
