@@ -104,7 +104,10 @@ bool Session::runLine(const std::string& line, RunOutcome& outcome) {
     collected.report({Severity::Error, 0, text.empty() ? std::string(msg::kStatementFailed) : text});
   }
   for (SourcedDiagnostic& diagnostic : collected.take()) outcome.diagnostics.push_back(std::move(diagnostic));
-  for (RelationSnapshot& relation : shown) outcome.shown.push_back(std::move(relation));
+  // A failed statement changed nothing, and what it showed is no result.
+  if (!outcome.failed) {
+    for (RelationSnapshot& relation : shown) outcome.shown.push_back(std::move(relation));
+  }
   shown.clear();
   return !outcome.failed && !outcome.exited;
 }
