@@ -28,6 +28,18 @@ std::optional<std::int64_t> canonicalInteger(std::string_view text) {
   return value;
 }
 
+// A decimal number as decimal.Decimal reads it exactly: "-12.50", "7".
+bool isDecimalText(std::string_view text) {
+  std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  std::size_t point = digits.find('.');
+  std::string_view whole = digits.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : digits.substr(point + 1);
+  auto allDigits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return allDigits(whole) && allDigits(fraction);
+}
+
 PyObject* newText(std::string_view text) {
   return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
 }
@@ -49,7 +61,8 @@ py::object CellValues::cell(std::size_t column, int row) const {
       if (std::optional<std::int64_t> integer = canonicalInteger(value)) return py::int_(*integer);
       return text(value);
     case CellKind::Decimal:
-      return decimal(text(value));
+      if (isDecimalText(value)) return decimal(text(value));
+      return text(value);
     case CellKind::Text:
       return text(value);
   }

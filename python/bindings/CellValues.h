@@ -1,7 +1,7 @@
 #pragma once
 // A relation's cells as Python values: an INTEGER cell that is the canonical
-// print of a 64-bit integer is an int, a DECIMAL cell a decimal.Decimal, and
-// every other cell a str (bytes that are not UTF-8 kept by surrogateescape).
+// print of a 64-bit integer is an int, a DECIMAL cell that is a decimal number
+// a decimal.Decimal, and every other cell a str (bytes that are not UTF-8 kept by surrogateescape).
 // Requires the interpreter's lock.
 
 #include <pybind11/pybind11.h>
