@@ -1,7 +1,7 @@
 # The Python module (python/), when it is built: every tests/python/test_*.py
 # under pytest with the interpreter the module is for, the build folder's copy
 # of the package first on its path; the example notebook run in a real kernel;
-# and the package as `cmake --install` lays it out.
+# the package as `cmake --install` lays it out; and `pip install ./python`.
 if(TARGET relsh_python)
   set(RELSH_PYTHON_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/python)
   set(RELSH_PYTHON_TEST_ENVIRONMENT "PYTHONPATH=${PROJECT_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
@@ -23,4 +23,7 @@ if(TARGET relsh_python)
   add_test(NAME python.cmake_install
     COMMAND bash ${RELSH_PYTHON_TESTS}/install_test.sh ${PROJECT_BINARY_DIR} ${RELSH_PYTHON_EXECUTABLE}
             ${RELSH_PYTHON_INSTALL_DIR})
+
+  add_test(NAME python.pip_install
+    COMMAND bash ${RELSH_PYTHON_TESTS}/pip_install_test.sh ${PROJECT_SOURCE_DIR} ${RELSH_PYTHON_EXECUTABLE})
 endif()
