@@ -158,6 +158,7 @@ std::optional<TextOutcome> Session::toSql(const std::string& text, const std::st
   std::optional<Dialect> dialect = dialectName == "portable" ? portableDialect() : dialectNamed(dialectName);
   if (!dialect) return std::nullopt;
   std::lock_guard<std::mutex> hold(busy);
+  OutputCapture output;  // the translator runs statements, which may write
   SqlTranslator translator(*dialect, engine.settings().extensions);
   translator.adoptCatalogue(engine);
   TextOutcome outcome;
