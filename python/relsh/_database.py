@@ -113,7 +113,8 @@ class Database:
                 refuse(_messages.COMMAND_USAGE.format(usage=form))
 
         if command == ".explain":
-            results.append(self._explain(rest, source, number, line, rest_at, results))
+            offset = len(line[:rest_at].encode("utf-8", "surrogateescape"))  # columns count bytes
+            results.append(self._explain(rest, source, number, line, offset, results))
         elif command == ".sql":
             results.append(self._to_sql(rest, "portable", results))
         elif command == ".maxrows":

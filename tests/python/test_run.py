@@ -54,6 +54,16 @@ def test_failed_statements_change_nothing_and_show_nothing(db, text):
     assert db["People"].rows() == before and db.names() == ["People"]
 
 
+def test_nothing_reaches_the_process_standard_output_or_error(db, capfd):
+    db.run("SHOW People ;\nSHOW select ( town == Oslo ) People ;\n.explain People ;")
+    with pytest.raises(relsh.Error):
+        db.run("FROB ;")
+    with pytest.raises(relsh.Error):
+        db.run("SHOW People")
+    db.to_sql("SHOW People ;")
+    assert capfd.readouterr() == ("", "")
+
+
 def test_exit_ends_the_text_but_not_the_process(db):
     results = db.run("SHOW People ;\nEXIT ;\nSHOW People ;")
     assert len(results) == 1
@@ -82,6 +92,10 @@ def test_shell_commands_among_statements(db):
         db.run("SHOW People ;\n  .frob", source="cell")
     [diagnostic] = raised.value.diagnostics
     assert (diagnostic.line, diagnostic.column) == (2, 3) and ".frob" in diagnostic.text
+    with pytest.raises(relsh.Error) as raised:
+        db.run('.explain select ( town == "Ø" ) Nobody ;', source="cell")
+    [diagnostic] = raised.value.diagnostics
+    assert diagnostic.column == len('.explain select ( town == "Ø" ) '.encode()) + 1  # a byte column of the line
 
 
 def test_statements_run_without_the_interpreter_lock():
