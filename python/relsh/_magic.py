@@ -57,7 +57,7 @@ def _options(line: str) -> Tuple[Optional[str], bool, str]:
             if not name:
                 raise UsageError(_messages.DATABASE_OPTION)
         else:
-            raise UsageError(f"%relsh: unknown option {word}")
+            raise UsageError(_messages.UNKNOWN_OPTION.format(option=word))
     return name, sample, rest
 
 
@@ -90,7 +90,7 @@ class RelshMagics(Magics):
         """Runs the cell's statements: %%relsh [--db NAME] [--sample]"""
         name, sample, rest = _options(line)
         if rest:
-            raise UsageError(f"%%relsh: unexpected {rest!r} after the options")
+            raise UsageError(_messages.AFTER_OPTIONS.format(rest=rest))
         return self._run(self.database(name, sample), cell, "cell")
 
     @line_magic("relsh")

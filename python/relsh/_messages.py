@@ -10,5 +10,6 @@ ROWS_NEEDS_COLUMNS = "rows need column names: give columns=[...] or rows as dict
 ROW_WIDTH = "row {row} has {width} values for {columns} columns"
 ROWS_LEFT_OUT = "{shown} of {rows} rows shown ({left} more; .maxrows {maxrows})"
 NO_PANDAS = "to_pandas needs pandas (Debian: python3-pandas)"
-STATEMENT_FAILED = "the statement failed"
 DATABASE_OPTION = "--db takes the name of a database"
+UNKNOWN_OPTION = "%relsh: unknown option {option}; the options are --db NAME and --sample"
+AFTER_OPTIONS = "%%relsh: {rest!r} after the options; the statements go on the lines below"

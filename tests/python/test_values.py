@@ -1,8 +1,9 @@
 """Cells as Python values, relations as data frames, tables and text."""
 
 import decimal
+import subprocess
+import sys
 
-import pandas
 import pytest
 
 import relsh
@@ -86,3 +87,15 @@ def test_html_and_markdown_escape_and_cut_at_maxrows(db):
 def test_relations_compare_by_columns_and_rows(db):
     [first, second] = db.run("SHOW People ;\nSHOW People ;")
     assert first == second and first != db.run("SHOW project ( id ) People ;")[0]
+
+
+def test_pandas_and_numpy_are_imported_only_by_to_pandas():
+    script = (
+        "import sys, relsh\n"
+        "db = relsh.Database(sample=True)\n"
+        "rows = [row for row in db.run('SHOW Food ;')[0]] + [db['Food']._repr_html_()]\n"
+        "assert not {'pandas', 'numpy'} & set(sys.modules), sorted({'pandas', 'numpy'} & set(sys.modules))\n"
+        "db['Food'].to_pandas()\n"
+        "assert 'pandas' in sys.modules\n"
+    )
+    subprocess.run([sys.executable, "-c", script], check=True)
