@@ -104,72 +104,46 @@ void defineRelation(py::module_& module) {
       .def("column_arrays", [](const RelationHandle& handle) { return CellValues(*handle.relation).columns(); });
 }
 
+// Runs `work` (which touches no Python object) without the interpreter's lock.
+template <typename Work>
+auto released(const Work& work) {
+  py::gil_scoped_release release;
+  return work();
+}
+
 void defineSession(py::module_& module) {
+  using std::string;
   py::class_<Session>(module, "Session")
       .def(py::init<bool>(), py::arg("sample") = false)
-      .def("run", [](Session& self, const std::string& text, const std::string& source, std::size_t firstLine) {
-        RunOutcome outcome;
-        {
-          py::gil_scoped_release release;
-          outcome = self.run(text, source, firstLine);
-        }
-        return py::make_tuple(handles(outcome.shown), diagnosticTuples(outcome.diagnostics), outcome.failed, outcome.exited);
+      .def("run", [](Session& self, const string& text, const string& source, std::size_t firstLine) {
+        RunOutcome outcome = released([&] { return self.run(text, source, firstLine); });
+        return py::make_tuple(handles(outcome.shown), diagnosticTuples(outcome.diagnostics), outcome.failed,
+                              outcome.exited);
       })
-      .def("relation", [](Session& self, const std::string& name) -> py::object {
-        RelationSnapshot relation;
-        {
-          py::gil_scoped_release release;
-          relation = self.relation(name);
-        }
+      .def("relation", [](Session& self, const string& name) -> py::object {
+        RelationSnapshot relation = released([&] { return self.relation(name); });
         if (!relation) return py::none();
         return py::cast(RelationHandle{relation});
       })
-      .def("relation_names", [](Session& self) {
-        py::gil_scoped_release release;
-        return self.relationNames();
+      .def("relation_names", [](Session& self) { return released([&] { return self.relationNames(); }); })
+      .def("explain", [](Session& self, const string& expression) {
+        return textTuple(released([&] { return self.explain(expression); }));
       })
-      .def("explain", [](Session& self, const std::string& expression) {
-        TextOutcome outcome;
-        {
-          py::gil_scoped_release release;
-          outcome = self.explain(expression);
-        }
-        return textTuple(outcome);
-      })
-      .def("to_sql", [](Session& self, const std::string& text, const std::string& dialect) -> py::object {
-        std::optional<TextOutcome> outcome;
-        {
-          py::gil_scoped_release release;
-          outcome = self.toSql(text, dialect);
-        }
+      .def("to_sql", [](Session& self, const string& text, const string& dialect) -> py::object {
+        std::optional<TextOutcome> outcome = released([&] { return self.toSql(text, dialect); });
         if (!outcome) return py::none();
         return textTuple(*outcome);
       })
-      .def("import_file", [](Session& self, const std::string& file, const std::string& relation, const std::string& key) {
-        ImportSummary summary;
-        {
-          py::gil_scoped_release release;
-          summary = self.importFile(file, relation, key);
-        }
-        return importTuple(summary);
+      .def("import_file", [](Session& self, const string& file, const string& relation, const string& key) {
+        return importTuple(released([&] { return self.importFile(file, relation, key); }));
       })
-      .def("import_bytes", [](Session& self, const py::bytes& data, const std::string& file, const std::string& relation,
-                              const std::string& key) {
+      .def("import_bytes", [](Session& self, const py::bytes& data, const string& file, const string& relation,
+                              const string& key) {
         std::string bytes = data;
-        ImportSummary summary;
-        {
-          py::gil_scoped_release release;
-          summary = self.importBytes(bytes, file, relation, key);
-        }
-        return importTuple(summary);
+        return importTuple(released([&] { return self.importBytes(bytes, file, relation, key); }));
       })
-      .def("export", [](Session& self, const std::string& relation, const std::string& file) {
-        ImportSummary summary;
-        {
-          py::gil_scoped_release release;
-          summary = self.exportRelation(relation, file);
-        }
-        return importTuple(summary);
+      .def("export", [](Session& self, const string& relation, const string& file) {
+        return importTuple(released([&] { return self.exportRelation(relation, file); }));
       });
 }
 }  // namespace

@@ -78,4 +78,5 @@ class Relation:
 
     def __repr__(self) -> str:
         columns = ", ".join(f"{name} {kind}" for name, kind in self.columns)
-        return f"<Relation {self.name} ({columns}), {len(self)} rows>"
+        rows = len(self)
+        return f"<Relation {self.name} ({columns}), {rows} {'row' if rows == 1 else 'rows'}>"
