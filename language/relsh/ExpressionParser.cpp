@@ -18,9 +18,10 @@ const OperatorInfo* infixAt(const TokenCursor& cursor) {
 }
 
 // The tokens from `begin` to the cursor, between single blanks: a form's
-// label for EXPLAIN, its words in the table's spelling.
+// label for EXPLAIN, a prefix form's word in the table's spelling, an infix
+// operator's name ("union" for +).
 std::string labelOf(const TokenCursor& cursor, std::size_t begin, const OperatorInfo& info) {
-  std::string label(info.word);
+  std::string label(info.shape == OperatorShape::Infix ? info.name : info.word);
   for (std::size_t i = begin + 1; i < cursor.at; ++i) {
     const LexToken& token = cursor.tokens[i];
     label += ' ';

@@ -7,12 +7,12 @@
 #include "plan/Executor.h"
 #include "plan/PlanExplain.h"
 
-void runExplain(std::string_view line, DBEngine& engine) {
+void runExplain(std::string_view line, DBEngine& engine, std::size_t skipped) {
   StatementRun run{engine, line};
   Lexed lexed = lex(line);
   for (const LexError& error : lexed.errors) run.error(error.span, error.text);
   if (run.failed) return;
-  TokenCursor cursor{lexed.tokens, 1, {}, 0};  // after the command's own word
+  TokenCursor cursor{lexed.tokens, skipped, {}, 0};
   std::unique_ptr<SyntaxNode> tree = parseExpression(cursor);
   if (tree && !cursor.takeSymbol(";") && cursor.peek().kind != TokenKind::End) cursor.expected(";");
   if (tree && cursor.errors.empty() && cursor.peek().kind != TokenKind::End) cursor.expected("the end of the line");

@@ -42,9 +42,10 @@ void runSave(const Statement& statement, StatementRun& run);
 void runClose(const Statement& statement, StatementRun& run);
 void runExit(const Statement& statement, StatementRun& run);
 
-// `.explain EXPRESSION ;` (the whole line, its first word the command's):
-// runs the expression and prints its plan with each node's rows and time.
-void runExplain(std::string_view line, DBEngine& engine);
+// `.explain EXPRESSION ;` (the whole line, its first `skipped` tokens the
+// command's own): runs the expression and prints its plan with each node's
+// rows and time.
+void runExplain(std::string_view line, DBEngine& engine, std::size_t skipped = 1);
 
 // The stored relation named `name`, or null with the error reported.
 Relation* storedRelation(const SyntaxWord& name, StatementRun& run);

@@ -5,7 +5,8 @@
 
 The layers, lowest first: storage, engine, plan, language, shell. A file may
 include headers of its own layer and of the layers below it; the SQL
-translation (sql/) sits beside the language and may include it. Every
+translation (sql/) sits beside the language and may include it, and the
+Python bindings (python/) sit beside the SQL translation. Every
 violation is printed as FILE:LINE: the include line.
 """
 
@@ -20,6 +21,7 @@ ALLOWED = {
     "plan": {"storage", "engine", "plan"},
     "language": {"storage", "engine", "plan", "language"},
     "sql": {"storage", "engine", "plan", "language", "sql"},
+    "python": {"storage", "engine", "plan", "language", "sql", "python"},
     "shell": {"storage", "engine", "plan", "language", "sql", "shell"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
