@@ -2,6 +2,7 @@
 // and checked for kind, so that evaluation never meets a comparison it cannot
 // make. INTEGER columns and integer literals compare as numbers, text columns
 // and quoted values as bytes; the two kinds never meet.
+#include <algorithm>
 #include <charconv>
 
 #include "plan/Binder.h"
@@ -53,6 +54,11 @@ std::optional<Side> sideOf(const SyntaxValue& value, const SyntaxValue& other,
     case SyntaxValue::Kind::Name:
       for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].getName() != value.text) continue;
+        if (std::count_if(columns.begin() + static_cast<std::ptrdiff_t>(i) + 1, columns.end(),
+                          [&](const Attribute& other) { return other.getName() == value.text; }) > 0) {
+          errors.push_back({value.span, msg::columnNamedByTwo(value.text)});
+          return std::nullopt;
+        }
         side.operand.kind = BoundOperand::Kind::Column;
         side.operand.column = i;
         side.column = &columns[i];

@@ -44,11 +44,19 @@ std::vector<Attribute> withoutCells(const Relation& relation) { return relation.
 
 std::string labelOf(const SyntaxNode& tree) { return tree.label.empty() ? tree.name.text : tree.label; }
 
+// A name that two columns bear (after a product) names neither.
 std::optional<std::size_t> Binder::column(const SyntaxWord& word,
                                           const std::vector<Attribute>& columns) {
+  std::optional<std::size_t> found;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].getName() == word.text) return i;
+    if (columns[i].getName() != word.text) continue;
+    if (found) {
+      fail(word.span, msg::columnNamedByTwo(word.text));
+      return std::nullopt;
+    }
+    found = i;
   }
+  if (found) return found;
   std::vector<std::string> names = namesOf(columns);
   fail(word.span, msg::noColumn(word.text, closestName(word.text, names), columnList(columns)));
   return std::nullopt;

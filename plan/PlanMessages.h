@@ -26,6 +26,9 @@ inline std::string noColumn(std::string_view name, std::string_view suggestion,
 inline std::string columnNamedTwice(std::string_view name) {
   return "column " + std::string(name) + " is named twice";
 }
+inline std::string columnNamedByTwo(std::string_view name) {
+  return std::string(name) + " names two columns here: rename one of them first";
+}
 inline std::string ambiguousColumn(std::string_view name) {
   return std::string(name) + " names a column of both operands: rename one of them first";
 }

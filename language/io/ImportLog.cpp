@@ -84,9 +84,11 @@ std::string createTableLine(const Relation& relation) {
   std::string keys;
   for (const Attribute& column : relation.getAttributes()) {
     if (&column != &relation.getAttributes().front()) line += kSeparator;
-    // CREATE TABLE reads a type as its text before "(" and the size after it.
-    std::string type = column.getType() == "INTEGER" ? "INTEGER"
-                                                     : column.getType() + "(" + std::to_string(column.getTypeSize()) + ")";
+    // CREATE TABLE reads a type as its text before "(" and the size after it;
+    // a type whose text holds its size already (the sample's) stands as it is.
+    const std::string& written = column.getType();
+    bool sized = written == "INTEGER" || written.find('(') != std::string::npos;
+    std::string type = sized ? written : written + "(" + std::to_string(column.getTypeSize()) + ")";
     line += column.getName() + " " + type;
     if (column.isKey()) keys += (keys.empty() ? "" : " , ") + column.getName();
   }
