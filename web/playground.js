@@ -1,12 +1,14 @@
-// The relsh playground: the page around the engine's WebAssembly module.
-// Every line goes to the module, which answers with a record of what it did
-// (see web/WebSession.cpp); this script only draws records and keeps the
-// page's own state: the prompt's history, the editor, and the files that
-// SAVE and .export write, which live in the browser's IndexedDB.
+// The relsh playground: the page around the engine, which runs in a worker
+// (engine-worker.js) so that neither a long statement nor a long script ever
+// stops the page. Every statement goes to the worker, which answers with a
+// record of what it did (see web/WebSession.cpp); this script draws the
+// records as a notebook (each statement with its result under it) and keeps
+// the page's own state: the prompt's history, the editor, the catalogue it
+// last saw, and the state a new worker starts from after Stop.
 "use strict";
 
-const FILES_DIR = "/relsh";    // the engine's working directory, kept in IndexedDB
 const TEXT_LINES_SHOWN = 2000; // a longer text output is cut, saying how much was left out
+const DRAW_BUDGET_MS = 8;      // drawing records takes at most this much of a frame
 
 const page = {
   log: document.getElementById("log"),
@@ -15,19 +17,138 @@ const page = {
   relations: document.getElementById("relations"),
   files: document.getElementById("files"),
   view: document.getElementById("view"),
+  progress: document.getElementById("progress"),
+  progressText: document.getElementById("progress-text"),
+  progressBar: document.getElementById("progress-bar"),
+  sqlToggle: document.getElementById("sql-toggle"),
+  sqlDialect: document.getElementById("sql-dialect"),
 };
 
-let relsh = null;     // the module
-let session = 0;      // the engine session's handle
-let runLineNative = null;
 const typedLines = []; // the prompt's history, oldest first
 let historyIndex = 0;
+let colouring = null;
 
 function element(tag, className, text) {
   const node = document.createElement(tag);
   if (className) node.className = className;
   if (text !== undefined) node.textContent = text;
   return node;
+}
+
+function rowsText(count) {
+  return count === 1 ? "1 row" : `${count} rows`;
+}
+
+// ---- the engine's worker ---------------------------------------------------------
+
+// The worker, the runs it has not finished, and what a new worker needs to
+// go on where this one stood: the session's kind, the statements that rebuild
+// its relations (as SAVE writes them) and its shell settings.
+const engine = {
+  worker: null,
+  nextId: 1,
+  runs: new Map(),  // id -> {onRecords, onDone, total, done}
+  sample: true,
+  snapshot: null,
+  settings: [],
+  onReady: null,
+};
+
+function startWorker(sample, restore, onReady) {
+  engine.worker?.terminate();
+  engine.worker = new Worker("engine-worker.js");
+  engine.worker.onmessage = (event) => receive(event.data);
+  engine.worker.onerror = (event) => {
+    event.preventDefault();
+    drawNote(`The engine could not start: ${event.message ?? "no worker"}.`);
+  };
+  engine.sample = sample;
+  engine.snapshot = restore?.snapshot ?? null;
+  engine.settings = restore?.settings ?? [];
+  engine.onReady = onReady;
+  engine.worker.postMessage({ type: "start", sample, tableView: tableView(), restore: restore ?? null });
+}
+
+// A fresh session in the running worker (after the runs sent before it).
+function newSession(sample, onReady) {
+  engine.sample = sample;
+  engine.snapshot = null;
+  engine.settings = [];
+  engine.onReady = onReady;
+  engine.worker.postMessage({ type: "start", sample, tableView: tableView(), restore: null });
+}
+
+function tableView() {
+  return page.view.value === "tables";
+}
+
+function receive(message) {
+  if (message.type === "ready") {
+    CodeEditor.setVocabulary(message.words);
+    drawRelations(message.relations);
+    drawFiles(message.files);
+    engine.settings = message.settings;
+    const onReady = engine.onReady;
+    engine.onReady = null;
+    onReady?.();
+  } else if (message.type === "records") {
+    const run = engine.runs.get(message.id);
+    run.done = message.done;
+    run.onRecords(message.records, message.from);
+    showProgress();
+  } else if (message.type === "done") {
+    const run = engine.runs.get(message.id);
+    engine.runs.delete(message.id);
+    if (message.snapshot !== null) engine.snapshot = message.snapshot;
+    engine.settings = message.settings;
+    drawFiles(message.files);
+    drawRelations(message.relations);
+    showProgress();
+    run.onDone();
+  } else if (message.type === "file") {
+    saveDownload(message.name, message.bytes);
+  }
+}
+
+// Sends statements to run; onRecords(records, from) gets them in batches as
+// they run, onDone() once all have run and their files are kept.
+function runStatements(statements, onRecords, onDone, options = {}) {
+  const id = engine.nextId++;
+  engine.runs.set(id, { onRecords, onDone, total: statements.length, done: 0, stopped: options.onStopped });
+  const sqlDialect = page.sqlToggle.checked && !options.quiet ? page.sqlDialect.value : null;
+  engine.worker.postMessage({ type: "run", id, statements, sqlDialect, quiet: options.quiet ?? false });
+  showProgress();
+  return id;
+}
+
+function showProgress() {
+  let total = 0;
+  let done = 0;
+  for (const run of engine.runs.values()) {
+    total += run.total;
+    done += run.done;
+  }
+  page.progress.hidden = engine.runs.size === 0;
+  page.progressText.textContent = total > 1 ? `running: ${done} of ${total} statements done` : "running…";
+  page.progressBar.value = total ? done / total : 0;
+}
+
+// Ends the running statement: the worker is ended, and a new one starts from
+// the state the last finished run left.
+function stop() {
+  const stopped = [...engine.runs.values()];
+  engine.runs.clear();
+  showProgress();
+  startWorker(engine.sample, { snapshot: engine.snapshot, settings: engine.settings }, () => {
+    drawNote("Stopped. The relations are as they were before the run that was stopped.");
+    bumpCounter("stops");
+  });
+  for (const run of stopped) run.stopped?.();
+}
+
+function bumpCounter(name) {
+  // Tests wait for these counts.
+  document.body.dataset[name] = String(Number(document.body.dataset[name] ?? 0) + 1);
 }
 
 // ---- drawing a record ------------------------------------------------------
@@ -52,28 +173,11 @@ function relationTable(relation) {
     });
   }
   const shown = relation.rows.length;
-  const count = relation.rowCount === 1 ? "1 row" : `${relation.rowCount} rows`;
+  const count = rowsText(relation.rowCount);
   const footer = element("p", "note", shown < relation.rowCount ? `${count}; the first ${shown} are shown` : count);
   const box = element("div", "relation");
   box.append(table, footer);
   return box;
-}
-
-// .explain prints one node a line, indented by two blanks per level: drawn as nested lists.
-function explainTree(text) {
-  const root = element("ul", "tree");
-  const stack = [{ depth: -1, list: root }];
-  for (const line of text.split("\n")) {
-    if (!line.trim()) continue;
-    const depth = line.length - line.trimStart().length;
-    while (stack.length > 1 && stack[stack.length - 1].depth >= depth) stack.pop();
-    const item = element("li", "", line.trim());
-    stack[stack.length - 1].list.appendChild(item);
-    const children = element("ul");
-    item.appendChild(children);
-    stack.push({ depth, list: children });
-  }
-  return root;
 }
 
 function textBlock(text, className) {
@@ -85,87 +189,253 @@ function textBlock(text, className) {
   return element("pre", className, text);
 }
 
-function drawRecord(statement, record) {
-  const entry = element("div", "entry");
-  entry.appendChild(element("div", "statement", statement));
-  const isExplain = /^\s*\.explain\b/.test(statement);
-  if (record.out) entry.appendChild(isExplain && !record.err ? explainTree(record.out) : textBlock(record.out, "out"));
-  for (const relation of record.shown) entry.appendChild(relationTable(relation));
+function isSilent(item) {
+  const { record, sql } = item;
+  return !record.out && !record.err && record.shown.length === 0 && !record.ended && !sql;
+}
+
+function resultParts(statement, record) {
+  const parts = [];
+  const explained = /^\s*\.explain\b/.test(statement) && !record.err ? planView(statement, record.out) : null;
+  if (explained) parts.push(explained);
+  else if (record.out) parts.push(textBlock(record.out, "out"));
+  for (const relation of record.shown) parts.push(relationTable(relation));
   if (record.err) {
-    const warningsOnly = !/: error: /.test(record.err) && /: warning: /.test(record.err);
-    entry.appendChild(textBlock(record.err, warningsOnly ? "err warning" : "err"));
+    const warningsOnly = !/: error: /.test(record.err) && /: (warning|note): /.test(record.err);
+    parts.push(textBlock(record.err, warningsOnly ? "err warning" : "err"));
   }
-  if (record.ended) entry.appendChild(element("p", "note", "EXIT: the session starts afresh."));
-  page.log.appendChild(entry);
+  if (record.ended) parts.push(element("p", "note", "EXIT: the session starts afresh."));
+  return parts;
+}
+
+// One statement and its result, folded away by a click on the statement.
+function entryFor(statement, record, sql) {
+  const entry = element("details", "entry");
+  entry.open = true;
+  entry.appendChild(element("summary", "statement", statement));
+  if (sql) entry.appendChild(element("pre", "sql", sql));
+  entry.append(...resultParts(statement, record));
+  return entry;
+}
+
+// Statements that printed nothing, side by side, drawn as one folded entry.
+function quietEntry() {
+  const entry = element("details", "entry quiet");
+  const summary = element("summary", "statement");
+  const list = element("pre", "quiet-statements");
+  entry.append(summary, list);
+  entry.count = 0;
+  entry.add = (statement) => {
+    entry.count += 1;
+    list.textContent += (entry.count > 1 ? "\n" : "") + statement;
+    summary.textContent = entry.count === 1 ? statement : `${entry.count} statements ran without output`;
+    entry.classList.toggle("single", entry.count === 1);
+  };
+  return entry;
+}
+
+function drawNote(text) {
+  page.log.appendChild(element("p", "note", text));
   page.log.scrollTop = page.log.scrollHeight;
 }
 
+// Draws the records of one run a frame's budget at a time, so that a script
+// of thousands of statements never holds the page.
+class RunDrawing {
+  constructor() {
+    this.pending = [];
+    this.quiet = null;
+    this.scheduled = false;
+    this.finished = null;
+  }
+
+  add(items) {
+    this.pending.push(...items);
+    this.schedule();
+  }
+
+  // `then` runs once every record given so far is drawn.
+  finish(then) {
+    this.finished = then;
+    this.schedule();
+  }
+
+  schedule() {
+    if (this.scheduled) return;
+    this.scheduled = true;
+    requestAnimationFrame(() => this.drawSome());
+  }
+
+  drawSome() {
+    this.scheduled = false;
+    const started = performance.now();
+    let drawn = 0;
+    while (drawn < this.pending.length && performance.now() - started < DRAW_BUDGET_MS) {
+      this.drawOne(this.pending[drawn]);
+      drawn += 1;
+    }
+    this.pending.splice(0, drawn);
+    page.log.scrollTop = page.log.scrollHeight;
+    if (this.pending.length) return this.schedule();
+    if (this.finished) {
+      const then = this.finished;
+      this.finished = null;
+      then();
+    }
+  }
+
+  drawOne(item) {
+    if (isSilent(item)) {
+      if (!this.quiet) {
+        this.quiet = quietEntry();
+        page.log.appendChild(this.quiet);
+      }
+      this.quiet.add(item.statement);
+      return;
+    }
+    this.quiet = null;
+    page.log.appendChild(entryFor(item.statement, item.record, item.sql));
+    if (item.onDrawn) item.onDrawn(item.record);
+  }
+}
+
+// ---- the plan of .explain ------------------------------------------------------
+
+let characterWidth = 8;
+
+// The drawn plan of an .explain statement, each node a click away from its
+// rows; null when the output is not a plan.
+function planView(statement, out) {
+  const plan = PlanTree.parse(out);
+  if (!plan) return null;
+  const command = /^\s*\.explain\b/.exec(statement);
+  PlanTree.attachSpans(plan, AlgebraSyntax.expressionTree(statement, command[0].length));
+  const box = element("div", "plan-view");
+  const result = element("div", "plan-result");
+  const drawing = PlanTree.draw(plan, characterWidth, (node, button) => {
+    for (const other of box.querySelectorAll(".plan-node.picked")) other.classList.remove("picked");
+    button.classList.add("picked");
+    showNodeRows(statement.slice(node.span[0], node.span[1]), node, result);
+  });
+  const scroller = element("div", "plan-scroller");
+  scroller.appendChild(drawing);
+  box.append(scroller, element("p", "note", "Click a node to see its rows."), result);
+  return box;
+}
+
+function showNodeRows(expression, node, result) {
+  const statement = `SHOW ${expression} ;`;
+  result.replaceChildren(element("p", "note", `${statement}  (running…)`));
+  runStatements([statement], (items) => {
+    for (const { record } of items) {
+      const heading = element("p", "plan-result-heading", `${node.label} — ${PlanTree.statsText(node)}`);
+      result.replaceChildren(heading, element("code", "", statement), ...resultParts(statement, record));
+    }
+  }, () => bumpCounter("nodesShown"));
+}
+
+// ---- running statements ----------------------------------------------------------
+
+// Diagnostics name their place as relsh:LINE:COLUMN and underline it with a
+// caret line: the span in the statement, as [from, to) offsets.
+// A caret alone marks the token that begins there.
+function diagnosedSpans(err, statement) {
+  const spans = [];
+  const tokens = AlgebraSyntax.tokenize(statement);
+  const lines = err.split("\n");
+  lines.forEach((line, index) => {
+    const match = /^relsh:\d+:(\d+): (error|warning):/.exec(line);
+    if (!match) return;
+    const from = Number(match[1]) - 1;
+    const caret = lines.slice(index + 1, index + 4).find((each) => /^\s*\^[~^]*\s*$/.test(each));
+    const length = caret ? caret.trim().length : 1;
+    const token = tokens.find((each) => each.start === from && each.kind !== "space");
+    spans.push([from, from + (length === 1 && token ? token.text.length : length)]);
+  });
+  return spans;
+}
+
+// Marks in the editor the spans that the diagnostics of a run from the editor named.
+function markDiagnostics(script, statements, items) {
+  const marks = [];
+  items.forEach((item, index) => {
+    if (!item.record.err) return;
+    const start = statements[index].start;
+    for (const [from, to] of diagnosedSpans(item.record.err, statements[index].text)) {
+      const offset = start + from;
+      const lineStart = script.lastIndexOf("\n", offset - 1) + 1;
+      const line = script.slice(0, offset).split("\n").length - 1;
+      marks.push({ line, from: offset - lineStart, to: offset - lineStart + (to - from) });
+    }
+  });
+  colouring.setMarks(marks);
+}
+
+// Runs a script: every statement, each drawn with its result under it.
+function runScript(script, options = {}) {
+  const statements = AlgebraSyntax.statements(script.replace(/\r\n?/g, "\n"));
+  const drawing = new RunDrawing();
+  const items = [];
+  runStatements(statements.map((each) => each.text), (records, from) => {
+    const batch = records.map((each, index) => ({ ...each, statement: statements[from + index].text }));
+    items.push(...batch);
+    drawing.add(batch);
+    followCatalogue(batch);
+  }, () => {
+    if (options.fromEditor && page.editor.value === script) markDiagnostics(script, statements, items);
+    drawing.finish(() => bumpCounter("scriptsRun"));
+  }, {
+    onStopped: () => drawing.finish(() => {
+      const next = statements[items.length];
+      const entry = element("p", "note stopped",
+        `Stopped after ${items.length} of ${statements.length} statements had reported` +
+        (next ? ` (next: ${next.text.slice(0, 80)})` : "") + "; what this run changed is undone.");
+      page.log.appendChild(entry);
+    }),
+  });
+}
+
 function drawRelations(relations) {
+  CodeEditor.setCatalogue(relations);
+  colouring?.refresh();
   page.relations.replaceChildren();
   for (const relation of relations) {
     const item = element("li");
     const button = element("button", "", relation.name);
     button.title = `SHOW ${relation.name} ;`;
-    button.addEventListener("click", () => runLine(`SHOW ${relation.name} ;`));
-    const rows = relation.rowCount === 1 ? "1 row" : `${relation.rowCount} rows`;
+    button.addEventListener("click", () => runScript(`SHOW ${relation.name} ;`));
     const columns = relation.columns.map((column) => `${column.name} ${column.type}`).join(", ");
-    item.append(button, " ", rows, element("span", "columns", columns));
+    item.append(button, " ", rowsText(relation.rowCount), element("span", "columns", columns));
     page.relations.appendChild(item);
   }
 }
 
-// ---- the files SAVE and .export write ----------------------------------------
-
-function persistFiles() {
-  return new Promise((resolve) => relsh.FS.syncfs(false, () => resolve()));
+// Every record carries the catalogue: the panel follows the last one drawn.
+function followCatalogue(items) {
+  const last = items[items.length - 1];
+  if (last) drawRelations(last.record.relations);
 }
 
-function drawFiles() {
+// ---- the files SAVE and .export write ----------------------------------------
+
+function drawFiles(names) {
   page.files.replaceChildren();
-  const names = relsh.FS.readdir(FILES_DIR).filter((name) => name !== "." && name !== "..");
-  for (const name of names.sort()) {
+  for (const name of names) {
     const button = element("button", "", name);
     button.title = `download ${name}`;
-    button.addEventListener("click", () => download(name));
+    button.addEventListener("click", () => engine.worker.postMessage({ type: "read", name }));
     const item = element("li");
     item.appendChild(button);
     page.files.appendChild(item);
   }
 }
 
-function download(name) {
-  const bytes = relsh.FS.readFile(`${FILES_DIR}/${name}`);
+function saveDownload(name, bytes) {
   const link = element("a");
   link.href = URL.createObjectURL(new Blob([bytes]));
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-}
-
-// ---- running lines -------------------------------------------------------------
-
-function runLine(statement) {
-  const record = JSON.parse(runLineNative(session, statement));
-  drawRecord(statement, record);
-  drawRelations(record.relations);
-  return record;
-}
-
-async function runLines(text) {
-  const lines = text.replace(/\r\n?/g, "\n").split("\n");
-  if (lines.length && lines[lines.length - 1] === "") lines.pop();
-  for (const statement of lines) runLine(statement);
-  await persistFiles();
-  drawFiles();
-  // Tests wait for this count: every script has run and its files are kept.
-  document.body.dataset.scriptsRun = String(Number(document.body.dataset.scriptsRun ?? 0) + 1);
-}
-
-function newSession(sample) {
-  if (session) relsh._relsh_free(session);
-  session = relsh._relsh_new(sample ? 1 : 0, page.view.value === "tables" ? 1 : 0);
-  page.log.replaceChildren(element("p", "note", sample ? "A new session with the sample relation Food." : "A new session."));
-  drawRelations(JSON.parse(relsh.UTF8ToString(relsh._relsh_relations(session))));
 }
 
 // ---- import -------------------------------------------------------------------------
@@ -179,8 +449,26 @@ function relationName(fileName) {
 
 async function importFile(file) {
   const fileName = file.name.replace(/[^A-Za-z0-9_.-]/g, "_");
-  relsh.FS.writeFile(`${FILES_DIR}/${fileName}`, new Uint8Array(await file.arrayBuffer()));
-  await runLines(`.import ${fileName} ${relationName(fileName)}`);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  engine.worker.postMessage({ type: "write", name: fileName, bytes }, [bytes.buffer]);
+  runScript(`.import ${fileName} ${relationName(fileName)}`);
+}
+
+// ---- examples --------------------------------------------------------------------
+
+function loadExample(key) {
+  const example = window.RELSH_DATASETS[key];
+  newSession(example.sample, () => {
+    page.log.replaceChildren(element("p", "note", `A new session: ${example.title}.`));
+    page.editor.value = example.script;
+    page.editor.dispatchEvent(new Event("input"));
+    if (!example.setup) return bumpCounter("examplesLoaded");
+    const statements = AlgebraSyntax.statements(example.setup).map((each) => each.text);
+    runStatements(statements, () => {}, () => {
+      drawNote(`${statements.length} statements made the example's relations; the editor holds its exercises.`);
+      bumpCounter("examplesLoaded");
+    }, { quiet: true });
+  });
 }
 
 // ---- the share link --------------------------------------------------------------
@@ -203,21 +491,60 @@ function restoreSharedScript() {
   try {
     page.editor.value = decodeScript(match[1]);
   } catch {
-    drawRecord("(share link)", { out: "", err: "the share link holds no readable script", shown: [], relations: [], ended: false });
+    drawNote("The share link holds no readable script.");
+  }
+}
+
+// ---- the palette -------------------------------------------------------------------
+
+// The operators by their textbook symbols: each inserts its form at the cursor.
+const PALETTE = [
+  ["σ", "select", "select ( ", " ) "], ["π", "project", "project ( ", " ) "], ["ρ", "rename", "rename ( ", " ) "],
+  ["γ", "group", "group ( ", " ) (  ) "], ["τ", "sort", "sort ( ", " ) "], ["δ", "distinct", "distinct ", ""],
+  ["∪", "+ (union)", " + ", ""], ["−", "- (difference)", " - ", ""], ["×", "* (product)", " * ", ""],
+  ["∩", "intersect", " intersect ", ""], ["⋈", "join", " join ", ""], ["⋉", "semijoin", " semijoin ", ""],
+  ["▷", "antijoin", " antijoin ", ""], ["÷", "divide", " divide ", ""],
+];
+
+let lastField = null;  // the editor or the prompt, whichever had the focus last
+
+function insertForm(before, after) {
+  const field = lastField ?? page.editor;
+  const start = field.selectionStart;
+  const text = field.value;
+  let opening = before;
+  if (opening.startsWith(" ") && (start === 0 || /\s/.test(text[start - 1]))) opening = opening.trimStart();
+  field.setRangeText(opening + after, start, field.selectionEnd, "end");
+  field.focus();
+  field.setSelectionRange(start + opening.length, start + opening.length);
+  field.dispatchEvent(new Event("input"));
+}
+
+function drawPalette() {
+  const palette = document.getElementById("palette");
+  for (const [symbol, word, before, after] of PALETTE) {
+    const button = element("button", "palette-key", symbol);
+    button.type = "button";
+    button.title = `${word}: inserts ${(before + after).trim()}`;
+    button.setAttribute("aria-label", word);
+    button.addEventListener("mousedown", (event) => event.preventDefault());  // the field keeps its cursor
+    button.addEventListener("click", () => insertForm(before, after));
+    palette.appendChild(button);
   }
 }
 
 // ---- wiring -------------------------------------------------------------------------
 
 function wirePrompt() {
-  document.getElementById("prompt").addEventListener("submit", async (event) => {
+  document.getElementById("prompt").addEventListener("submit", (event) => {
     event.preventDefault();
     const statement = page.line.value;
     if (statement.trim()) typedLines.push(statement);
     historyIndex = typedLines.length;
     page.line.value = "";
-    await runLines(statement);
+    runScript(statement);
   });
+  new CodeEditor.Completion(page.line, document.getElementById("completion"), false);
   page.line.addEventListener("keydown", (event) => {
     if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
     event.preventDefault();
@@ -227,25 +554,46 @@ function wirePrompt() {
   });
 }
 
-function wireButtons() {
-  document.getElementById("run").addEventListener("click", () => runLines(page.editor.value));
+function wireEditor() {
+  colouring = new CodeEditor.Colouring(page.editor, document.getElementById("editor-colours"));
+  new CodeEditor.Completion(page.editor, document.getElementById("completion"), true);
+  for (const field of [page.editor, page.line]) field.addEventListener("focus", () => { lastField = field; });
+  drawPalette();
+  const runEditor = () => runScript(page.editor.value, { fromEditor: true });
+  document.getElementById("run").addEventListener("click", runEditor);
   page.editor.addEventListener("keydown", (event) => {
     if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
-      runLines(page.editor.value);
+      runEditor();
     }
   });
+}
+
+function wireButtons() {
   document.getElementById("clear").addEventListener("click", () => page.log.replaceChildren());
-  document.getElementById("sample").addEventListener("click", () => newSession(true));
-  document.getElementById("tour").addEventListener("click", () => {
-    newSession(true);
-    page.editor.value = window.RELSH_TOUR;
-    runLines(page.editor.value);
+  document.getElementById("collapse").addEventListener("click", () => {
+    for (const entry of page.log.querySelectorAll("details.entry")) entry.open = false;
   });
-  page.view.addEventListener("change", () => relsh._relsh_set_table_view(session, page.view.value === "tables" ? 1 : 0));
+  document.getElementById("stop").addEventListener("click", stop);
+  const examples = document.getElementById("examples");
+  examples.addEventListener("change", () => {
+    const key = examples.value;
+    examples.value = "";
+    if (key === "csv") document.getElementById("import").click();
+    else if (key) loadExample(key);
+  });
+  document.getElementById("tour").addEventListener("click", () => {
+    newSession(true, () => {
+      page.log.replaceChildren(element("p", "note", "A new session with the sample relation Food."));
+      page.editor.value = window.RELSH_TOUR;
+      page.editor.dispatchEvent(new Event("input"));
+      runScript(page.editor.value, { fromEditor: true });
+    });
+  });
+  page.view.addEventListener("change", () => engine.worker.postMessage({ type: "view", tableView: tableView() }));
   document.getElementById("share").addEventListener("click", () => {
     window.history.replaceState(null, "", `#script=${encodeScript(page.editor.value)}`);
-    drawRecord("(share link)", { out: "The address of this page now holds the script: copy it to share.", err: "", shown: [], relations: [], ended: false });
+    drawNote("The address of this page now holds the script: copy it to share.");
   });
   document.getElementById("import").addEventListener("change", (event) => {
     for (const file of event.target.files) importFile(file);
@@ -266,21 +614,18 @@ function wireDrop() {
   });
 }
 
-async function start() {
-  relsh = await createRelsh();
-  runLineNative = relsh.cwrap("relsh_run", "string", ["number", "string"]);
-  relsh.FS.mkdir(FILES_DIR);
-  relsh.FS.mount(relsh.IDBFS, {}, FILES_DIR);
-  await new Promise((resolve) => relsh.FS.syncfs(true, () => resolve()));
-  relsh.FS.chdir(FILES_DIR);
+function start() {
+  characterWidth = CodeEditor.measureCharacter(page.log);
   wirePrompt();
+  wireEditor();
   wireButtons();
   wireDrop();
-  newSession(true);
-  drawFiles();
   restoreSharedScript();
   page.line.focus();
-  document.body.dataset.ready = "true";
+  page.log.replaceChildren(element("p", "note", "A new session with the sample relation Food."));
+  startWorker(true, null, () => {
+    document.body.dataset.ready = "true";
+  });
 }
 
 start();

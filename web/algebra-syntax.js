@@ -1,0 +1,198 @@
+// The page's reading of relsh text: tokens (for colouring and completion),
+// statements (a script cut where each statement ends), and the tree of an
+// expression with each node's span in the text, so that a node of a drawn
+// plan can be shown on its own. The engine reads every statement itself;
+// this reading only finds where things are.
+"use strict";
+
+const AlgebraSyntax = (() => {
+  // The textbook symbols and the operator words they stand for.
+  const SYMBOL_WORDS = {
+    "σ": "select", "π": "project", "ρ": "rename", "γ": "group", "τ": "sort", "δ": "distinct",
+    "∪": "+", "−": "-", "×": "*", "∩": "intersect", "⋈": "join", "⋉": "semijoin", "▷": "antijoin", "÷": "divide",
+  };
+  const PREFIX_LISTS = { select: 1, project: 1, rename: 1, sort: 1, group: 2, distinct: 0 };
+  // Infix operators by binding, tightest last; every level is left-associative.
+  const INFIX_LEVELS = [["+", "-"], ["intersect"], ["*", "join", "semijoin", "antijoin", "divide"]];
+  const PUNCTUATION = ["<-", "==", "!=", "<=", ">=", "&&", "||", "(", ")", ",", ";", "<", ">", "=", "+", "-", "*"];
+
+  // Every token of `text` with its kind and offsets, blanks included, so that
+  // the tokens laid end to end are the text.
+  function tokenize(text) {
+    const tokens = [];
+    let position = 0;
+    let lineStart = true;
+    const push = (kind, end) => {
+      tokens.push({ kind, text: text.slice(position, end), start: position, end });
+      position = end;
+    };
+    while (position < text.length) {
+      const character = text[position];
+      const rest = text.slice(position, position + 2);
+      if (character === "\n") {
+        push("space", position + 1);
+        lineStart = true;
+        continue;
+      }
+      if (/\s/.test(character)) {
+        push("space", spanWhile(text, position, (c) => /\s/.test(c) && c !== "\n"));
+        continue;
+      }
+      if (lineStart && character === ".") {
+        push("command", spanWhile(text, position + 1, (c) => /[A-Za-z_]/.test(c)));
+      } else if (rest === "--") {
+        push("comment", lineEnd(text, position));
+      } else if (character === '"') {
+        push("string", stringEnd(text, position));
+      } else if (/[0-9]/.test(character)) {
+        push("number", spanWhile(text, position, (c) => /[0-9.]/.test(c)));
+      } else if (/[A-Za-z_]/.test(character)) {
+        push("word", spanWhile(text, position, (c) => /[A-Za-z0-9_]/.test(c)));
+      } else if (SYMBOL_WORDS[character]) {
+        push("symbol", position + 1);
+      } else {
+        const mark = PUNCTUATION.find((each) => text.startsWith(each, position));
+        push(mark ? "punctuation" : "other", position + (mark ? mark.length : character.length));
+      }
+      lineStart = false;
+    }
+    return tokens;
+  }
+
+  function spanWhile(text, position, test) {
+    while (position < text.length && test(text[position])) position += 1;
+    return position;
+  }
+
+  function lineEnd(text, position) {
+    const end = text.indexOf("\n", position);
+    return end < 0 ? text.length : end;
+  }
+
+  // A quoted value ends at its closing quote ("" is a quote inside it), or at
+  // the end of its line when it is not closed.
+  function stringEnd(text, position) {
+    let at = position + 1;
+    while (at < text.length && text[at] !== "\n") {
+      if (text[at] === '"') {
+        if (text[at + 1] !== '"') return at + 1;
+        at += 1;
+      }
+      at += 1;
+    }
+    return at;
+  }
+
+  // The statements of a script: a shell command runs to the end of its line,
+  // any other statement to its ";". Each statement's text has its comments and
+  // line ends made blanks, so that an offset in it is an offset in the script
+  // from `start`. Blank and comment-only stretches make no statement.
+  function statements(script) {
+    const found = [];
+    let current = null;
+    const close = (end) => {
+      const slice = script.slice(current.start, end);
+      const text = [...current.comments].reduce(
+        (kept, [from, to]) => kept.slice(0, from) + " ".repeat(to - from) + kept.slice(to), slice);
+      found.push({ text: text.replace(/[\r\n]/g, " ").trimEnd(), start: current.start, end });
+      current = null;
+    };
+    for (const token of tokenize(script)) {
+      if (current === null) {
+        if (token.kind === "space" || token.kind === "comment") continue;
+        current = { start: token.start, command: token.kind === "command", comments: [] };
+      }
+      if (token.kind === "comment") current.comments.push([token.start - current.start, token.end - current.start]);
+      if (current.command && token.kind === "space" && token.text === "\n") close(token.start);
+      else if (!current.command && token.kind === "punctuation" && token.text === ";") close(token.end);
+    }
+    if (current !== null) close(script.length);
+    return found;
+  }
+
+  // The operator word a token stands for ("" for none): words in any case.
+  function operatorWord(token) {
+    if (!token) return "";
+    if (token.kind === "symbol") return SYMBOL_WORDS[token.text];
+    if (token.kind === "word") return token.text.toLowerCase();
+    if (token.kind === "punctuation") return token.text;
+    return "";
+  }
+
+  // The tree of the expression that `text` holds from `from` on (up to a
+  // ";" or its end): {word, children, start, end} for each operator and
+  // {word: "", name, start, end} for a relation, or null when it cannot be read.
+  function expressionTree(text, from = 0) {
+    const tokens = tokenize(text).filter((token) => token.start >= from && token.kind !== "space" && token.kind !== "comment");
+    const semicolon = tokens.findIndex((token) => token.text === ";");
+    const reader = { tokens: semicolon < 0 ? tokens : tokens.slice(0, semicolon), at: 0 };
+    const tree = readInfix(reader, 0);
+    return tree && reader.at === reader.tokens.length ? tree : null;
+  }
+
+  // infix(level) -> infix(level + 1) { OPERATOR infix(level + 1) }
+  function readInfix(reader, level) {
+    if (level === INFIX_LEVELS.length) return readOperand(reader);
+    let left = readInfix(reader, level + 1);
+    while (left && INFIX_LEVELS[level].includes(operatorWord(reader.tokens[reader.at]))) {
+      const word = operatorWord(reader.tokens[reader.at]);
+      reader.at += 1;
+      if (word === "join" && isCondition(reader)) reader.at = closingParenthesis(reader.tokens, reader.at) + 1;
+      const right = readInfix(reader, level + 1);
+      if (!right) return null;
+      left = { word, children: [left, right], start: left.start, end: right.end };
+    }
+    return left;
+  }
+
+  // A "(" after join opens a condition when an operand follows its ")".
+  function isCondition(reader) {
+    if (reader.tokens[reader.at]?.text !== "(") return false;
+    const close = closingParenthesis(reader.tokens, reader.at);
+    const next = reader.tokens[close + 1];
+    return close > 0 && next !== undefined && (next.text === "(" || next.kind === "word" || next.kind === "symbol") &&
+      !INFIX_LEVELS.flat().includes(operatorWord(next));
+  }
+
+  // operand -> "(" infix ")" | PREFIX_WORD lists operand | NAME
+  function readOperand(reader) {
+    const token = reader.tokens[reader.at];
+    if (!token) return null;
+    if (token.text === "(") {
+      reader.at += 1;
+      const inner = readInfix(reader, 0);
+      if (!inner || reader.tokens[reader.at]?.text !== ")") return null;
+      reader.at += 1;
+      return inner;
+    }
+    const word = operatorWord(token);
+    if (word in PREFIX_LISTS) return readPrefix(reader, word, token);
+    if (token.kind !== "word") return null;
+    reader.at += 1;
+    return { word: "", name: token.text, children: [], start: token.start, end: token.end };
+  }
+
+  // PREFIX_WORD "(" ... ")" ... operand: each list a balanced parenthesis.
+  function readPrefix(reader, word, token) {
+    reader.at += 1;
+    for (let list = 0; list < PREFIX_LISTS[word]; list += 1) {
+      if (reader.tokens[reader.at]?.text !== "(") return null;
+      const close = closingParenthesis(reader.tokens, reader.at);
+      if (close < 0) return null;
+      reader.at = close + 1;
+    }
+    const operand = readOperand(reader);
+    return operand && { word, children: [operand], start: token.start, end: operand.end };
+  }
+
+  function closingParenthesis(tokens, open) {
+    let depth = 0;
+    for (let at = open; at < tokens.length; at += 1) {
+      if (tokens[at].text === "(") depth += 1;
+      if (tokens[at].text === ")" && --depth === 0) return at;
+    }
+    return -1;
+  }
+
+  return { tokenize, statements, expressionTree, operatorWord, SYMBOL_WORDS };
+})();
