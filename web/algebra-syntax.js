@@ -122,6 +122,8 @@ const AlgebraSyntax = (() => {
   // The tree of the expression that `text` holds from `from` on (up to a
   // ";" or its end): {word, children, start, end} for each operator and
   // {word: "", name, start, end} for a relation, or null when it cannot be read.
+  // [start, end) is the node's own text; a node in parentheses also has
+  // [from, to), its text with them.
   function expressionTree(text, from = 0) {
     const tokens = tokenize(text).filter((token) => token.start >= from && token.kind !== "space" && token.kind !== "comment");
     const semicolon = tokens.findIndex((token) => token.text === ";");
@@ -140,7 +142,7 @@ const AlgebraSyntax = (() => {
       if (word === "join" && isCondition(reader)) reader.at = closingParenthesis(reader.tokens, reader.at) + 1;
       const right = readInfix(reader, level + 1);
       if (!right) return null;
-      left = { word, children: [left, right], start: left.start, end: right.end };
+      left = { word, children: [left, right], start: left.from ?? left.start, end: right.to ?? right.end };
     }
     return left;
   }
@@ -163,7 +165,8 @@ const AlgebraSyntax = (() => {
       const inner = readInfix(reader, 0);
       if (!inner || reader.tokens[reader.at]?.text !== ")") return null;
       reader.at += 1;
-      return inner;
+      // The node's own span leaves its parentheses out; the node around it takes them in.
+      return { ...inner, from: token.start, to: reader.tokens[reader.at - 1].end };
     }
     const word = operatorWord(token);
     if (word in PREFIX_LISTS) return readPrefix(reader, word, token);
@@ -182,7 +185,7 @@ const AlgebraSyntax = (() => {
       reader.at = close + 1;
     }
     const operand = readOperand(reader);
-    return operand && { word, children: [operand], start: token.start, end: operand.end };
+    return operand && { word, children: [operand], start: token.start, end: operand.to ?? operand.end };
   }
 
   function closingParenthesis(tokens, open) {

@@ -224,12 +224,13 @@ function quietEntry() {
   const summary = element("summary", "statement");
   const list = element("pre", "quiet-statements");
   entry.append(summary, list);
-  entry.count = 0;
-  entry.add = (statement) => {
-    entry.count += 1;
-    list.textContent += (entry.count > 1 ? "\n" : "") + statement;
-    summary.textContent = entry.count === 1 ? statement : `${entry.count} statements ran without output`;
-    entry.classList.toggle("single", entry.count === 1);
+  const statements = [];
+  entry.add = (statement) => statements.push(statement);
+  // Draws what was added: once a frame, since the list may grow to thousands.
+  entry.flush = () => {
+    list.textContent = statements.join("\n");
+    summary.textContent = statements.length === 1 ? statements[0] : `${statements.length} statements ran without output`;
+    entry.classList.toggle("single", statements.length === 1);
   };
   return entry;
 }
@@ -275,6 +276,7 @@ class RunDrawing {
       drawn += 1;
     }
     this.pending.splice(0, drawn);
+    this.quiet?.flush();
     page.log.scrollTop = page.log.scrollHeight;
     if (this.pending.length) return this.schedule();
     if (this.finished) {
@@ -293,6 +295,7 @@ class RunDrawing {
       this.quiet.add(item.statement);
       return;
     }
+    this.quiet?.flush();
     this.quiet = null;
     page.log.appendChild(entryFor(item.statement, item.record, item.sql));
     if (item.onDrawn) item.onDrawn(item.record);
@@ -512,9 +515,15 @@ function insertForm(before, after) {
   const field = lastField ?? page.editor;
   const start = field.selectionStart;
   const text = field.value;
+  // No blank doubled where the form meets the text around it.
   let opening = before;
-  if (opening.startsWith(" ") && (start === 0 || /\s/.test(text[start - 1]))) opening = opening.trimStart();
-  field.setRangeText(opening + after, start, field.selectionEnd, "end");
+  let closing = after;
+  if (start === 0 || /\s/.test(text[start - 1])) opening = opening.trimStart();
+  if (/\s/.test(text[field.selectionEnd] ?? "")) {
+    if (closing) closing = closing.trimEnd();
+    else opening = opening.trimEnd();
+  }
+  field.setRangeText(opening + closing, start, field.selectionEnd, "end");
   field.focus();
   field.setSelectionRange(start + opening.length, start + opening.length);
   field.dispatchEvent(new Event("input"));
