@@ -146,13 +146,15 @@ const CodeEditor = (() => {
 
   // The word that ends at the cursor and whether it begins its statement.
   function wordAtCursor(field) {
-    const before = field.value.slice(0, field.selectionStart);
+    // The line up to the cursor is all that matters: a long script costs no more.
+    const cursor = field.selectionStart;
+    const before = field.value.slice(field.value.lastIndexOf("\n", cursor - 1) + 1, cursor);
     const match = /(\.?[A-Za-z_][A-Za-z0-9_]*|\.)$/.exec(before);
     if (!match) return null;
     const start = before.length - match[0].length;
-    const statementStart = Math.max(before.lastIndexOf(";", start - 1), before.lastIndexOf("\n", start - 1)) + 1;
+    const statementStart = before.lastIndexOf(";", start - 1) + 1;
     const first = before.slice(statementStart, start).trim() === "";
-    return { word: match[0], start, first };
+    return { word: match[0], start: cursor - match[0].length, first };
   }
 
   function candidatesFor({ word, first }) {

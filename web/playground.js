@@ -56,7 +56,14 @@ const engine = {
 
 function startWorker(sample, restore, onReady) {
   engine.worker?.terminate();
-  engine.worker = new Worker("engine-worker.js");
+  try {
+    engine.worker = new Worker("engine-worker.js");
+  } catch {
+    // A page opened from disk may not start a worker in every browser.
+    drawNote("The engine runs in a worker, which this browser starts only for a served page: " +
+      "serve this folder (python3 -m http.server) and open it from there.");
+    return;
+  }
   engine.worker.onmessage = (event) => receive(event.data);
   engine.worker.onerror = (event) => {
     event.preventDefault();

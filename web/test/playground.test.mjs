@@ -293,11 +293,11 @@ const checks = {
     });
     assert.deepEqual(division, [["sid"], ["1"], ["3"]]);
     assert.equal(await page.$$eval("#log pre.err", (blocks) => blocks.length), 0);
+    await page.screenshot({ path: join(screenshotDir, "exercise.png"), fullPage: true });
     const folding = page.locator("#log details.entry", { hasText: "SHOW Taken divide CsCourses ;" });
     await folding.locator("summary").click();
     assert.equal(await folding.evaluate((entry) => entry.open), false);
     assert.ok(await folding.locator("table").isHidden());
-    await page.screenshot({ path: join(screenshotDir, "exercise.png"), fullPage: true });
     await page.selectOption("#examples", "food");
     await counted(page, "examplesLoaded", 2);
     assert.deepEqual(await relationNames(page), ["Food"]);
