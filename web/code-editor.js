@@ -50,7 +50,7 @@ const CodeEditor = (() => {
       case "punctuation": return token.text === "<-" ? "c-operator" : "c-punctuation";
       case "word": {
         const lower = token.text.toLowerCase();
-        if (words.first.has(lower) && token.text === token.text.toUpperCase()) return "c-statement";
+        if (words.first.has(lower)) return "c-statement";
         if (words.later.has(lower)) return /^[A-Z]+$/.test(token.text) ? "c-statement" : "c-operator";
         if (catalogue.relations.includes(token.text)) return "c-relation";
         if (catalogue.columns.includes(token.text)) return "c-column";

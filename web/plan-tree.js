@@ -1,8 +1,8 @@
 // The tree that .explain prints, drawn as boxes and edges. .explain writes a
 // node a line, indented two blanks a level: its label (the operator with its
 // arguments, or a relation's name), its columns in brackets, "rows N" and a
-// time. Each drawn node carries the span of its subexpression in the
-// statement (from AlgebraSyntax), so that a click can show its rows.
+// time. Each drawn node carries its subexpression's text in the statement
+// (found by AlgebraSyntax), so that a click can show its rows.
 "use strict";
 
 const PlanTree = (() => {
@@ -31,13 +31,15 @@ const PlanTree = (() => {
     return roots.length === 1 ? roots[0] : null;
   }
 
-  // Gives each plan node the span of the syntax node in the same place, when
-  // the two trees have one shape (a plan rewritten into another shape keeps
-  // its spans only where it still agrees).
-  function attachSpans(plan, syntax) {
-    if (!syntax || plan.children.length !== syntax.children.length) return;
-    plan.span = [syntax.start, syntax.end];
-    plan.children.forEach((child, index) => attachSpans(child, syntax.children[index]));
+  // Gives each plan node the expression whose rows it has: the text of the
+  // syntax node in the same place of `statement`'s tree, where the two trees
+  // have one shape (a plan rewritten into another shape keeps them only
+  // where it still agrees), and a relation's name for a leaf.
+  function attachExpressions(plan, syntax, statement) {
+    const agrees = syntax && plan.children.length === syntax.children.length;
+    if (agrees) plan.expression = statement.slice(syntax.start, syntax.end);
+    else if (plan.children.length === 0 && /^[A-Za-z_][A-Za-z0-9_]*$/.test(plan.label)) plan.expression = plan.label;
+    plan.children.forEach((child, index) => attachExpressions(child, agrees ? syntax.children[index] : null, statement));
   }
 
   function boxWidth(node, characterWidth) {
@@ -78,8 +80,9 @@ const PlanTree = (() => {
     node.children.forEach((child) => eachNode(child, visit));
   }
 
-  // The drawing: positioned boxes over an SVG of edges. `onPick(node)` is
-  // called when a box with a span is clicked or chosen with Enter.
+  // The drawing: positioned boxes over an SVG of edges. `onPick(node, box)`
+  // is called when a box with an expression is clicked (or chosen with the
+  // keyboard: such a box is a button).
   function draw(plan, characterWidth, onPick) {
     const width = layout(plan, 0, 0, characterWidth);
     let depth = 0;
@@ -110,7 +113,7 @@ const PlanTree = (() => {
   }
 
   function nodeBox(node, onPick) {
-    const item = document.createElement(node.span ? "button" : "div");
+    const item = document.createElement(node.expression ? "button" : "div");
     item.className = node.children.length ? "plan-node" : "plan-node leaf";
     item.style.left = `${node.x}px`;
     item.style.top = `${node.y}px`;
@@ -123,9 +126,9 @@ const PlanTree = (() => {
     stats.textContent = statsText(node);
     item.append(label, stats);
     item.title = node.columns ? `columns: ${node.columns}` : "no columns";
-    if (node.span) item.addEventListener("click", () => onPick(node, item));
+    if (node.expression) item.addEventListener("click", () => onPick(node, item));
     return item;
   }
 
-  return { parse, attachSpans, draw, statsText };
+  return { parse, attachExpressions, draw, statsText };
 })();

@@ -319,13 +319,13 @@ function planView(statement, out) {
   const plan = PlanTree.parse(out);
   if (!plan) return null;
   const command = /^\s*\.explain\b/.exec(statement);
-  PlanTree.attachSpans(plan, AlgebraSyntax.expressionTree(statement, command[0].length));
+  PlanTree.attachExpressions(plan, AlgebraSyntax.expressionTree(statement, command[0].length), statement);
   const box = element("div", "plan-view");
   const result = element("div", "plan-result");
   const drawing = PlanTree.draw(plan, characterWidth, (node, button) => {
     for (const other of box.querySelectorAll(".plan-node.picked")) other.classList.remove("picked");
     button.classList.add("picked");
-    showNodeRows(statement.slice(node.span[0], node.span[1]), node, result);
+    showNodeRows(node.expression, node, result);
   });
   const scroller = element("div", "plan-scroller");
   scroller.appendChild(drawing);
@@ -539,7 +539,8 @@ function insertForm(before, after) {
 function drawPalette() {
   const palette = document.getElementById("palette");
   for (const [symbol, word, before, after] of PALETTE) {
-    const button = element("button", "palette-key", symbol);
+    const button = element("button", "palette-key");
+    button.append(element("span", "palette-symbol", symbol), element("small", "", word.split(" ")[0]));
     button.type = "button";
     button.title = `${word}: inserts ${(before + after).trim()}`;
     button.setAttribute("aria-label", word);

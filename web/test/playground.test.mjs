@@ -227,7 +227,7 @@ const checks = {
     for (const [symbol, text, cursor, expected, expectedCursor] of cases) {
       await page.fill("#editor", text);
       await page.evaluate((at) => document.getElementById("editor").setSelectionRange(at, at), cursor);
-      await page.click(`#palette button:text("${symbol}")`);
+      await page.click(`#palette button:has(.palette-symbol:text-is("${symbol}"))`);
       assert.equal(await page.inputValue("#editor"), expected, symbol);
       assert.equal(await page.evaluate(() => document.getElementById("editor").selectionStart), expectedCursor, symbol);
       assert.equal(await page.evaluate(() => document.activeElement.id), "editor");
