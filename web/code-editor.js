@@ -250,6 +250,8 @@ const CodeEditor = (() => {
         const step = event.key === "ArrowDown" ? 1 : -1;
         this.chosen = (this.chosen + step + this.choices.length) % this.choices.length;
         [...this.list.children].forEach((item, index) => item.toggleAttribute("aria-selected", index === this.chosen));
+      } else if (event.key === "Enter") {
+        this.close();
       } else if (this.open && event.key === "Escape") {
         event.preventDefault();
         this.close();

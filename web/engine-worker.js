@@ -20,6 +20,7 @@
 //     {type: "done", id, files, relations, snapshot, settings}
 //         snapshot: TEXT, or null when the last one still holds
 //     {type: "file", name, bytes}
+//     {type: "failed", message}                     the module failed: nothing more runs
 //
 // Messages are handled in order: a run sent while another runs waits for it.
 "use strict";
@@ -150,7 +151,12 @@ const handlers = {
 };
 
 // One message at a time, in order, each to its end (a run's await included).
+// A module that fails (a trap) cannot go on: the page is told, and starts a
+// new worker.
 let queue = Promise.resolve();
 onmessage = (event) => {
-  queue = queue.then(() => handlers[event.data.type](event.data));
+  queue = queue.then(() => handlers[event.data.type](event.data)).catch((error) => {
+    postMessage({ type: "failed", message: String(error?.message ?? error) });
+    queue = new Promise(() => {});  // nothing more runs here
+  });
 };

@@ -67,7 +67,7 @@ function startWorker(sample, restore, onReady) {
   engine.worker.onmessage = (event) => receive(event.data);
   engine.worker.onerror = (event) => {
     event.preventDefault();
-    drawNote(`The engine could not start: ${event.message ?? "no worker"}.`);
+    restart(`The engine failed (${event.message ?? "its worker ended"}).`);
   };
   engine.sample = sample;
   engine.snapshot = restore?.snapshot ?? null;
@@ -112,6 +112,8 @@ function receive(message) {
     drawRelations(message.relations);
     showProgress();
     run.onDone();
+  } else if (message.type === "failed") {
+    restart(`The engine failed (${message.message}).`);
   } else if (message.type === "file") {
     saveDownload(message.name, message.bytes);
   }
@@ -143,12 +145,16 @@ function showProgress() {
 // Ends the running statement: the worker is ended, and a new one starts from
 // the state the last finished run left.
 function stop() {
+  restart("Stopped.", () => bumpCounter("stops"));
+}
+
+function restart(reason, then) {
   const stopped = [...engine.runs.values()];
   engine.runs.clear();
   showProgress();
   startWorker(engine.sample, { snapshot: engine.snapshot, settings: engine.settings }, () => {
-    drawNote("Stopped. The relations are as they were before the run that was stopped.");
-    bumpCounter("stops");
+    drawNote(`${reason} A new session holds the relations as they were before the run that did not end.`);
+    then?.();
   });
   for (const run of stopped) run.stopped?.();
 }
