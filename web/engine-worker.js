@@ -24,7 +24,8 @@
 //
 // Messages are handled in order: a run sent while another runs waits for it.
 "use strict";
-importScripts("relsh.js");
+// Started from a blob: address (see playground.js), which names the folder.
+importScripts(`${self.RELSH_FOLDER ?? ""}relsh.js`);
 
 const FILES_DIR = "/relsh";        // the working directory, kept in IndexedDB
 const SNAPSHOT_DIR = "/snapshot";  // in memory only: never among the user's files

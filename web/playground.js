@@ -57,7 +57,7 @@ const engine = {
 function startWorker(sample, restore, onReady) {
   engine.worker?.terminate();
   try {
-    engine.worker = new Worker("engine-worker.js");
+    engine.worker = new Worker(workerAddress());
   } catch {
     // A page opened from disk may not start a worker in every browser.
     drawNote("The engine runs in a worker, which this browser starts only for a served page: " +
@@ -74,6 +74,18 @@ function startWorker(sample, restore, onReady) {
   engine.settings = restore?.settings ?? [];
   engine.onReady = onReady;
   engine.worker.postMessage({ type: "start", sample, tableView: tableView(), restore: restore ?? null });
+}
+
+// The worker starts from a blob: address, so that it runs under this page's
+// Content-Security-Policy (connect-src 'none' included), which a worker
+// loaded from its own file would not; it loads the engine from this folder.
+let workerUrl = null;
+function workerAddress() {
+  if (workerUrl) return workerUrl;
+  const folder = new URL(".", location.href).href;
+  const start = `self.RELSH_FOLDER = ${JSON.stringify(folder)}; importScripts(self.RELSH_FOLDER + "engine-worker.js");`;
+  workerUrl = URL.createObjectURL(new Blob([start], { type: "text/javascript" }));
+  return workerUrl;
 }
 
 // A fresh session in the running worker (after the runs sent before it).

@@ -39,6 +39,12 @@ async function openPage(context) {
     if (response.status() >= 400) consoleErrors.push(`${response.status()} for ${response.url()}`);
   });
   page.on("requestfailed", (request) => consoleErrors.push(`failed: ${request.url()}`));
+  // The browser's own log, where the worker's refused requests are told.
+  const log = await context.newCDPSession(page);
+  await log.send("Log.enable");
+  log.on("Log.entryAdded", ({ entry }) => {
+    if (entry.level === "error") consoleErrors.push(entry.text.slice(0, 200));
+  });
   await page.goto(PLAYGROUND_URL);
   await page.waitForSelector("body[data-ready=true]");
   return page;
@@ -184,6 +190,16 @@ const checks = {
     assert.ok(favicon);
     await type(page, "SHOW Food ;");
     assert.deepEqual(consoleErrors.slice(errorsBefore), []);
+    await page.close();
+  },
+
+  async "the engine's worker runs under the page's policy: it may fetch nothing"(context) {
+    const page = await context.newPage();  // not watched: the refused fetch is logged as an error
+    await page.goto(PLAYGROUND_URL);
+    await page.waitForSelector("body[data-ready=true]");
+    const [worker] = page.workers();
+    const outcome = await worker.evaluate(() => fetch(self.RELSH_FOLDER + "index.html").then(() => "fetched", () => "refused"));
+    assert.equal(outcome, "refused");
     await page.close();
   },
 
@@ -359,6 +375,11 @@ const checks = {
       editor.dispatchEvent(new Event("input"));
     }, script);
     await page.click("#run");
+    // The page draws the run's progress while the engine is still at it.
+    await page.waitForFunction(() => {
+      const done = /running: (\d+) of 16001/.exec(document.getElementById("progress-text").textContent);
+      return done && Number(done[1]) > 0 && Number(done[1]) < 16001;
+    });
     await page.focus("#line");
     await page.keyboard.type("SHOW Many ;");
     assert.equal(await page.inputValue("#line"), "SHOW Many ;");
