@@ -83,7 +83,31 @@ const Notebook = (() => {
     entry.appendChild(element("summary", "statement", statement));
     if (sql) entry.appendChild(element("pre", "sql", sql));
     entry.append(...resultParts(statement, record));
+    const expression = queryExpression(statement);
+    if (expression && !record.err) entry.appendChild(planButton(expression));
     return entry;
+  }
+
+  // The expression a query or a SHOW evaluates, when it is more than a name.
+  function queryExpression(statement) {
+    const match = /^\s*(?:SHOW\s+|[A-Za-z_][A-Za-z0-9_]*\s*<-\s*)(.*?)\s*;\s*$/i.exec(statement);
+    if (!match || /^[A-Za-z_][A-Za-z0-9_]*$/.test(match[1])) return null;
+    return match[1];
+  }
+
+  // A button that draws the expression's plan (its .explain) in its place.
+  function planButton(expression) {
+    const box = element("div", "plan-of-query");
+    const button = element("button", "plan-button", "Plan");
+    button.title = `.explain ${expression} ;`;
+    button.addEventListener("click", () => {
+      const statement = `.explain ${expression} ;`;
+      runStatements([statement], (items) => {
+        for (const { record } of items) box.replaceChildren(...resultParts(statement, record));
+      }, () => {});
+    });
+    box.appendChild(button);
+    return box;
   }
 
   // Statements that printed nothing, side by side, drawn as one folded entry.

@@ -66,13 +66,21 @@ const PlanTree = (() => {
       used += layout(child, depth + 1, left + used, characterWidth) + BOX_GAP;
     }
     used -= BOX_GAP;
+    // Children narrower than their parent are centred under it.
+    if (used < node.width) {
+      node.children.forEach((child) => shiftTree(child, (node.width - used) / 2));
+      used = node.width;
+    }
     const first = node.children[0];
     const last = node.children[node.children.length - 1];
     const centre = (first.x + first.width / 2 + last.x + last.width / 2) / 2;
     node.x = Math.max(left, centre - node.width / 2);
-    const shift = node.x + node.width - (left + used);
-    if (shift > 0) used += shift;
-    return Math.max(used, node.width);
+    return Math.max(used, node.x + node.width - left);
+  }
+
+  function shiftTree(node, by) {
+    node.x += by;
+    node.children.forEach((child) => shiftTree(child, by));
   }
 
   function eachNode(node, visit) {

@@ -229,6 +229,10 @@ const checks = {
     const header = await page.$$eval("#log .entry:last-child .plan-result th", (cells) => cells.map((cell) => cell.textContent));
     assert.deepEqual(header, ["drink", "meal"]);
     await page.locator("#log .entry:last-child .plan-view").screenshot({ path: join(screenshotDir, "plan-tree.png") });
+    await type(page, "SHOW select ( Lunch == meal ) ( Food * Drinks ) ;");
+    await page.click("#log .entry:last-child .plan-button");
+    await page.waitForSelector("#log .entry:last-child .plan-of-query .plan-node");
+    assert.equal(await page.$$eval("#log .entry:last-child .plan-of-query .plan-node", (boxes) => boxes.length), 4);
     await page.close();
   },
 
