@@ -1,13 +1,13 @@
 #include "web/WebLine.h"
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "engine/Sample.h"
 #include "shell/ShellLine.h"
 #include "sql/Translator.h"
+#include "web/CapturedStreams.h"
 #include "web/WebJson.h"
 
 namespace {
@@ -56,13 +56,12 @@ std::string WebLine::translate(std::string_view dialect, const std::string& stat
   SqlTranslator translator(named ? *named : portableDialect(), current->settings().extensions);
   translator.adoptCatalogue(*current);
   std::ostringstream printed;
-  std::streambuf* previousOut = std::cout.rdbuf(printed.rdbuf());
-  std::streambuf* previousErr = std::cerr.rdbuf(printed.rdbuf());
   std::string sql;
-  translator.translateLine(statement, sql);
-  translator.finish(sql);
-  std::cout.rdbuf(previousOut);
-  std::cerr.rdbuf(previousErr);
+  {
+    CapturedStreams captured(printed, printed);
+    translator.translateLine(statement, sql);
+    translator.finish(sql);
+  }
   return sql + printed.str();
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "shell/Completion.h"
+#include "web/CapturedStreams.h"
 #include "web/WebJson.h"
 #include "web/WebLine.h"
 
@@ -37,30 +38,13 @@ struct WebSession {
   std::string record;
 };
 
-// Points std::cout and std::cerr at `out` and `err` while it lives.
-class CapturedStreams {
- public:
-  CapturedStreams(std::ostream& out, std::ostream& err)
-      : previousOut(std::cout.rdbuf(out.rdbuf())), previousErr(std::cerr.rdbuf(err.rdbuf())) {}
-  ~CapturedStreams() {
-    std::cout.rdbuf(previousOut);
-    std::cerr.rdbuf(previousErr);
-  }
-  CapturedStreams(const CapturedStreams&) = delete;
-  CapturedStreams& operator=(const CapturedStreams&) = delete;
-
- private:
-  std::streambuf* previousOut;
-  std::streambuf* previousErr;
-};
-
 // The candidates of completion after `before`, the relations' names and
 // columns left out (the page adds the catalogue it knows), as a JSON array.
 std::string wordsJson(const DBEngine& engine, std::string_view before, std::string_view word) {
   std::vector<std::string> words = completionsFor(before, word, engine);
-  std::erase_if(words, [&engine](const std::string& word) {
-    return std::any_of(engine.catalogue().begin(), engine.catalogue().end(), [&word](const Relation& relation) {
-      return relation.getTableName() == word || relation.isAttribute(word);
+  std::erase_if(words, [&engine](const std::string& candidate) {
+    return std::any_of(engine.catalogue().begin(), engine.catalogue().end(), [&candidate](const Relation& relation) {
+      return relation.getTableName() == candidate || relation.isAttribute(candidate);
     });
   });
   std::string json = "[";

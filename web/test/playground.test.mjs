@@ -366,6 +366,14 @@ const checks = {
     await type(page, "SHOW Big ;");
     assert.equal((await lastEntry(page)).tables[0].length, 6);
     assert.ok(await page.isHidden("#progress"));
+    // A session that began from a stopped one goes on from it after the next Stop.
+    await type(page, "CREATE TABLE After ( n INTEGER ) ;");
+    await page.fill("#line", "Everything <- Big * Copy ;");
+    await page.press("#line", "Enter");
+    await page.waitForSelector("#progress:not([hidden])");
+    await page.click("#stop");
+    await counted(page, "stops", 2);
+    assert.deepEqual(await relationNames(page), ["Food", "Big", "Copy", "After"]);
     await page.close();
   },
 
