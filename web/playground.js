@@ -73,23 +73,34 @@ function diagnosedSpans(err, statement) {
 
 // Marks in the editor the spans that the diagnostics of a run from the editor named.
 function markDiagnostics(script, statements, items) {
+  const lineStarts = [0];
+  for (let at = script.indexOf("\n"); at >= 0; at = script.indexOf("\n", at + 1)) lineStarts.push(at + 1);
+  const lineOf = (offset) => {
+    let low = 0;
+    let high = lineStarts.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (lineStarts[middle] <= offset) low = middle;
+      else high = middle - 1;
+    }
+    return low;
+  };
   const marks = [];
   items.forEach((item, index) => {
     if (!item.record.err) return;
-    const start = statements[index].start;
     for (const [from, to] of diagnosedSpans(item.record.err, statements[index].text)) {
-      const offset = start + from;
-      const lineStart = script.lastIndexOf("\n", offset - 1) + 1;
-      const line = script.slice(0, offset).split("\n").length - 1;
-      marks.push({ line, from: offset - lineStart, to: offset - lineStart + (to - from) });
+      const offset = statements[index].start + from;
+      const line = lineOf(offset);
+      marks.push({ line, from: offset - lineStarts[line], to: offset - lineStarts[line] + (to - from) });
     }
   });
   colouring.setMarks(marks);
 }
 
 // Runs a script: every statement, each drawn with its result under it.
-function runScript(script, options = {}) {
-  const statements = AlgebraSyntax.statements(script.replace(/\r\n?/g, "\n"));
+function runScript(typed, options = {}) {
+  const script = typed.replace(/\r\n?/g, "\n");
+  const statements = AlgebraSyntax.statements(script);
   const drawing = new Notebook.RunDrawing();
   const items = [];
   runStatements(statements.map((each) => each.text), (records, from) => {
@@ -98,7 +109,7 @@ function runScript(script, options = {}) {
     drawing.add(batch);
     followCatalogue(batch);
   }, () => {
-    if (options.fromEditor && page.editor.value === script) markDiagnostics(script, statements, items);
+    if (options.fromEditor && page.editor.value === typed) markDiagnostics(script, statements, items);
     drawing.finish(() => bumpCounter("scriptsRun"));
   }, {
     onStopped: () => drawing.finish(() => {
