@@ -86,27 +86,44 @@ const AlgebraSyntax = (() => {
   // The statements of a script: a shell command runs to the end of its line,
   // any other statement to its ";". Each statement's text has its comments and
   // line ends made blanks, so that an offset in it is an offset in the script
-  // from `start`. Blank and comment-only stretches make no statement.
+  // from `start`. Blank and comment-only stretches make no statement. One pass
+  // over the characters, no tokens: a script may have tens of thousands of lines.
   function statements(script) {
     const found = [];
-    let current = null;
+    let start = -1;        // where the open statement began, -1 for none
+    let command = false;   // the open statement is a shell command
+    let comments = [];     // [from, to) of its comments, from its start
+    let lineStart = true;
     const close = (end) => {
-      const slice = script.slice(current.start, end);
-      const text = [...current.comments].reduce(
-        (kept, [from, to]) => kept.slice(0, from) + " ".repeat(to - from) + kept.slice(to), slice);
-      found.push({ text: text.replace(/[\r\n]/g, " ").trimEnd(), start: current.start, end });
-      current = null;
+      let text = script.slice(start, end);
+      for (const [from, to] of comments) text = text.slice(0, from) + " ".repeat(to - from) + text.slice(to);
+      found.push({ text: text.replace(/[\r\n]/g, " ").trimEnd(), start, end });
+      start = -1;
+      comments = [];
     };
-    for (const token of tokenize(script)) {
-      if (current === null) {
-        if (token.kind === "space" || token.kind === "comment") continue;
-        current = { start: token.start, command: token.kind === "command", comments: [] };
+    for (let at = 0; at < script.length; at += 1) {
+      const character = script[at];
+      if (character === "\n") {
+        if (start >= 0 && command) close(at);
+        lineStart = true;
+        continue;
       }
-      if (token.kind === "comment") current.comments.push([token.start - current.start, token.end - current.start]);
-      if (current.command && token.kind === "space" && token.text === "\n") close(token.start);
-      else if (!current.command && token.kind === "punctuation" && token.text === ";") close(token.end);
+      if (character === " " || character === "\t" || character === "\r") continue;
+      if (character === "-" && script[at + 1] === "-") {
+        const end = lineEnd(script, at);
+        if (start >= 0) comments.push([at - start, end - start]);
+        at = end - 1;
+        continue;
+      }
+      if (start < 0) {
+        start = at;
+        command = lineStart && character === ".";
+      }
+      lineStart = false;
+      if (character === '"') at = stringEnd(script, at) - 1;
+      else if (character === ";" && !command) close(at + 1);
     }
-    if (current !== null) close(script.length);
+    if (start >= 0) close(script.length);
     return found;
   }
 

@@ -433,9 +433,15 @@ function checkSyntax() {
   for (const [text, expected] of trees) assert.equal(shape(text), expected, text);
   const tree = expressionTree('SHOW x ; .explain project ( a ) ( A + B ) ;', 17);
   assert.deepEqual([tree.start, tree.end, tree.children[0].start], [18, 41, 34]);
-  const script = 'SHOW A ;\n-- only a comment\nX <- A\n  + B ; -- the end\n.tables\nSHOW ";" ;   SHOW B';
-  const found = JSON.parse(JSON.stringify(statements(script).map((each) => [each.text, each.start])));
-  assert.deepEqual(found, [["SHOW A ;", 0], ["X <- A   + B ;", 27], [".tables", 53], ['SHOW ";" ;', 61], ["SHOW B", 74]]);
+  const scripts = [
+    ['SHOW A ;\n-- only a comment\nX <- A\n  + B ; -- the end\n.tables\nSHOW ";" ;   SHOW B',
+      [["SHOW A ;", 0], ["X <- A   + B ;", 27], [".tables", 53], ['SHOW ";" ;', 61], ["SHOW B", 74]]],
+    ['X <- A -- c ; here\n + B ;\n  .mode csv\nSHOW "a""b;" ;',
+      [["X <- A              + B ;", 0], [".mode csv", 28], ['SHOW "a""b;" ;', 38]]],
+  ];
+  for (const [script, expected] of scripts) {
+    assert.deepEqual(JSON.parse(JSON.stringify(statements(script).map((each) => [each.text, each.start]))), expected, script);
+  }
   console.log("ok      the page reads expressions and scripts as relsh does");
 }
 checkSyntax();
