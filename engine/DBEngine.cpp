@@ -109,6 +109,11 @@ void DBEngine::diagnose(Severity severity, std::size_t column, std::string text)
   config.diagnostics->report(Diagnostic{severity, column, std::move(text)});
 }
 
+void DBEngine::report(Diagnostic diagnostic) {
+  if (diagnostic.severity == Severity::Error) countError();
+  if (config.diagnostics != nullptr) config.diagnostics->report(diagnostic);
+}
+
 std::size_t DBEngine::columnOf(std::string_view token) const {
   std::string_view line = place.lineText;
   if (token.data() == nullptr || line.data() == nullptr) return 0;

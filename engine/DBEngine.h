@@ -160,6 +160,8 @@ class DBEngine {
   // also without one. A diagnostic raised while OPEN replays a file names the
   // file first and has no column (its column would be in another line).
   void diagnose(Severity severity, std::size_t column, std::string text);
+  // Hands the diagnostic to the sink as it is (an error is counted).
+  void report(Diagnostic diagnostic);
   // The 1-based column of `token` in the outermost running line, when it is a
   // view into that line (DiagnosticContext::lineText); 0 otherwise.
   std::size_t columnOf(std::string_view token) const;

@@ -17,6 +17,11 @@ struct Diagnostic {
   Severity severity;
   std::size_t column;  // 1-based byte column in the running line; 0 for the line as a whole
   std::string text;    // one line, without its line feed
+  // Where the diagnostic stands when not in the running line (a line of a
+  // file that OPEN replays): that file and its 1-based line, `column` then
+  // counting in that line. Empty for the running line.
+  std::string source = {};
+  std::size_t line = 0;
 };
 
 // Receives every diagnostic, in the order the statements report them. The

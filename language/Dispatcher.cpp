@@ -12,6 +12,7 @@
 #include "language/Abandon.h"
 #include "language/statements/Handlers.h"
 #include "language/statements/InsertFastPath.h"
+#include "language/relsh/Runner.h"
 #include "language/LanguageMessages.h"
 
 namespace {
@@ -84,6 +85,10 @@ Outcome dispatch(TokenList tokens, DBEngine& engine) {
 }  // namespace
 
 void parse(const std::string& line, DBEngine& engine) {
+  if (engine.settings().extensions) {
+    runRelshText(line, engine);
+    return;
+  }
   InterpreterState& state = interpreterState(engine);
   if (!logLine(line, engine)) return;
   std::optional<std::size_t> outerLine = engine.runningLine();

@@ -5,7 +5,7 @@
 // evaluateExpression and so copy no stored relation they do not keep.
 
 #include "engine/DBEngine.h"
-#include "language/Operand.h"
+#include "plan/Operand.h"
 #include "language/Outcome.h"
 #include "language/TokenList.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/DBEngine.h"
 #include "language/ExpressionTree.h"
-#include "language/Operand.h"
+#include "plan/Operand.h"
 #include "language/Outcome.h"
 #include "language/TokenList.h"
 

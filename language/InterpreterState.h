@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DBEngine.h"
@@ -18,6 +19,14 @@ struct RenameUndo {
   std::vector<std::string> oldNames;
 };
 
+// Where the relsh statement being run stands in a file that OPEN replays:
+// diagnostics name the file and the line, not the OPEN statement.
+struct ReplayPlace {
+  std::string file;
+  std::size_t firstLine = 1;  // the line of the file where the statement's text begins
+  std::string_view text;      // that text, which the statement's spans count in
+};
+
 struct InterpreterState {
   int parseDepth = 0;                    // nesting of parse calls (OPEN replays)
   int expressionDepth = 0;               // nesting of the running statement's expressions
@@ -27,6 +36,7 @@ struct InterpreterState {
   std::vector<std::string> openFiles;    // files being replayed, outermost first
   std::vector<RenameUndo> renameJournal; // stored renames of the running statement
   Outcome lastOutcome = Outcome::Done;   // how the statement par_line ran last ended
+  std::vector<ReplayPlace> replays;      // relsh language: the files OPEN replays, innermost last
 };
 
 // The engine's interpreter state, made on first use.

@@ -273,8 +273,8 @@ inline std::string csvUnnamedColumn(std::size_t position) {
 }
 inline std::string csvNameNotAWord(std::string_view name) {
   return "the column name \"" + std::string(name) +
-         "\" cannot stand in a statement: a column name is one word, not \")\" or \",\", and does not begin with "
-         "a quote";
+         "\" cannot stand in a statement: a column name is one word, without blanks, quotes, \"--\" or any of "
+         "( ) , ; < > = ! & | + - *";
 }
 inline std::string csvNameTwice(std::string_view name) {
   return "the column name \"" + std::string(name) + "\" stands twice in the header line";

@@ -20,10 +20,12 @@ class DiagnosticPrinter : public DiagnosticSink {
   // interactive session (which also echoes the line under the diagnostic).
   void setSource(std::string source, bool interactive);
   // The line about to run: its number in its source and its text, which
-  // must outlive the diagnostics it raises.
+  // must outlive the diagnostics it raises. A relsh statement's text may
+  // hold several lines: a column past a line feed is placed in its own line.
   void setLine(std::size_t number, std::string_view text);
   // --no-warnings: only errors (and notes) are written.
   void keepWarnings(bool keep) { warnings = keep; }
+  const std::string& sourceName() const { return source; }
 
   void report(const Diagnostic& diagnostic) override;
 

@@ -23,9 +23,10 @@ class LineEditor {
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
-  // Shows the prompt (msg::kShellPrompt) and reads one line, without its line
-  // feed. nullopt at the end of input (Ctrl-D on an empty line).
-  std::optional<std::string> readLine();
+  // Shows `prompt` (msg::kShellPrompt, or msg::kContinuationPrompt inside a
+  // statement) and reads one line, without its line feed. nullopt at the end
+  // of input (Ctrl-D on an empty line).
+  std::optional<std::string> readLine(std::string_view prompt);
 
   // What Tab offers for the word being typed: given the line up to the cursor
   // and that word, the words that complete it. Without a line-editing

@@ -15,7 +15,8 @@ bool setFlag(std::string_view option, ShellOptions& options) {
       {"--sample", &ShellOptions::sample}, {"--seed", &ShellOptions::seed},
       {"-bail", &ShellOptions::bail},      {"--bail", &ShellOptions::bail},
       {"--no-warnings", &ShellOptions::noWarnings},
-      {"-q", &ShellOptions::quiet},        {"--help", &ShellOptions::help},
+      {"-q", &ShellOptions::quiet},        {"--traces", &ShellOptions::traces},
+      {"--help", &ShellOptions::help},
       {"-h", &ShellOptions::help},         {"--version", &ShellOptions::version},
       {"--to-sql", &ShellOptions::toSql},
   };

@@ -12,6 +12,7 @@ struct ShellOptions {
   bool bail = false;                    // -bail: a script ends at its first error
   bool noWarnings = false;              // --no-warnings: only error diagnostics
   bool quiet = false;                   // -q: no "Passing ..." traces
+  bool traces = false;                  // --traces: the "Passing ..." traces in the relsh language
   bool help = false;                    // --help
   bool version = false;                 // --version
   bool toSql = false;                   // --to-sql: print the program as SQL instead of running it

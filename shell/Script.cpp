@@ -27,12 +27,32 @@ std::string unreadableReason(const std::string& file) {
   return "";
 }
 
+// Whether the script goes on after the error count was `errorsBefore`:
+// under -bail an error stops it, which is said with the line it stopped at.
+bool goesOn(std::size_t errorsBefore, std::size_t lineNumber, Shell& shell) {
+  if (shell.quit) return false;
+  if (!shell.bail || shell.engine.errorCount() == errorsBefore) return true;
+  if (shell.engine.settings().extensions) {
+    std::cout.flush();
+    std::cerr << msg::stoppedAt(shell.diagnostics.sourceName(), lineNumber);
+  }
+  return false;
+}
+
 // Runs one line; false when the script must stop after it.
 bool runScriptLine(const std::string& line, std::size_t lineNumber, Shell& shell) {
   std::size_t errorsBefore = shell.engine.errorCount();
-  runShellLine(line, lineNumber, shell);
-  if (shell.quit) return false;
-  return !shell.bail || shell.engine.errorCount() == errorsBefore;
+  std::size_t statementLine = shell.pending.text.empty() ? lineNumber : shell.pending.firstLine;
+  readShellLine(line, lineNumber, shell);
+  return goesOn(errorsBefore, statementLine, shell);
+}
+
+// The end of a source: a statement left without its ; runs (and says so).
+bool endOfLines(std::size_t lineNumber, Shell& shell) {
+  std::size_t errorsBefore = shell.engine.errorCount();
+  std::size_t statementLine = shell.pending.text.empty() ? lineNumber : shell.pending.firstLine;
+  finishShellLines(shell);
+  return goesOn(errorsBefore, statementLine, shell);
 }
 
 // The status of a script that stopped before its end: 0 after .quit, 1 after
@@ -55,7 +75,7 @@ bool runLines(std::istream& input, std::size_t& lineNumber, Shell& shell) {
   while (std::getline(input, line)) {
     if (!runScriptLine(line, ++lineNumber, shell)) return false;
   }
-  return true;
+  return endOfLines(lineNumber, shell);
 }
 
 bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
@@ -69,7 +89,7 @@ bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
     }
     if (!runScriptLine(line, lineNumber, shell)) return false;
   }
-  return true;
+  return endOfLines(lineNumber, shell);
 }
 
 int runScript(const std::vector<std::string>& statements, const std::vector<std::string>& files,

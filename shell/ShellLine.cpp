@@ -48,3 +48,38 @@ void runShellLine(const std::string& line, std::size_t number, Shell& shell) {
   parse(line, shell.engine);
   reportRunTime(start);
 }
+
+namespace {
+void runPending(Shell& shell) {
+  PendingStatement& pending = shell.pending;
+  std::string text = std::move(pending.text);
+  std::size_t first = pending.firstLine;
+  pending = PendingStatement();
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  runShellLine(text, first, shell);
+}
+}  // namespace
+
+void readShellLine(const std::string& line, std::size_t number, Shell& shell) {
+  PendingStatement& pending = shell.pending;
+  if (!shell.engine.settings().extensions || (pending.text.empty() && isDotCommand(line))) {
+    runShellLine(line, number, shell);
+    return;
+  }
+  if (pending.text.empty()) {
+    if (isBlank(line)) return;
+    pending.firstLine = number;
+  }
+  pending.text += line;
+  pending.text += '\n';
+  pending.end.feed(line);
+  if (pending.end.complete()) runPending(shell);
+}
+
+void finishShellLines(Shell& shell) {
+  if (shell.pending.end.empty()) {
+    shell.pending = PendingStatement();
+    return;
+  }
+  runPending(shell);
+}

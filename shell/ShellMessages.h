@@ -18,20 +18,23 @@ namespace msg {
 // The relsh shell. Errors go to standard error, one line each.
 inline constexpr std::string_view kShellUsage =
     "Usage: relsh [options] [FILE ...]\n"
-    "Runs statements, one per line: those given with -c first, then every\n"
-    "FILE in order (- is standard input). With neither, reads standard input,\n"
-    "as an interactive session when it is a terminal.\n"
+    "Runs statements, each ended by ; (over several lines if need be): those\n"
+    "given with -c first, then every FILE in order (- is standard input). With\n"
+    "neither, reads standard input, as an interactive session when it is a\n"
+    "terminal.\n"
     "\n"
     "Options:\n"
     "  -c STATEMENT  run STATEMENT (repeatable, in order)\n"
     "  --sample      start with the sample relation Food\n"
     "  --seed        the plain statement language, without relsh's additions\n"
-    "  --mode MODE   how SHOW prints: columns (the default), table, csv, tsv,\n"
-    "                json or markdown\n"
+    "  --mode MODE   how SHOW prints: table (the default), columns (the plain\n"
+    "                language's blocks and --seed's default), csv, tsv, json or\n"
+    "                markdown\n"
     "  --table       the same as --mode table: a grid of rows\n"
     "  -bail         end a script at its first error, with status 1\n"
     "  --no-warnings write only error diagnostics to standard error\n"
-    "  -q            leave out the \"Passing ...\" trace lines\n"
+    "  --traces      write the \"Passing ...\" trace lines (--seed writes them)\n"
+    "  -q            leave out the trace lines under --seed\n"
     "  --to-sql      print the statements as one SQL script instead of running\n"
     "                them (with relsh's meaning: row order, duplicates, comparisons)\n"
     "  --dialect D   the SQL engine of --to-sql: sqlite, duckdb, postgres or spark\n"
@@ -45,8 +48,10 @@ inline constexpr std::string_view kShellUsage =
     "Lines that begin with \".\" are the shell's own commands (.help lists them).\n"
     "Diagnostics go to standard error as SOURCE:LINE:COLUMN: error: TEXT.\n"
     "\n"
-    "Exit status: 0 after the last line or EXIT ;, 1 after a fatal error or when\n"
-    "a script reported an error or could not write its output (under --seed:\n"
+    "A statement with an error changes nothing and the script goes on.\n"
+    "\n"
+    "Exit status: 0 after the last line or EXIT ;, 1 when a script reported an\n"
+    "error or could not write its output (under --seed:\n"
     "only after a fatal error; with --to-sql: after a statement it refuses to\n"
     "translate), 2 for a wrong option or an unreadable FILE.\n";
 inline std::string shellVersion(std::string_view version) {
@@ -57,6 +62,8 @@ inline std::string shellBanner(std::string_view version) {
          ": statements end in \" ;\", EXIT ; leaves, relsh --help lists the options\n";
 }
 inline constexpr std::string_view kShellPrompt = "relsh> ";
+// The prompt while a statement continues over lines, until its ;.
+inline constexpr std::string_view kContinuationPrompt = "   ...> ";
 inline std::string shellUnknownOption(std::string_view option) {
   return "relsh: unknown option " + std::string(option) + " (relsh --help lists the options)\n";
 }
@@ -78,6 +85,11 @@ inline std::string shellUnknownCommand(std::string_view name) {
 }
 inline std::string shellCannotRead(std::string_view file, std::string_view reason) {
   return "relsh: cannot read " + std::string(file) + ": " + std::string(reason) + "\n";
+}
+
+// -bail: where a script stopped, on standard error.
+inline std::string stoppedAt(std::string_view source, std::size_t line) {
+  return "stopped at " + std::string(source) + ":" + std::to_string(line) + "\n";
 }
 
 // The sources that diagnostics name, besides a FILE's name.

@@ -30,7 +30,8 @@ constexpr std::string_view kVersion = RELSH_VERSION;
 unsigned coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // Under --seed the engine keeps its plain settings: no diagnostics, no
-// additions to the language.
+// additions to the language. The relsh language writes results only: no
+// traces unless asked for, and relations as a grid.
 void applySettings(const ShellOptions& options, Shell& shell) {
   EngineSettings& settings = shell.engine.settings();
   settings.extensions = !options.seed;
@@ -40,8 +41,9 @@ void applySettings(const ShellOptions& options, Shell& shell) {
   shell.diagnostics.keepWarnings(!options.noWarnings);
   shell.bail = options.bail;
   if (options.sample) addSampleRelation(shell.engine);
+  if (!options.seed) settings.displayForm = DisplayForm::Grid;
   if (!options.mode.empty()) settings.displayForm = *displayFormNamed(options.mode);
-  if (options.quiet) settings.traces = false;
+  settings.traces = options.seed ? !options.quiet : options.traces;
   settings.threads = options.threads != 0 ? options.threads : coreCount();
 }
 
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ShellOptions& options = command.options;
-  if (options.help) std::cerr << msg::kShellUsage;
+  if (options.help) std::cout << msg::kShellUsage;
   if (options.version) std::cout << msg::shellVersion(kVersion);
   if (options.help || options.version) {
     if (std::cout.flush()) return 0;

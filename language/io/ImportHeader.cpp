@@ -5,14 +5,11 @@
 #include "language/LanguageMessages.h"
 #include "language/WhiteSpace.h"
 #include "language/io/ImportSteps.h"
+#include "language/relsh/Lexer.h"
 
 namespace {
-// A name that CREATE TABLE reads back as the same one column name (one that
-// begins with a quote would open a literal in the extended language).
-bool isColumnWord(std::string_view name) {
-  if (name == ")" || name == "," || name.front() == '"') return false;
-  return std::none_of(name.begin(), name.end(), isWhiteSpace);
-}
+// A name that CREATE TABLE reads back as the same one column name.
+bool isColumnWord(std::string_view name) { return isOneWord(name); }
 
 std::string joined(const std::vector<std::string>& names) {
   std::string list;

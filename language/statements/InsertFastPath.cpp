@@ -152,15 +152,56 @@ const Relation* readListedInsert(std::string_view line, const DBEngine& engine, 
 
 }  // namespace
 
-bool runPlainInsert(const std::string& line, DBEngine& engine) {
-  RowValues row;
+namespace {
+// An optional sign and digits within the signed 64-bit range: what the
+// relsh language takes for an INTEGER.
+bool is64BitInteger(std::string_view token) {
+  bool negative = token.starts_with('-');
+  std::string_view digits = negative || token.starts_with('+') ? token.substr(1) : token;
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 19) return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  if (digits.size() < 19) return true;
+  return digits <= (negative ? "9223372036854775808" : "9223372036854775807");
+}
+
+bool integersFit(const Relation& target, std::span<const std::string_view> values) {
+  const std::vector<Attribute>& columns = target.getAttributes();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].isInteger() && !is64BitInteger(values[i])) return false;
+  }
+  return true;
+}
+
+const Relation* readInsert(const std::string& line, const DBEngine& engine, RowValues& row) {
   const Relation* target = readSpacedInsert(line, engine, row);
-  if (target == nullptr) target = readListedInsert(line, engine, row);
+  return target != nullptr ? target : readListedInsert(line, engine, row);
+}
+
+void addRow(const Relation& target, std::span<const std::string_view> values, DBEngine& engine) {
+  if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
+  if (engine.diagnosing() && mayWarnOfRow(target, values)) warnOfRowProblems(target, values, engine);
+  // The name is the target's own: the rows added do not move the catalogue.
+  engine.insertValues(target.getTableName(), values);
+}
+}  // namespace
+
+bool runRelshInsert(const std::string& line, DBEngine& engine, bool (*log)(const std::string&, DBEngine&)) {
+  RowValues row;
+  const Relation* target = readInsert(line, engine, row);
   if (target == nullptr) return false;
   std::span<const std::string_view> values = row.first(target->getAttributes().size());
-  if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
-  if (engine.diagnosing() && mayWarnOfRow(*target, values)) warnOfRowProblems(*target, values, engine);
-  // The name is the target's own: the rows added do not move the catalogue.
-  engine.insertValues(target->getTableName(), values);
+  if (!integersFit(*target, values)) return false;
+  if (log(line, engine)) addRow(*target, values, engine);
+  return true;
+}
+
+bool runPlainInsert(const std::string& line, DBEngine& engine) {
+  RowValues row;
+  const Relation* target = readInsert(line, engine, row);
+  if (target == nullptr) return false;
+  addRow(*target, row.first(target->getAttributes().size()), engine);
   return true;
 }

@@ -15,3 +15,9 @@
 // general path runs the line and reports what is wrong with it. The command
 // log is the caller's.
 bool runPlainInsert(const std::string& line, DBEngine& engine);
+
+// The same for the relsh language: only when every value of an INTEGER column
+// is a signed 64-bit integer.
+// `log` logs the line just before the row is added; when it returns false
+// (no memory) no row is added. False, with nothing logged, for any other line.
+bool runRelshInsert(const std::string& line, DBEngine& engine, bool (*log)(const std::string&, DBEngine&));

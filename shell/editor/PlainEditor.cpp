@@ -36,8 +36,8 @@ LineEditor::LineEditor(std::string historyFile) : historyFile(std::move(historyF
 
 LineEditor::~LineEditor() { setInterruptHandler(SIG_DFL); }
 
-std::optional<std::string> LineEditor::readLine() {
-  std::cout << msg::kShellPrompt << std::flush;
+std::optional<std::string> LineEditor::readLine(std::string_view prompt) {
+  std::cout << prompt << std::flush;
   setInterruptHandler(freshPrompt);
   std::string line;
   bool read = static_cast<bool>(std::getline(std::cin, line));

@@ -126,8 +126,8 @@ LineEditor::~LineEditor() {
   setInterruptHandler(SIG_DFL);
 }
 
-std::optional<std::string> LineEditor::readLine() {
-  const std::string prompt(msg::kShellPrompt);
+std::optional<std::string> LineEditor::readLine(std::string_view shown) {
+  const std::string prompt(shown);
   setInterruptHandler(abandonLine);
   char* typed = nullptr;
   reading = this;

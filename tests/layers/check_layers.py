@@ -3,7 +3,7 @@
 
     check_layers.py SOURCE_DIR
 
-The layers, lowest first: storage, engine, language, shell. A file may
+The layers, lowest first: storage, engine, plan, language, shell. A file may
 include headers of its own layer and of the layers below it; the SQL
 translation (sql/) sits beside the language and may include it. Every
 violation is printed as FILE:LINE: the include line.
@@ -17,9 +17,10 @@ import sys
 ALLOWED = {
     "storage": {"storage"},
     "engine": {"storage", "engine"},
-    "language": {"storage", "engine", "language"},
-    "sql": {"storage", "engine", "language", "sql"},
-    "shell": {"storage", "engine", "language", "sql", "shell"},
+    "plan": {"storage", "engine", "plan"},
+    "language": {"storage", "engine", "plan", "language"},
+    "sql": {"storage", "engine", "plan", "language", "sql"},
+    "shell": {"storage", "engine", "plan", "language", "sql", "shell"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 

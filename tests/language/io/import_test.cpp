@@ -92,8 +92,11 @@ const Case kCases[] = {
     {"an empty header name", "f.csv", "a,,c\n", {}, "", {}, "1:3: error: column 2 has no name in the header line"},
     {"a header name twice", "f.csv", "a,b,a\n", {}, "", {}, "1:5: error: the column name \"a\" stands twice in the header line"},
     {"a header name with a blank", "f.csv", "id,first name\n", {}, "", {},
-     "1:4: error: the column name \"first name\" cannot stand in a statement: a column name is one word, not \")\" or "
-     "\",\", and does not begin with a quote"},
+     "1:4: error: the column name \"first name\" cannot stand in a statement: a column name is one word, without "
+     "blanks, quotes, \"--\" or any of ( ) , ; < > = ! & | + - *"},
+    {"a header name that the relsh language reads as two tokens", "f.csv", "id,a-b\n", {}, "", {},
+     "1:4: error: the column name \"a-b\" cannot stand in a statement: a column name is one word, without "
+     "blanks, quotes, \"--\" or any of ( ) , ; < > = ! & | + - *"},
     {"--key naming no column", "f.csv", "a\n1\n", {}, "z", {}, "1:1: error: --key z names no column of the header line"},
     {"--key for a relation that exists", "f.csv", "a\n1\n", {"CREATE TABLE T ( a INTEGER ) ;"}, "a", {},
      "1:1: error: --key applies to a new relation only, and T exists already"},
@@ -132,8 +135,10 @@ TEST(ImportTest, ThePlainLanguageTakesNoValueWithWhiteSpace) {
             "f.csv:2:1: error: a value that holds white space needs the extended language (relsh without --seed)\n");
 }
 
+// Two relations of one name exist only in the plain language (the relsh
+// language refuses a second CREATE TABLE of a name).
 TEST(ImportTest, EveryRelationOfTheNameGainsTheRowsAsInsertWouldGiveThem) {
-  DBEngine engine = sessionEngine();
+  DBEngine engine = sessionEngine(false);
   for (const char* line : {"CREATE TABLE T ( a INTEGER ) ;", "CREATE TABLE T ( a INTEGER ) ;"}) parse(line, engine);
   ASSERT_TRUE(importBytes("a\n5\n", ImportRequest{"f.csv", "T", ""}, engine).succeeded);
   EXPECT_EQ(engine.catalogue()[1].getTuple(0), std::vector<std::string>{"5"});

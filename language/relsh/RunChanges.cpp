@@ -1,0 +1,159 @@
+// The statements that change stored relations: CREATE TABLE, INSERT INTO,
+// UPDATE and DELETE FROM. Each checks everything first and changes nothing
+// unless every check passed.
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/MemoryLimit.h"
+#include "language/LanguageMessages.h"
+#include "language/relsh/RelshMessages.h"
+#include "language/relsh/Runner.h"
+#include "language/statements/ColumnRebuild.h"
+#include "language/statements/InsertDiagnostics.h"
+#include "plan/Binder.h"
+#include "plan/Executor.h"
+#include "plan/RowFilter.h"
+
+namespace {
+
+// The cell text `value` gives a column, or nullopt with the error reported.
+std::optional<std::string> cellFor(const Attribute& column, const SyntaxValue& value, StatementRun& run) {
+  bool integer = value.kind == SyntaxValue::Kind::Integer;
+  if (column.isInteger() && !integer) {
+    std::string written = value.kind == SyntaxValue::Kind::Text ? "\"" + value.text + "\"" : value.text;
+    run.error(value.span, msg::integerColumnValue(column.getName(), written));
+    return std::nullopt;
+  }
+  if (!column.isInteger() && integer) {
+    run.error(value.span, msg::textColumnValue(column.getName(), column.typeLine(), value.text));
+    return std::nullopt;
+  }
+  if (value.kind == SyntaxValue::Kind::Name) {
+    run.error(value.span, msg::textColumnValue(column.getName(), column.typeLine(), value.text));
+    return std::nullopt;
+  }
+  // An integer is kept as written ("+5", "007"), as the fast path and
+  // imports keep it; it compares by its value.
+  return value.text;
+}
+
+bool kindsAgree(const std::vector<Attribute>& target, const std::vector<Attribute>& given) {
+  if (target.size() != given.size()) return false;
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    if (target[i].isInteger() != given[i].isInteger()) return false;
+  }
+  return true;
+}
+
+// The rows of `target` that `where` selects; every row without a WHERE.
+std::optional<std::vector<std::uint32_t>> chosenRows(const Statement& statement, const Relation& target,
+                                                     StatementRun& run) {
+  std::vector<std::uint32_t> rows;
+  if (!statement.where) {
+    rows.resize(static_cast<std::size_t>(target.getRowCount()));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint32_t>(i);
+    return rows;
+  }
+  std::vector<BindError> errors;
+  std::optional<BoundCondition> condition = bindCondition(*statement.where, target.getAttributes(), errors);
+  for (const BindError& error : errors) run.error(error.span, error.text);
+  if (!condition) return std::nullopt;
+  return rowsWhere(*condition, target, run.engine.workers());
+}
+
+}  // namespace
+
+void runCreate(const Statement& statement, StatementRun& run) {
+  if (run.engine.isRelation(statement.name.text)) run.error(statement.name.span, msg::relationInUse(statement.name.text));
+  std::unordered_set<std::string> seen;
+  std::vector<Attribute> columns;
+  for (const ColumnDefinition& column : statement.columns) {
+    if (!seen.insert(column.name.text).second) run.error(column.name.span, msg::columnTwice(column.name.text));
+    columns.emplace_back(column.name.text, column.type, false, column.size);
+  }
+  std::string names;
+  for (const Attribute& column : columns) names += (names.empty() ? "" : ", ") + column.getName();
+  for (const SyntaxWord& key : statement.keys) {
+    auto column = std::find_if(columns.begin(), columns.end(),
+                               [&](const Attribute& c) { return c.getName() == key.text; });
+    if (column == columns.end()) {
+      run.error(key.span, msg::keyIsNoColumn(key.text, names));
+      continue;
+    }
+    *column = Attribute(column->getName(), column->getType(), true, column->getTypeSize());
+  }
+  if (run.failed) return;
+  run.engine.createTable(statement.name.text, std::move(columns));
+}
+
+void runInsertValues(const Statement& statement, StatementRun& run) {
+  Relation* target = storedRelation(statement.name, run);
+  if (target == nullptr) return;
+  const std::vector<Attribute>& columns = target->getAttributes();
+  if (statement.values.size() != columns.size()) {
+    run.error(statement.span, msg::valueCount(statement.values.size(), columns.size(), target->getTableName()));
+    return;
+  }
+  std::vector<std::string> cells;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::optional<std::string> cell = cellFor(columns[i], statement.values[i], run);
+    if (cell) cells.push_back(std::move(*cell));
+  }
+  if (run.failed) return;
+  std::vector<std::string_view> views(cells.begin(), cells.end());
+  if (run.engine.diagnosing() && mayWarnOfRow(*target, views)) warnOfRowProblems(*target, views, run.engine);
+  run.engine.insertValues(target->getTableName(), views);
+}
+
+void runInsertRelation(const Statement& statement, StatementRun& run) {
+  Relation* target = storedRelation(statement.name, run);
+  BoundPlan bound = bindExpression(*statement.expression, run.engine);
+  for (const BindError& error : bound.errors) run.error(error.span, error.text);
+  if (target == nullptr || !bound.plan) return;
+  if (!kindsAgree(target->getAttributes(), bound.plan->columns)) {
+    run.error(statement.expression->span, msg::notCompatibleInsert(target->getTableName(), columnList(target->getAttributes()),
+                                                                   columnList(bound.plan->columns)));
+    return;
+  }
+  std::optional<Operand> rows = execute(*bound.plan, run.engine);
+  if (!rows) return;
+  // The rows may be the target's own: insert a copy then.
+  if (&rows->get() == target) {
+    Relation copy = rows->get();
+    run.engine.insertRows(target->getTableName(), copy);
+  } else {
+    run.engine.insertRows(target->getTableName(), rows->get());
+  }
+}
+
+void runUpdate(const Statement& statement, StatementRun& run) {
+  Relation* target = storedRelation(statement.name, run);
+  if (target == nullptr) return;
+  std::vector<std::pair<std::size_t, std::string>> assignments;
+  for (const Assignment& assignment : statement.assignments) {
+    int index = target->attributeIndex(assignment.column.text);
+    if (index < 0) {
+      run.error(assignment.column.span, msg::noSuchColumn(assignment.column.text, target->getTableName(),
+                                                          columnList(target->getAttributes())));
+      continue;
+    }
+    std::optional<std::string> cell = cellFor(target->getAttributes()[static_cast<std::size_t>(index)], assignment.value, run);
+    if (cell) assignments.emplace_back(static_cast<std::size_t>(index), std::move(*cell));
+  }
+  std::optional<std::vector<std::uint32_t>> rows = chosenRows(statement, *target, run);
+  if (run.failed || !rows) return;
+  std::vector<Attribute>& columns = target->mutableAttributes();
+  for (std::uint32_t row : *rows) {
+    for (const auto& [column, cell] : assignments) columns[column].setValue(cell, static_cast<int>(row));
+  }
+}
+
+void runDelete(const Statement& statement, StatementRun& run) {
+  Relation* target = storedRelation(statement.name, run);
+  if (target == nullptr) return;
+  std::optional<std::vector<std::uint32_t>> rows = chosenRows(statement, *target, run);
+  if (run.failed || !rows || rows->empty()) return;
+  std::vector<bool> flags(static_cast<std::size_t>(target->getRowCount()), false);
+  for (std::uint32_t row : *rows) flags[row] = true;
+  if (!removeRows(*target, flags)) refuseOutOfMemory(run.engine);
+}

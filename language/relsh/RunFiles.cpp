@@ -1,0 +1,103 @@
+// The statements of files and of the catalogue as a whole: OPEN, SAVE,
+// CLOSE and EXIT.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "engine/FileName.h"
+#include "engine/LineReader.h"
+#include "language/InterpreterState.h"
+#include "language/LanguageMessages.h"
+#include "language/relsh/RelshMessages.h"
+#include "language/relsh/Runner.h"
+#include "language/relsh/StatementEnd.h"
+
+namespace {
+
+bool isBeingReplayed(DBEngine& engine, const std::string& file) {
+  const std::vector<std::string>& open = interpreterState(engine).openFiles;
+  return std::find(open.begin(), open.end(), file) != open.end();
+}
+
+// Runs the file's statements, each as soon as its ";" is read, with the line
+// it begins on; stops at EXIT.
+void replayStatements(int descriptor, const std::string& file, DBEngine& engine) {
+  InterpreterState& state = interpreterState(engine);
+  LineReader reader(descriptor);
+  std::string line;
+  std::string pending;
+  std::size_t number = 0;
+  std::size_t firstLine = 1;
+  StatementEnd end;
+  while (reader.next(line)) {
+    ++number;
+    if (reader.lineDropped()) continue;
+    if (pending.empty()) firstLine = number;
+    pending += line;
+    pending += '\n';
+    end.feed(line);
+    if (!end.complete()) continue;
+    end.reset();
+    pending.pop_back();  // the last line feed: a one-line INSERT takes the fast path
+    state.replays.push_back({file, firstLine, pending});
+    runRelshText(pending, engine);
+    interpreterState(engine).replays.pop_back();
+    pending.clear();
+    if (engine.pendingHalt() == 0) return;
+  }
+  if (end.empty()) return;
+  state.replays.push_back({file, firstLine, pending});
+  runRelshText(pending, engine);
+  interpreterState(engine).replays.pop_back();
+}
+
+}  // namespace
+
+void runOpen(const Statement& statement, StatementRun& run) {
+  const std::string& name = statement.name.text;
+  if (!isWorkingDirectoryName(name)) {
+    run.error(statement.name.span, msg::notInWorkingDirectory("OPEN", name));
+    return;
+  }
+  std::string file = statementFileName(name);
+  if (isBeingReplayed(run.engine, file)) {
+    run.error(statement.name.span, msg::openBeingReplayed(file));
+    return;
+  }
+  int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    run.error(statement.name.span, msg::openCannotRead(file, std::strerror(errno)));
+    return;
+  }
+  interpreterState(run.engine).openFiles.push_back(file);
+  // Diagnostics of the engine's own (a repeated key) name the file too.
+  std::string outerFile = std::exchange(run.engine.diagnosticContext().replayedFile, file);
+  replayStatements(descriptor, file, run.engine);
+  run.engine.diagnosticContext().replayedFile = std::move(outerFile);
+  interpreterState(run.engine).openFiles.pop_back();
+  close(descriptor);
+}
+
+void runSave(const Statement& statement, StatementRun& run) {
+  const std::string& name = statement.name.text;
+  if (!interpreterState(run.engine).openFiles.empty()) {
+    run.warning(statement.name.span, msg::saveInReplayPassedOver(name));
+    return;
+  }
+  if (!isWorkingDirectoryName(name)) {
+    run.error(statement.name.span, msg::notInWorkingDirectory("SAVE", name));
+    return;
+  }
+  if (!run.engine.save(name)) run.error(statement.name.span, msg::saveFailed(statementFileName(name)));
+}
+
+void runClose(const Statement& statement, StatementRun& run) {
+  if (storedRelation(statement.name, run) == nullptr) return;
+  run.engine.deleteRelation(statement.name.text);
+}
+
+void runExit(const Statement&, StatementRun& run) { run.engine.haltRun(0); }

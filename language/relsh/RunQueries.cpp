@@ -1,0 +1,56 @@
+// The statements whose expression is bound into a plan and run: SHOW and
+// queries.
+#include <optional>
+
+#include "engine/MemoryLimit.h"
+#include "language/LanguageMessages.h"
+#include "language/relsh/Runner.h"
+#include "plan/Binder.h"
+#include "plan/Executor.h"
+#include "storage/DisplayForm.h"
+#include "storage/Printable.h"
+
+namespace {
+
+// The plan of the statement's expression, or nullopt with its errors reported.
+std::optional<PlanNode> planOf(const Statement& statement, StatementRun& run) {
+  BoundPlan bound = bindExpression(*statement.expression, run.engine);
+  for (const BindError& error : bound.errors) run.error(error.span, error.text);
+  return std::move(bound.plan);
+}
+
+}  // namespace
+
+void showRelation(const Relation& relation, StatementRun& run, Span at) {
+  const EngineSettings& settings = run.engine.settings();
+  if (settings.showSink && settings.showSink(relation)) return;
+  std::optional<EscapedControls> escaped;
+  if (settings.escapeControls) escaped.emplace();
+  std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
+  escaped.reset();
+  if (leftOut > 0) run.note(at, msg::rowsLeftOut(settings.maxRows, static_cast<std::size_t>(relation.getRowCount())));
+}
+
+void runShow(const Statement& statement, StatementRun& run) {
+  std::optional<PlanNode> plan = planOf(statement, run);
+  if (!plan) return;
+  std::optional<Operand> value = execute(*plan, run.engine);
+  if (value) showRelation(value->get(), run, statement.expression->span);
+}
+
+// The result replaces a stored relation of its name in its place in the
+// catalogue, or is added after the others.
+void runQuery(const Statement& statement, StatementRun& run) {
+  std::optional<PlanNode> plan = planOf(statement, run);
+  if (!plan) return;
+  std::optional<Operand> value = execute(*plan, run.engine);
+  if (!value) return;
+  Relation result = std::move(*value).release();
+  if (refuseFailedAllocation(result, run.engine)) return;
+  result.setTableName(statement.name.text);
+  if (Relation* stored = run.engine.findRelation(statement.name.text)) {
+    *stored = std::move(result);
+    return;
+  }
+  run.engine.createTable(std::move(result));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Running relsh statements: what parse does when the engine's `extensions`
+// setting is on.
+//
+// A text may hold several statements and a statement several lines; each
+// statement is logged as one line (its tokens, a blank where the text had
+// white space or a comment), parsed, bound against the catalogue and only then
+// run. Every error a statement has is reported as a diagnostic at its place,
+// and a statement with an error changes nothing, stores nothing and is never
+// saved; the next statement runs all the same. SHOW, OPEN and SAVE lines are
+// not saved either.
+
+#include <string_view>
+
+#include "engine/DBEngine.h"
+#include "language/relsh/Statement.h"
+
+void runRelshText(std::string_view text, DBEngine& engine);
+
+// What running one statement needs: the engine, the text its spans count in,
+// and whether it failed.
+struct StatementRun {
+  DBEngine& engine;
+  std::string_view text;
+  bool failed = false;
+
+  void error(Span span, std::string message);
+  void warning(Span span, std::string message);
+  void note(Span span, std::string message);
+};
+
+// One function per statement; each reports its errors through `run`.
+void runCreate(const Statement& statement, StatementRun& run);
+void runInsertValues(const Statement& statement, StatementRun& run);
+void runInsertRelation(const Statement& statement, StatementRun& run);
+void runUpdate(const Statement& statement, StatementRun& run);
+void runDelete(const Statement& statement, StatementRun& run);
+void runShow(const Statement& statement, StatementRun& run);
+void runQuery(const Statement& statement, StatementRun& run);
+void runOpen(const Statement& statement, StatementRun& run);
+void runSave(const Statement& statement, StatementRun& run);
+void runClose(const Statement& statement, StatementRun& run);
+void runExit(const Statement& statement, StatementRun& run);
+
+// `.explain EXPRESSION ;` (the whole line, its first word the command's):
+// runs the expression and prints its plan with each node's rows and time.
+void runExplain(std::string_view line, DBEngine& engine);
+
+// The stored relation named `name`, or null with the error reported.
+Relation* storedRelation(const SyntaxWord& name, StatementRun& run);

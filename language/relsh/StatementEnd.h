@@ -1,0 +1,22 @@
+#pragma once
+// Where a relsh statement ends, line by line, without lexing: a ";" outside
+// quotes and comments. Lines are fed as they are read; the text fed so far is
+// complete when it is not inside a quoted value and its last byte that is not
+// white space or comment is a ";" (or it has none). Reads quotes as the lexer
+// does: "" inside a value turns the quote state twice, so changes nothing.
+
+#include <string_view>
+
+class StatementEnd {
+ public:
+  // Takes one line, without its line feed.
+  void feed(std::string_view line);
+  bool complete() const { return !inQuote && (last == 0 || last == ';'); }
+  // Nothing but white space and comments fed.
+  bool empty() const { return last == 0 && !inQuote; }
+  void reset() { *this = StatementEnd(); }
+
+ private:
+  bool inQuote = false;
+  char last = 0;  // the last byte that counts, 0 for none
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The logical plan: an expression bound against the catalogue. Every node
+// knows its operation, its result's columns (names and types), and its span
+// in the statement; every condition refers to columns by position. A plan
+// holds no rows: the executor (Executor.h) computes them.
+//
+// A leaf borrows its stored relation, valid while the catalogue neither gains
+// nor loses a relation (nothing changes it between binding and running).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Grouping.h"
+#include "engine/Sort.h"
+#include "plan/OperatorTable.h"
+#include "plan/SyntaxTree.h"
+#include "storage/Relation.h"
+
+enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+// An operand of a bound comparison: a column of the row, or a constant.
+struct BoundOperand {
+  enum class Kind { Column, Text, Integer };
+  Kind kind = Kind::Text;
+  std::size_t column = 0;  // Column: its position in the node's input
+  std::string text;        // Text: the value; Integer: its canonical digits
+  std::int64_t integer = 0;
+};
+
+struct BoundCondition {
+  enum class Kind { Compare, And, Or, Constant };
+  Kind kind = Kind::Compare;
+  CompareOp op = CompareOp::Equal;
+  BoundOperand left;
+  BoundOperand right;
+  // Compare: both sides are integers (INTEGER columns or integer literals)
+  // and compare as numbers; otherwise as bytes.
+  bool numeric = false;
+  bool constant = false;  // Constant: the value it always has
+  std::vector<BoundCondition> children;  // And, Or
+  Span span;
+};
+
+struct PlanRun {
+  std::size_t rows = 0;
+  double microseconds = 0;
+};
+
+struct PlanNode {
+  PlanOp op = PlanOp::Relation;
+  Span span;
+  std::vector<Attribute> columns;  // the result's columns, without cells
+  const Relation* relation = nullptr;  // Relation: the stored relation
+  std::string relationName;            // Relation: the name as written
+  std::optional<BoundCondition> condition;  // Select; Join with a condition
+  std::vector<std::string> names;           // Project, Rename, Group: as written
+  std::vector<Aggregate> aggregates;        // Group
+  std::vector<SortKey> sortKeys;            // Sort
+  std::vector<PlanNode> children;           // operands, in order
+  std::optional<PlanRun> run;               // filled in by the executor
+  // What EXPLAIN shows for the operation: its word with its lists as
+  // written, such as "select ( a == 1 )", or a leaf's name.
+  std::string label;
+};
