@@ -7,7 +7,7 @@
 // one console error throughout. Before the browser, the page's reading of
 // expressions and scripts is checked in node. Settings come from web/test.sh.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -96,10 +96,10 @@ const checks = {
     await type(page, "CREATE TABLE T ( a INTEGER , b VARCHAR(5) ) ;");
     await type(page, 'INSERT INTO T VALUES FROM ( 7 , "x" ) ;');
     await type(page, 'INSERT INTO T VALUES FROM ( 8 , "y" ) ;');
-    await type(page, 'SHOW select ( a > "7" ) T ;');
+    await type(page, "SHOW select ( a > 7 ) T ;");
     assert.deepEqual((await lastEntry(page)).tables, [[["a", "b"], ["8", "y"]]]);
     await page.press("#line", "ArrowUp");
-    assert.equal(await page.inputValue("#line"), 'SHOW select ( a > "7" ) T ;');
+    assert.equal(await page.inputValue("#line"), "SHOW select ( a > 7 ) T ;");
     assert.deepEqual(await relationNames(page), ["Food", "T"]);
     await page.close();
   },
@@ -110,10 +110,11 @@ const checks = {
     await page.click("#tour");
     await counted(page, "scriptsRun", 1);
     const pageText = await page.$$eval("#log pre.out", (blocks) => blocks.map((block) => block.textContent).join(""));
-    const native = execFileSync(RELSH, ["--sample", "-q", "--table", TOUR], {
+    // What it prints, whatever its status: the page shows the same diagnostics apart.
+    const native = spawnSync(RELSH, ["--sample", "-q", "--table", TOUR], {
       cwd: mkdtempSync(join(tmpdir(), "relsh-tour-")),
       encoding: "utf8",
-    });
+    }).stdout;
     assert.deepEqual(pageText.split("\n"), native.split("\n"));
     await page.close();
   },
@@ -165,7 +166,7 @@ const checks = {
     const page = await openPage(context);
     await type(page, "CREATE TABLE Alive ( n INTEGER ) ;");
     await type(page, "SHOW rename ( a b c d ) Food ;");
-    assert.match((await lastEntry(page)).out, /FAILURE TO RENAME/);
+    assert.match((await lastEntry(page)).err, /error: rename gives 4 names to 3 columns/);
     await type(page, "SHOW Fod ;");
     assert.match((await lastEntry(page)).err, /error: no relation named Fod/);
     await type(page, "SHOW Food ;");
