@@ -211,8 +211,9 @@ const Notebook = (() => {
   // The drawn plan of an .explain statement, each node a click away from its
   // rows; null when the output is not a plan.
   function planView(statement, out) {
-    const plan = PlanTree.parse(out);
-    if (!plan) return null;
+    const parsed = PlanTree.parse(out);
+    if (!parsed) return null;
+    const plan = parsed.root;
     const command = /^\s*\.explain\b/.exec(statement);
     PlanTree.attachExpressions(plan, AlgebraSyntax.expressionTree(statement, command[0].length), statement);
     const box = element("div", "plan-view");
@@ -224,6 +225,7 @@ const Notebook = (() => {
     });
     const scroller = element("div", "plan-scroller");
     scroller.appendChild(drawing);
+    if (parsed.otherLines.length) box.appendChild(textBlock(parsed.otherLines.join("\n"), "out"));
     box.append(scroller, element("p", "note", "Click a node to see its rows."), result);
     return box;
   }

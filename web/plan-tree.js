@@ -12,14 +12,19 @@ const PlanTree = (() => {
   const BOX_PADDING = 18;    // px of a box beyond its longest line
 
   // The nodes of .explain's text, each {label, columns, rows, time, children},
-  // or null when a line has not that shape.
+  // and its other lines (what evaluating the plan printed besides), as
+  // {root, otherLines}; null when the node lines make no single tree.
   function parse(text) {
     const roots = [];
     const stack = [];
+    const otherLines = [];
     for (const line of text.split("\n")) {
       if (!line.trim()) continue;
       const match = NODE_LINE.exec(line);
-      if (!match) return null;
+      if (!match) {
+        otherLines.push(line);
+        continue;
+      }
       const depth = Math.floor(match[1].length / 2);
       const node = { label: match[2].trim(), columns: match[3], rows: Number(match[4]), time: match[5].trim(), children: [] };
       stack.length = depth;
@@ -28,7 +33,7 @@ const PlanTree = (() => {
       else return null;
       stack[depth] = node;
     }
-    return roots.length === 1 ? roots[0] : null;
+    return roots.length === 1 ? { root: roots[0], otherLines } : null;
   }
 
   // Gives each plan node the expression whose rows it has: the text of the

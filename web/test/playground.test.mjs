@@ -443,7 +443,21 @@ function checkSyntax() {
   for (const [script, expected] of scripts) {
     assert.deepEqual(JSON.parse(JSON.stringify(statements(script).map((each) => [each.text, each.start]))), expected, script);
   }
-  console.log("ok      the page reads expressions and scripts as relsh does");
+  vm.runInNewContext(`${readFileSync(join(webDir, "plan-tree.js"), "utf8")}; this.PlanTree = PlanTree;`, context);
+  const plan = (text) => {
+    const parsed = context.PlanTree.parse(text);
+    const draw = (node) => `${node.label}/${node.rows}/${node.time}${node.children.length ? `(${node.children.map(draw).join(",")})` : ""}`;
+    return parsed && [draw(parsed.root), [...parsed.otherLines]];
+  };
+  const plans = [
+    ["join  [a, b]  rows 2  12 µs\n  A  [a]  rows 3\n  B  [a, b]  rows 2  1 µs\n", ["join/2/12 µs(A/3/,B/2/1 µs)", []]],
+    ["Failure to union: not compatible.\n+  [x]  rows 1  0.01 ms\n  project ( x )  [x]  rows 1\n    T  [x, y]  rows 1",
+      ["+/1/0.01 ms(project ( x )/1/(T/1/))", ["Failure to union: not compatible."]]],
+    ["A  [a]  rows 1\nB  [a]  rows 1", null],
+    ["A  [a]  rows 1\n    B  [a]  rows 1", null],
+  ];
+  for (const [text, expected] of plans) assert.deepEqual(plan(text), expected, text);
+  console.log("ok      the page reads expressions, scripts and plans as relsh prints them");
 }
 checkSyntax();
 
