@@ -5,13 +5,21 @@
 
 namespace {
 
+// A column's type with its size, as CREATE TABLE gives it (VARCHAR(20),
+// INTEGER), for every relation alike: a type made by CREATE TABLE or .import
+// holds its size apart, the sample's holds it in its text already.
+std::string typeText(const Attribute& column) {
+  const std::string& type = column.getType();
+  if (type == "INTEGER" || type.find('(') != std::string::npos) return type;
+  return type + "(" + std::to_string(column.getTypeSize()) + ")";
+}
+
 void appendColumns(const Relation& relation, std::string& json) {
   json += "\"columns\":[";
   const auto& attributes = relation.getAttributes();
   for (std::size_t index = 0; index < attributes.size(); ++index) {
     if (index > 0) json += ',';
-    json += "{\"name\":" + jsonString(attributes[index].getName()) +
-            ",\"type\":" + jsonString(attributes[index].getType()) + '}';
+    json += "{\"name\":" + jsonString(attributes[index].getName()) + ",\"type\":" + jsonString(typeText(attributes[index])) + '}';
   }
   json += ']';
 }

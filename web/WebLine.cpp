@@ -1,14 +1,18 @@
 #include "web/WebLine.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "engine/Sample.h"
 #include "shell/ShellLine.h"
+#include "sql/Translator.h"
+#include "web/CapturedStreams.h"
 #include "web/WebJson.h"
 
 namespace {
-// A table view shows this many rows of a relation and says how many it has.
-constexpr int kShownRows = 1000;
+// A table view shows at most this many rows of a relation and says how many it has.
+constexpr std::size_t kShownRows = 1000;
 }  // namespace
 
 WebLine::WebLine(bool sample) : sample(sample) { startEngine(); }
@@ -18,6 +22,7 @@ void WebLine::startEngine() {
   current = std::make_unique<DBEngine>();
   shell = std::make_unique<Shell>(*current);
   shell->diagnostics.setSource("relsh", true);
+  snapshotLogSize = 0;
   EngineSettings& settings = current->settings();
   settings.exitPolicy = ExitPolicy::EndStatement;
   settings.traces = false;
@@ -26,7 +31,9 @@ void WebLine::startEngine() {
   settings.displayForm = DisplayForm::Grid;
   settings.showSink = [this](const Relation& relation) {
     if (running == nullptr || !tableView) return false;
-    running->shownJson.push_back(relationJson(relation, kShownRows));
+    std::size_t maxRows = current->settings().maxRows;
+    std::size_t shown = maxRows == 0 ? kShownRows : std::min(maxRows, kShownRows);
+    running->shownJson.push_back(relationJson(relation, static_cast<int>(shown)));
     return true;
   };
   if (sample) addSampleRelation(*current);
@@ -42,4 +49,27 @@ LineOutcome WebLine::run(std::string_view line) {
     outcome.ended = true;
   }
   return outcome;
+}
+
+std::string WebLine::translate(std::string_view dialect, const std::string& statement) const {
+  std::optional<Dialect> named = dialectNamed(dialect);
+  SqlTranslator translator(named ? *named : portableDialect(), current->settings().extensions);
+  translator.adoptCatalogue(*current);
+  std::ostringstream printed;
+  std::string sql;
+  {
+    CapturedStreams captured(printed, printed);
+    translator.translateLine(statement, sql);
+    translator.finish(sql);
+  }
+  return sql + printed.str();
+}
+
+bool WebLine::writeSnapshot(const std::string& name) {
+  if (current->commandLog().size() == snapshotLogSize) return false;
+  // save() leaves out the log's last entry, which is the SAVE statement when
+  // a statement saves; this SAVE line is left out of every later file too.
+  current->storeCommands("SAVE " + name + " ;");
+  snapshotLogSize = current->commandLog().size();
+  return current->save(name);
 }

@@ -13,12 +13,20 @@
 // (name, columns with their types, the first rows and the row count);
 // "relations" lists the catalogue (name, columns, rows) for the side panel.
 // EXIT ends the session's engine; the page then starts a new one.
+//
+// Besides: relsh_sql gives .sql's translation in a chosen dialect,
+// relsh_snapshot writes what SAVE would (so that a page can start a new
+// session where this one stood), and relsh_words gives the words that
+// completion and colouring know.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "shell/Completion.h"
+#include "web/CapturedStreams.h"
 #include "web/WebJson.h"
 #include "web/WebLine.h"
 
@@ -30,22 +38,19 @@ struct WebSession {
   std::string record;
 };
 
-// Points std::cout and std::cerr at `out` and `err` while it lives.
-class CapturedStreams {
- public:
-  CapturedStreams(std::ostream& out, std::ostream& err)
-      : previousOut(std::cout.rdbuf(out.rdbuf())), previousErr(std::cerr.rdbuf(err.rdbuf())) {}
-  ~CapturedStreams() {
-    std::cout.rdbuf(previousOut);
-    std::cerr.rdbuf(previousErr);
-  }
-  CapturedStreams(const CapturedStreams&) = delete;
-  CapturedStreams& operator=(const CapturedStreams&) = delete;
-
- private:
-  std::streambuf* previousOut;
-  std::streambuf* previousErr;
-};
+// The candidates of completion after `before`, the relations' names and
+// columns left out (the page adds the catalogue it knows), as a JSON array.
+std::string wordsJson(const DBEngine& engine, std::string_view before, std::string_view word) {
+  std::vector<std::string> words = completionsFor(before, word, engine);
+  std::erase_if(words, [&engine](const std::string& candidate) {
+    return std::any_of(engine.catalogue().begin(), engine.catalogue().end(), [&candidate](const Relation& relation) {
+      return relation.getTableName() == candidate || relation.isAttribute(candidate);
+    });
+  });
+  std::string json = "[";
+  for (const std::string& word : words) json += (json.size() > 1 ? "," : "") + jsonString(word);
+  return json + "]";
+}
 
 }  // namespace
 
@@ -82,6 +87,27 @@ EMSCRIPTEN_KEEPALIVE const char* relsh_run(void* handle, const char* text) {
   }
   session->record = recordJson(out.str(), err.str(), outcome, session->line.engine());
   return session->record.c_str();
+}
+
+// {"first": [...], "later": [...], "commands": [...]}: the words that may
+// begin a statement, the words that may follow inside one, and the shell's
+// own commands.
+EMSCRIPTEN_KEEPALIVE const char* relsh_words(void* handle) {
+  auto* session = static_cast<WebSession*>(handle);
+  const DBEngine& engine = session->line.engine();
+  session->record = "{\"first\":" + wordsJson(engine, "", "") + ",\"later\":" + wordsJson(engine, "X ", "") +
+                    ",\"commands\":" + wordsJson(engine, "", ".") + "}";
+  return session->record.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* relsh_sql(void* handle, const char* dialect, const char* statement) {
+  auto* session = static_cast<WebSession*>(handle);
+  session->record = session->line.translate(dialect, statement);
+  return session->record.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int relsh_snapshot(void* handle, const char* name) {
+  return static_cast<WebSession*>(handle)->line.writeSnapshot(name) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,12 +1,11 @@
-// The relsh playground: the page around the engine's WebAssembly module.
-// Every line goes to the module, which answers with a record of what it did
-// (see web/WebSession.cpp); this script only draws records and keeps the
-// page's own state: the prompt's history, the editor, and the files that
-// SAVE and .export write, which live in the browser's IndexedDB.
+// The relsh playground: the page around the engine, which runs in a worker
+// (engine-worker.js, driven through engine-client.js) so that neither a long
+// statement nor a long script ever stops the page. Every statement goes to
+// the worker, which answers with a record of what it did (see
+// web/WebSession.cpp), drawn by notebook.js. This script wires the page: the
+// prompt and its history, the editor and its palette, runs of scripts, the
+// panels of relations and files, import, examples and the share link.
 "use strict";
-
-const FILES_DIR = "/relsh";    // the engine's working directory, kept in IndexedDB
-const TEXT_LINES_SHOWN = 2000; // a longer text output is cut, saying how much was left out
 
 const page = {
   log: document.getElementById("log"),
@@ -15,157 +14,155 @@ const page = {
   relations: document.getElementById("relations"),
   files: document.getElementById("files"),
   view: document.getElementById("view"),
+  progress: document.getElementById("progress"),
+  progressText: document.getElementById("progress-text"),
+  progressBar: document.getElementById("progress-bar"),
+  sqlToggle: document.getElementById("sql-toggle"),
+  sqlDialect: document.getElementById("sql-dialect"),
 };
 
-let relsh = null;     // the module
-let session = 0;      // the engine session's handle
-let runLineNative = null;
+const { element, rowsText } = Notebook;
 const typedLines = []; // the prompt's history, oldest first
 let historyIndex = 0;
+let colouring = null;
 
-function element(tag, className, text) {
-  const node = document.createElement(tag);
-  if (className) node.className = className;
-  if (text !== undefined) node.textContent = text;
-  return node;
+// ---- the engine -----------------------------------------------------------------
+
+function tableView() {
+  return page.view.value === "tables";
 }
 
-// ---- drawing a record ------------------------------------------------------
-
-function relationTable(relation) {
-  const table = element("table");
-  table.appendChild(element("caption", "", relation.name));
-  const head = table.createTHead().insertRow();
-  for (const column of relation.columns) {
-    const cell = element("th", "", column.name);
-    cell.title = column.type;
-    head.appendChild(cell);
-  }
-  const body = table.createTBody();
-  const integer = relation.columns.map((column) => column.type === "INTEGER");
-  for (const row of relation.rows) {
-    const line = body.insertRow();
-    row.forEach((value, index) => {
-      const cell = line.insertCell();
-      cell.textContent = value;
-      if (integer[index]) cell.className = "int";
-    });
-  }
-  const shown = relation.rows.length;
-  const count = relation.rowCount === 1 ? "1 row" : `${relation.rowCount} rows`;
-  const footer = element("p", "note", shown < relation.rowCount ? `${count}; the first ${shown} are shown` : count);
-  const box = element("div", "relation");
-  box.append(table, footer);
-  return box;
+// Runs statements in the engine's worker (see EngineClient.run), with their
+// SQL when the SQL toggle is on.
+function runStatements(statements, onRecords, onDone, options = {}) {
+  const sqlDialect = page.sqlToggle.checked && !options.quiet ? page.sqlDialect.value : null;
+  EngineClient.run(statements, onRecords, onDone, { ...options, sqlDialect });
 }
 
-// .explain prints one node a line, indented by two blanks per level: drawn as nested lists.
-function explainTree(text) {
-  const root = element("ul", "tree");
-  const stack = [{ depth: -1, list: root }];
-  for (const line of text.split("\n")) {
-    if (!line.trim()) continue;
-    const depth = line.length - line.trimStart().length;
-    while (stack.length > 1 && stack[stack.length - 1].depth >= depth) stack.pop();
-    const item = element("li", "", line.trim());
-    stack[stack.length - 1].list.appendChild(item);
-    const children = element("ul");
-    item.appendChild(children);
-    stack.push({ depth, list: children });
-  }
-  return root;
+function showProgress(running, done, total) {
+  page.progress.hidden = !running;
+  page.progressText.textContent = total > 1 ? `running: ${done} of ${total} statements done` : "running…";
+  page.progressBar.value = total ? done / total : 0;
 }
 
-function textBlock(text, className) {
-  const lines = text.split("\n");
-  if (lines.length > TEXT_LINES_SHOWN) {
-    const left = lines.length - TEXT_LINES_SHOWN;
-    text = lines.slice(0, TEXT_LINES_SHOWN).join("\n") + `\n… ${left} more lines not shown`;
-  }
-  return element("pre", className, text);
+function bumpCounter(name) {
+  // Tests wait for these counts.
+  document.body.dataset[name] = String(Number(document.body.dataset[name] ?? 0) + 1);
 }
 
-function drawRecord(statement, record) {
-  const entry = element("div", "entry");
-  entry.appendChild(element("div", "statement", statement));
-  const isExplain = /^\s*\.explain\b/.test(statement);
-  if (record.out) entry.appendChild(isExplain && !record.err ? explainTree(record.out) : textBlock(record.out, "out"));
-  for (const relation of record.shown) entry.appendChild(relationTable(relation));
-  if (record.err) {
-    const warningsOnly = !/: error: /.test(record.err) && /: warning: /.test(record.err);
-    entry.appendChild(textBlock(record.err, warningsOnly ? "err warning" : "err"));
-  }
-  if (record.ended) entry.appendChild(element("p", "note", "EXIT: the session starts afresh."));
-  page.log.appendChild(entry);
-  page.log.scrollTop = page.log.scrollHeight;
+// ---- running statements ----------------------------------------------------------
+
+// Diagnostics name their place as relsh:LINE:COLUMN and underline it with a
+// caret line: the span in the statement, as [from, to) offsets.
+// A caret alone marks the token that begins there.
+function diagnosedSpans(err, statement) {
+  const spans = [];
+  const tokens = AlgebraSyntax.tokenize(statement);
+  const lines = err.split("\n");
+  lines.forEach((line, index) => {
+    const match = /^relsh:\d+:(\d+): (error|warning):/.exec(line);
+    if (!match) return;
+    const from = Number(match[1]) - 1;
+    const caret = lines.slice(index + 1, index + 4).find((each) => /^\s*\^[~^]*\s*$/.test(each));
+    const length = caret ? caret.trim().length : 1;
+    const token = tokens.find((each) => each.start === from && each.kind !== "space");
+    spans.push([from, from + (length === 1 && token ? token.text.length : length)]);
+  });
+  return spans;
+}
+
+// Marks in the editor the spans that the diagnostics of a run from the editor named.
+function markDiagnostics(script, statements, items) {
+  const lineStarts = [0];
+  for (let at = script.indexOf("\n"); at >= 0; at = script.indexOf("\n", at + 1)) lineStarts.push(at + 1);
+  const lineOf = (offset) => {
+    let low = 0;
+    let high = lineStarts.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (lineStarts[middle] <= offset) low = middle;
+      else high = middle - 1;
+    }
+    return low;
+  };
+  const marks = [];
+  items.forEach((item, index) => {
+    if (!item.record.err) return;
+    for (const [from, to] of diagnosedSpans(item.record.err, statements[index].text)) {
+      const offset = statements[index].start + from;
+      const line = lineOf(offset);
+      marks.push({ line, from: offset - lineStarts[line], to: offset - lineStarts[line] + (to - from) });
+    }
+  });
+  colouring.setMarks(marks);
+}
+
+// Runs a script: every statement, each drawn with its result under it.
+function runScript(typed, options = {}) {
+  const script = typed.replace(/\r\n?/g, "\n");
+  const statements = AlgebraSyntax.statements(script);
+  const drawing = new Notebook.RunDrawing();
+  const items = [];
+  runStatements(statements.map((each) => each.text), (records, from) => {
+    const batch = records.map((each, index) => ({ ...each, statement: statements[from + index].text }));
+    items.push(...batch);
+    drawing.add(batch);
+    followCatalogue(batch);
+  }, () => {
+    if (options.fromEditor && page.editor.value === typed) markDiagnostics(script, statements, items);
+    drawing.finish(() => bumpCounter("scriptsRun"));
+  }, {
+    onStopped: () => drawing.finish(() => {
+      const next = statements[items.length];
+      const entry = element("p", "note stopped",
+        `Stopped after ${items.length} of ${statements.length} statements had reported` +
+        (next ? ` (next: ${next.text.slice(0, 80)})` : "") + "; what this run changed is undone.");
+      page.log.appendChild(entry);
+    }),
+  });
 }
 
 function drawRelations(relations) {
+  CodeEditor.setCatalogue(relations);
+  colouring?.refresh();
   page.relations.replaceChildren();
   for (const relation of relations) {
     const item = element("li");
     const button = element("button", "", relation.name);
     button.title = `SHOW ${relation.name} ;`;
-    button.addEventListener("click", () => runLine(`SHOW ${relation.name} ;`));
-    const rows = relation.rowCount === 1 ? "1 row" : `${relation.rowCount} rows`;
+    button.addEventListener("click", () => runScript(`SHOW ${relation.name} ;`));
     const columns = relation.columns.map((column) => `${column.name} ${column.type}`).join(", ");
-    item.append(button, " ", rows, element("span", "columns", columns));
+    item.append(button, " ", rowsText(relation.rowCount), element("span", "columns", columns));
     page.relations.appendChild(item);
   }
 }
 
-// ---- the files SAVE and .export write ----------------------------------------
-
-function persistFiles() {
-  return new Promise((resolve) => relsh.FS.syncfs(false, () => resolve()));
+// Every record carries the catalogue: the panel follows the last one drawn.
+function followCatalogue(items) {
+  const last = items[items.length - 1];
+  if (last) drawRelations(last.record.relations);
 }
 
-function drawFiles() {
+// ---- the files SAVE and .export write ----------------------------------------
+
+function drawFiles(names) {
   page.files.replaceChildren();
-  const names = relsh.FS.readdir(FILES_DIR).filter((name) => name !== "." && name !== "..");
-  for (const name of names.sort()) {
+  for (const name of names) {
     const button = element("button", "", name);
     button.title = `download ${name}`;
-    button.addEventListener("click", () => download(name));
+    button.addEventListener("click", () => EngineClient.post({ type: "read", name }));
     const item = element("li");
     item.appendChild(button);
     page.files.appendChild(item);
   }
 }
 
-function download(name) {
-  const bytes = relsh.FS.readFile(`${FILES_DIR}/${name}`);
+function saveDownload(name, bytes) {
   const link = element("a");
   link.href = URL.createObjectURL(new Blob([bytes]));
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-}
-
-// ---- running lines -------------------------------------------------------------
-
-function runLine(statement) {
-  const record = JSON.parse(runLineNative(session, statement));
-  drawRecord(statement, record);
-  drawRelations(record.relations);
-  return record;
-}
-
-async function runLines(text) {
-  const lines = text.replace(/\r\n?/g, "\n").split("\n");
-  if (lines.length && lines[lines.length - 1] === "") lines.pop();
-  for (const statement of lines) runLine(statement);
-  await persistFiles();
-  drawFiles();
-  // Tests wait for this count: every script has run and its files are kept.
-  document.body.dataset.scriptsRun = String(Number(document.body.dataset.scriptsRun ?? 0) + 1);
-}
-
-function newSession(sample) {
-  if (session) relsh._relsh_free(session);
-  session = relsh._relsh_new(sample ? 1 : 0, page.view.value === "tables" ? 1 : 0);
-  page.log.replaceChildren(element("p", "note", sample ? "A new session with the sample relation Food." : "A new session."));
-  drawRelations(JSON.parse(relsh.UTF8ToString(relsh._relsh_relations(session))));
 }
 
 // ---- import -------------------------------------------------------------------------
@@ -179,8 +176,26 @@ function relationName(fileName) {
 
 async function importFile(file) {
   const fileName = file.name.replace(/[^A-Za-z0-9_.-]/g, "_");
-  relsh.FS.writeFile(`${FILES_DIR}/${fileName}`, new Uint8Array(await file.arrayBuffer()));
-  await runLines(`.import ${fileName} ${relationName(fileName)}`);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  EngineClient.post({ type: "write", name: fileName, bytes }, [bytes.buffer]);
+  runScript(`.import ${fileName} ${relationName(fileName)}`);
+}
+
+// ---- examples --------------------------------------------------------------------
+
+function loadExample(key) {
+  const example = window.RELSH_DATASETS[key];
+  EngineClient.newSession(example.sample, () => {
+    page.log.replaceChildren(element("p", "note", `A new session: ${example.title}.`));
+    page.editor.value = example.script;
+    page.editor.dispatchEvent(new Event("input"));
+    if (!example.setup) return bumpCounter("examplesLoaded");
+    const statements = AlgebraSyntax.statements(example.setup).map((each) => each.text);
+    runStatements(statements, () => {}, () => {
+      Notebook.drawNote(`${statements.length} statements made the example's relations; the editor holds its exercises.`);
+      bumpCounter("examplesLoaded");
+    }, { quiet: true });
+  });
 }
 
 // ---- the share link --------------------------------------------------------------
@@ -203,21 +218,67 @@ function restoreSharedScript() {
   try {
     page.editor.value = decodeScript(match[1]);
   } catch {
-    drawRecord("(share link)", { out: "", err: "the share link holds no readable script", shown: [], relations: [], ended: false });
+    Notebook.drawNote("The share link holds no readable script.");
+  }
+}
+
+// ---- the palette -------------------------------------------------------------------
+
+// The operators by their textbook symbols: each inserts its form at the cursor.
+const PALETTE = [
+  ["σ", "select", "select ( ", " ) "], ["π", "project", "project ( ", " ) "], ["ρ", "rename", "rename ( ", " ) "],
+  ["γ", "group", "group ( ", " ) (  ) "], ["τ", "sort", "sort ( ", " ) "], ["δ", "distinct", "distinct ", ""],
+  ["∪", "+ (union)", " + ", ""], ["−", "- (difference)", " - ", ""], ["×", "* (product)", " * ", ""],
+  ["∩", "intersect", " intersect ", ""], ["⋈", "join", " join ", ""], ["⋉", "semijoin", " semijoin ", ""],
+  ["▷", "antijoin", " antijoin ", ""], ["÷", "divide", " divide ", ""],
+];
+
+let lastField = null;  // the editor or the prompt, whichever had the focus last
+
+function insertForm(before, after) {
+  const field = lastField ?? page.editor;
+  const start = field.selectionStart;
+  const text = field.value;
+  // No blank doubled where the form meets the text around it.
+  let opening = before;
+  let closing = after;
+  if (start === 0 || /\s/.test(text[start - 1])) opening = opening.trimStart();
+  if (/\s/.test(text[field.selectionEnd] ?? "")) {
+    if (closing) closing = closing.trimEnd();
+    else opening = opening.trimEnd();
+  }
+  field.setRangeText(opening + closing, start, field.selectionEnd, "end");
+  field.focus();
+  field.setSelectionRange(start + opening.length, start + opening.length);
+  field.dispatchEvent(new Event("input"));
+}
+
+function drawPalette() {
+  const palette = document.getElementById("palette");
+  for (const [symbol, word, before, after] of PALETTE) {
+    const button = element("button", "palette-key");
+    button.append(element("span", "palette-symbol", symbol), element("small", "", word.split(" ")[0]));
+    button.type = "button";
+    button.title = `${word}: inserts ${(before + after).trim()}`;
+    button.setAttribute("aria-label", word);
+    button.addEventListener("mousedown", (event) => event.preventDefault());  // the field keeps its cursor
+    button.addEventListener("click", () => insertForm(before, after));
+    palette.appendChild(button);
   }
 }
 
 // ---- wiring -------------------------------------------------------------------------
 
 function wirePrompt() {
-  document.getElementById("prompt").addEventListener("submit", async (event) => {
+  document.getElementById("prompt").addEventListener("submit", (event) => {
     event.preventDefault();
     const statement = page.line.value;
     if (statement.trim()) typedLines.push(statement);
     historyIndex = typedLines.length;
     page.line.value = "";
-    await runLines(statement);
+    runScript(statement);
   });
+  new CodeEditor.Completion(page.line, document.getElementById("completion"), false);
   page.line.addEventListener("keydown", (event) => {
     if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
     event.preventDefault();
@@ -227,25 +288,46 @@ function wirePrompt() {
   });
 }
 
-function wireButtons() {
-  document.getElementById("run").addEventListener("click", () => runLines(page.editor.value));
+function wireEditor() {
+  colouring = new CodeEditor.Colouring(page.editor, document.getElementById("editor-colours"));
+  new CodeEditor.Completion(page.editor, document.getElementById("completion"), true);
+  for (const field of [page.editor, page.line]) field.addEventListener("focus", () => { lastField = field; });
+  drawPalette();
+  const runEditor = () => runScript(page.editor.value, { fromEditor: true });
+  document.getElementById("run").addEventListener("click", runEditor);
   page.editor.addEventListener("keydown", (event) => {
     if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
-      runLines(page.editor.value);
+      runEditor();
     }
   });
+}
+
+function wireButtons() {
   document.getElementById("clear").addEventListener("click", () => page.log.replaceChildren());
-  document.getElementById("sample").addEventListener("click", () => newSession(true));
-  document.getElementById("tour").addEventListener("click", () => {
-    newSession(true);
-    page.editor.value = window.RELSH_TOUR;
-    runLines(page.editor.value);
+  document.getElementById("collapse").addEventListener("click", () => {
+    for (const entry of page.log.querySelectorAll("details.entry")) entry.open = false;
   });
-  page.view.addEventListener("change", () => relsh._relsh_set_table_view(session, page.view.value === "tables" ? 1 : 0));
+  document.getElementById("stop").addEventListener("click", () => EngineClient.stop(() => bumpCounter("stops")));
+  const examples = document.getElementById("examples");
+  examples.addEventListener("change", () => {
+    const key = examples.value;
+    examples.value = "";
+    if (key === "csv") document.getElementById("import").click();
+    else if (key) loadExample(key);
+  });
+  document.getElementById("tour").addEventListener("click", () => {
+    EngineClient.newSession(true, () => {
+      page.log.replaceChildren(element("p", "note", "A new session with the sample relation Food."));
+      page.editor.value = window.RELSH_TOUR;
+      page.editor.dispatchEvent(new Event("input"));
+      runScript(page.editor.value, { fromEditor: true });
+    });
+  });
+  page.view.addEventListener("change", () => EngineClient.post({ type: "view", tableView: tableView() }));
   document.getElementById("share").addEventListener("click", () => {
     window.history.replaceState(null, "", `#script=${encodeScript(page.editor.value)}`);
-    drawRecord("(share link)", { out: "The address of this page now holds the script: copy it to share.", err: "", shown: [], relations: [], ended: false });
+    Notebook.drawNote("The address of this page now holds the script: copy it to share.");
   });
   document.getElementById("import").addEventListener("change", (event) => {
     for (const file of event.target.files) importFile(file);
@@ -266,21 +348,32 @@ function wireDrop() {
   });
 }
 
-async function start() {
-  relsh = await createRelsh();
-  runLineNative = relsh.cwrap("relsh_run", "string", ["number", "string"]);
-  relsh.FS.mkdir(FILES_DIR);
-  relsh.FS.mount(relsh.IDBFS, {}, FILES_DIR);
-  await new Promise((resolve) => relsh.FS.syncfs(true, () => resolve()));
-  relsh.FS.chdir(FILES_DIR);
+function start() {
+  Notebook.init({
+    log: page.log,
+    runStatements,
+    characterWidth: CodeEditor.measureCharacter(page.log),
+    onNodeShown: () => bumpCounter("nodesShown"),
+  });
   wirePrompt();
+  wireEditor();
   wireButtons();
   wireDrop();
-  newSession(true);
-  drawFiles();
   restoreSharedScript();
   page.line.focus();
-  document.body.dataset.ready = "true";
+  page.log.replaceChildren(element("p", "note", "A new session with the sample relation Food."));
+  EngineClient.configure({
+    tableView,
+    vocabulary: CodeEditor.setVocabulary,
+    catalogue: drawRelations,
+    files: drawFiles,
+    file: saveDownload,
+    progress: showProgress,
+    note: Notebook.drawNote,
+  });
+  EngineClient.start(true, null, () => {
+    document.body.dataset.ready = "true";
+  });
 }
 
 start();

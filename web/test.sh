@@ -3,7 +3,9 @@
 # drives a headless Chromium through the page (web/test/playground.test.mjs).
 # Installs what a fresh Debian machine lacks: emscripten, chromium, and the
 # npm package playwright-core (which downloads no browser of its own).
-# Writes web/out/playground.png for a person to look at. Run from anywhere.
+# Writes screenshots to web/out/ for a person to look at: the page
+# (playground.png), a drawn plan (plan-tree.png), the palette (palette.png)
+# and an exercise (exercise.png). Run from anywhere.
 set -euo pipefail
 
 web=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
