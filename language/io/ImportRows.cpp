@@ -24,6 +24,19 @@ std::string refusal(const DelimitedScanner& scanner, const ImportPlan& plan, std
   return {};
 }
 
+// The relsh language keeps an INTEGER as the number's one print ("+12" and
+// "012" are 12), as its INSERT does.
+// `buffer` holds the print when it is not the value itself.
+std::string_view storedValue(std::string_view value, bool integerColumn, std::string& buffer) {
+  if (!integerColumn || isCanonicalInteger(value)) return value;
+  bool negative = false;
+  std::string_view digits = canonicalDigits(value, negative);
+  buffer.clear();
+  if (negative) buffer.push_back('-');
+  buffer.append(digits);
+  return buffer;
+}
+
 void profile(ColumnProfile& column, const DelimitedScanner& scanner) {
   std::string_view value = scanner.value();
   if (column.allCanonicalIntegers) column.allCanonicalIntegers = isCanonicalInteger(value);
@@ -49,6 +62,7 @@ ImportError tooManyFields(DelimitedScanner& scanner, std::size_t width, FieldEnd
 std::optional<ImportError> readRecord(DelimitedScanner& scanner, const ImportPlan& plan, bool extended,
                                       ImportedColumns& columns) {
   std::size_t width = plan.names.size();
+  std::string canonical;
   for (std::size_t field = 0;; ++field) {
     FieldEnd ending = scanner.nextField();
     if (ending == FieldEnd::Malformed) return scannerError(scanner);
@@ -57,7 +71,7 @@ std::optional<ImportError> readRecord(DelimitedScanner& scanner, const ImportPla
       return ImportError{scanner.fieldStart(), std::move(why)};
     }
     std::size_t column = plan.columnOf[field];
-    columns.cells[column].append(scanner.value());
+    columns.cells[column].append(storedValue(scanner.value(), plan.integerOnly[field] && extended, canonical));
     profile(columns.profiles[column], scanner);
     if (ending == FieldEnd::RecordEnd) {
       if (field + 1 < width) return ImportError{scanner.fieldEnd(), msg::csvFieldCount(field + 1, width)};

@@ -32,8 +32,9 @@ std::optional<std::string> cellFor(const Attribute& column, const SyntaxValue& v
     run.error(value.span, msg::textColumnValue(column.getName(), column.typeLine(), value.text));
     return std::nullopt;
   }
-  // An integer is kept as written ("+5", "007"), as the fast path and
-  // imports keep it; it compares by its value.
+  // An integer is kept as the number's one print ("+5" is 5, "007" is 7), so
+  // that equal numbers are equal cells, for joins and groups as for conditions.
+  if (integer) return std::to_string(std::stoll(value.text.front() == '+' ? value.text.substr(1) : value.text));
   return value.text;
 }
 

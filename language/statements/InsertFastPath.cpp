@@ -153,13 +153,13 @@ const Relation* readListedInsert(std::string_view line, const DBEngine& engine, 
 }  // namespace
 
 namespace {
-// An optional sign and digits within the signed 64-bit range: what the
-// relsh language takes for an INTEGER.
+// -?[1-9][0-9]* or 0 within the signed 64-bit range: an INTEGER as the
+// relsh language stores it, so that the cell needs no rewriting (any other
+// integer takes the parser, which writes it so).
 bool is64BitInteger(std::string_view token) {
   bool negative = token.starts_with('-');
-  std::string_view digits = negative || token.starts_with('+') ? token.substr(1) : token;
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  if (digits.empty() || digits.size() > 19) return false;
+  std::string_view digits = negative ? token.substr(1) : token;
+  if (digits.empty() || digits.size() > 19 || (digits.front() == '0' && token.size() > 1)) return false;
   for (char c : digits) {
     if (c < '0' || c > '9') return false;
   }

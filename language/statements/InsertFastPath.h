@@ -17,7 +17,8 @@
 bool runPlainInsert(const std::string& line, DBEngine& engine);
 
 // The same for the relsh language: only when every value of an INTEGER column
-// is a signed 64-bit integer.
+// is a signed 64-bit integer written as relsh stores it (no + sign, no
+// leading zero).
 // `log` logs the line just before the row is added; when it returns false
 // (no memory) no row is added. False, with nothing logged, for any other line.
 bool runRelshInsert(const std::string& line, DBEngine& engine, bool (*log)(const std::string&, DBEngine&));

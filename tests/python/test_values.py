@@ -15,8 +15,8 @@ import relsh
         ("INTEGER", "-12", -12),
         ("INTEGER", "0", 0),
         ("INTEGER", "9000000000", 9000000000),
-        ("INTEGER", "+7", "+7"),  # not the canonical print of 7: kept as written
-        ("INTEGER", "007", "007"),
+        ("INTEGER", "+7", 7),  # stored as the number's one print
+        ("INTEGER", "007", 7),
         ("VARCHAR(20)", '"12"', "12"),
         ("VARCHAR(20)", '"Turkey Sandwich"', "Turkey Sandwich"),
         ("VARCHAR(20)", '"say ""hi"""', 'say "hi"'),
@@ -59,15 +59,13 @@ def test_to_pandas_builds_typed_columns_and_keeps_repeated_names(db):
     assert empty.to_pandas().shape == (0, 3)
 
 
-def test_to_pandas_keeps_an_integer_column_of_text_as_objects():
+def test_to_pandas_reads_an_integer_written_with_a_sign_as_its_number():
     db = relsh.Database()
     db.run("CREATE TABLE T ( n INTEGER ) PRIMARY KEY ( n ) ;")
     db.run("INSERT INTO T VALUES FROM ( 5 ) ;")
-    try:
-        db.run("INSERT INTO T VALUES FROM ( +7 ) ;")
-    except relsh.Error:
-        pytest.skip("the language takes only integers for INTEGER")
-    assert db["T"].to_pandas()["n"].tolist() == [5, "+7"]
+    db.run("INSERT INTO T VALUES FROM ( +7 ) ;")
+    frame = db["T"].to_pandas()
+    assert frame["n"].tolist() == [5, 7] and frame["n"].dtype.kind == "i"
 
 
 def test_html_and_markdown_escape_and_cut_at_maxrows(db):
