@@ -59,6 +59,9 @@ struct EngineSettings {
   bool escapeControls = false;
   // Where diagnostics go (see Diagnostics.h); none by default. Not owned.
   DiagnosticSink* diagnostics = nullptr;
+  // The relsh language rewrites each bound plan into a faster one of the
+  // same result (plan/Optimiser.h); off, plans run as written.
+  bool optimise = true;
   // SHOW prints at most this many rows (0: all) and notes how many it left out.
   std::size_t maxRows = 0;
   // When set, SHOW first offers the relation it shows to this function, and

@@ -181,14 +181,15 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
 }
 }  // namespace
 
-Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
-  SharedColumns shared = sharedColumns(left, right);
-  if (shared.inFrom.empty()) return engine.crossProduct(left, right);
+namespace {
+// Each row of `left` beside each row of `right` whose key cells agree,
+// left-major: left's columns, then right's `rightKept`.
+Relation joinOnKeys(const Relation& left, const Relation& right, const SharedColumns& shared,
+                    const std::vector<std::size_t>& rightKept, DBEngine& engine) {
   Workers threads = engine.workers();
   RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
                         RowGroups::Numbering::Any);
   UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
-  std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
   std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
                                          : groupPairs(left, right, rightKept, matches, rightGroups, engine);
@@ -198,6 +199,19 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
     joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right.view(), threads));
   }
   return joined;
+}
+}  // namespace
+
+Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
+  SharedColumns shared = sharedColumns(left, right);
+  if (shared.inFrom.empty()) return engine.crossProduct(left, right);
+  return joinOnKeys(left, right, shared, columnsNotIn(right, left), engine);
+}
+
+Relation equiJoin(const Relation& left, const Relation& right, const std::vector<std::size_t>& leftKeys,
+                  const std::vector<std::size_t>& rightKeys, DBEngine& engine) {
+  if (leftKeys.empty()) return engine.crossProduct(left, right);
+  return joinOnKeys(left, right, SharedColumns{leftKeys, rightKeys}, allColumns(right), engine);
 }
 
 Relation semiJoin(const Relation& left, const Relation& right, Workers threads) {

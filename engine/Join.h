@@ -15,6 +15,15 @@
 // Runs on up to the engine's `threads` setting.
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine);
 
+// The product of `left` and `right` restricted to the pairs whose cells in
+// leftKeys[i] and rightKeys[i] are equal byte for byte, for every i, in the
+// product's order (each left row in order, its partners in right order):
+// left's columns, then all of right's. Without keys, the cross product.
+// Refused as naturalJoin is when beyond memory. Expected time linear in the
+// operands and the result.
+Relation equiJoin(const Relation& left, const Relation& right, const std::vector<std::size_t>& leftKeys,
+                  const std::vector<std::size_t>& rightKeys, DBEngine& engine);
+
 // The rows of `left` that agree with some row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has a row.
 // `threads` as EngineSettings::threads.

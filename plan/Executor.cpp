@@ -43,11 +43,21 @@ Operand unary(const PlanNode& node, Operand operand, DBEngine& engine) {
   }
 }
 
+Relation hashJoin(const PlanNode& node, const Relation& left, const Relation& right, DBEngine& engine) {
+  std::vector<std::size_t> leftKeys, rightKeys;
+  for (auto [l, r] : node.hashKeys) {
+    leftKeys.push_back(l);
+    rightKeys.push_back(r);
+  }
+  return equiJoin(left, right, leftKeys, rightKeys, engine);
+}
+
 Operand binary(const PlanNode& node, const Relation& left, const Relation& right, DBEngine& engine) {
   switch (node.op) {
     case PlanOp::Product:
       return Operand::own(engine.crossProduct(left, right));
     case PlanOp::Join:
+      if (!node.hashKeys.empty()) return Operand::own(hashJoin(node, left, right, engine));
       if (node.condition) return selected(Operand::own(engine.crossProduct(left, right)), *node.condition, engine);
       return Operand::own(naturalJoin(left, right, engine));
     case PlanOp::Semijoin:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Grouping.h"
@@ -59,6 +60,9 @@ struct PlanNode {
   std::vector<Aggregate> aggregates;        // Group
   std::vector<SortKey> sortKeys;            // Sort
   std::vector<PlanNode> children;           // operands, in order
+  // Join made by the optimiser: a hash join on these (left, right) column
+  // pairs, with the product's columns and order.
+  std::vector<std::pair<std::size_t, std::size_t>> hashKeys;
   std::optional<PlanRun> run;               // filled in by the executor
   // What EXPLAIN shows for the operation: its word with its lists as
   // written, such as "select ( a == 1 )", or a leaf's name.

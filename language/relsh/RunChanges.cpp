@@ -108,15 +108,14 @@ void runInsertValues(const Statement& statement, StatementRun& run) {
 
 void runInsertRelation(const Statement& statement, StatementRun& run) {
   Relation* target = storedRelation(statement.name, run);
-  BoundPlan bound = bindExpression(*statement.expression, run.engine);
-  for (const BindError& error : bound.errors) run.error(error.span, error.text);
-  if (target == nullptr || !bound.plan) return;
-  if (!kindsAgree(target->getAttributes(), bound.plan->columns)) {
+  std::optional<PlanNode> plan = planOf(*statement.expression, run);
+  if (target == nullptr || !plan) return;
+  if (!kindsAgree(target->getAttributes(), plan->columns)) {
     run.error(statement.expression->span, msg::notCompatibleInsert(target->getTableName(), columnList(target->getAttributes()),
-                                                                   columnList(bound.plan->columns)));
+                                                                   columnList(plan->columns)));
     return;
   }
-  std::optional<Operand> rows = execute(*bound.plan, run.engine);
+  std::optional<Operand> rows = execute(*plan, run.engine);
   if (!rows) return;
   // The rows may be the target's own: insert a copy then.
   if (&rows->get() == target) {

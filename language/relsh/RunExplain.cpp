@@ -13,15 +13,17 @@ void runExplain(std::string_view line, DBEngine& engine, std::size_t skipped) {
   for (const LexError& error : lexed.errors) run.error(error.span, error.text);
   if (run.failed) return;
   TokenCursor cursor{lexed.tokens, skipped, {}, 0};
+  // `.explain written EXPRESSION ;`: the plan as written, not as optimised.
+  bool asWritten = cursor.atKeyword("WRITTEN") && cursor.peek(1).kind != TokenKind::Symbol;
+  if (asWritten) cursor.take();
   std::unique_ptr<SyntaxNode> tree = parseExpression(cursor);
   if (tree && !cursor.takeSymbol(";") && cursor.peek().kind != TokenKind::End) cursor.expected(";");
   if (tree && cursor.errors.empty() && cursor.peek().kind != TokenKind::End) cursor.expected("the end of the line");
   for (const LexError& error : cursor.errors) run.error(error.span, error.text);
   if (run.failed || !tree) return;
-  BoundPlan bound = bindExpression(*tree, engine);
-  for (const BindError& error : bound.errors) run.error(error.span, error.text);
-  if (!bound.plan) return;
-  std::optional<Operand> value = execute(*bound.plan, engine);
+  std::optional<PlanNode> plan = planOf(*tree, run, asWritten);
+  if (!plan) return;
+  std::optional<Operand> value = execute(*plan, engine);
   if (engine.halted()) engine.endHalt();
-  if (value) std::cout << explainText(*bound.plan);
+  if (value) std::cout << explainText(*plan);
 }

@@ -7,19 +7,16 @@
 #include "language/relsh/Runner.h"
 #include "plan/Binder.h"
 #include "plan/Executor.h"
+#include "plan/Optimiser.h"
 #include "storage/DisplayForm.h"
 #include "storage/Printable.h"
 
-namespace {
-
-// The plan of the statement's expression, or nullopt with its errors reported.
-std::optional<PlanNode> planOf(const Statement& statement, StatementRun& run) {
-  BoundPlan bound = bindExpression(*statement.expression, run.engine);
+std::optional<PlanNode> planOf(const SyntaxNode& expression, StatementRun& run, bool asWritten) {
+  BoundPlan bound = bindExpression(expression, run.engine);
   for (const BindError& error : bound.errors) run.error(error.span, error.text);
-  return std::move(bound.plan);
+  if (!bound.plan || asWritten || !run.engine.settings().optimise) return std::move(bound.plan);
+  return optimise(std::move(*bound.plan));
 }
-
-}  // namespace
 
 void showRelation(const Relation& relation, StatementRun& run, Span at) {
   const EngineSettings& settings = run.engine.settings();
@@ -32,7 +29,7 @@ void showRelation(const Relation& relation, StatementRun& run, Span at) {
 }
 
 void runShow(const Statement& statement, StatementRun& run) {
-  std::optional<PlanNode> plan = planOf(statement, run);
+  std::optional<PlanNode> plan = planOf(*statement.expression, run);
   if (!plan) return;
   std::optional<Operand> value = execute(*plan, run.engine);
   if (value) showRelation(value->get(), run, statement.expression->span);
@@ -41,7 +38,7 @@ void runShow(const Statement& statement, StatementRun& run) {
 // The result replaces a stored relation of its name in its place in the
 // catalogue, or is added after the others.
 void runQuery(const Statement& statement, StatementRun& run) {
-  std::optional<PlanNode> plan = planOf(statement, run);
+  std::optional<PlanNode> plan = planOf(*statement.expression, run);
   if (!plan) return;
   std::optional<Operand> value = execute(*plan, run.engine);
   if (!value) return;

@@ -14,6 +14,7 @@
 
 #include "engine/DBEngine.h"
 #include "language/relsh/Statement.h"
+#include "plan/LogicalPlan.h"
 
 void runRelshText(std::string_view text, DBEngine& engine);
 
@@ -46,6 +47,10 @@ void runExit(const Statement& statement, StatementRun& run);
 // command's own): runs the expression and prints its plan with each node's
 // rows and time.
 void runExplain(std::string_view line, DBEngine& engine, std::size_t skipped = 1);
+
+// The plan of `expression`, bound and (unless `asWritten`, or the engine's
+// setting says otherwise) optimised; nullopt with its errors reported.
+std::optional<PlanNode> planOf(const SyntaxNode& expression, StatementRun& run, bool asWritten = false);
 
 // The stored relation named `name`, or null with the error reported.
 Relation* storedRelation(const SyntaxWord& name, StatementRun& run);
