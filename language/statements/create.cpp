@@ -71,7 +71,8 @@ void markKey(std::vector<PAttribute>& columns, Token name, DBEngine& engine) {
 }
 
 // key-clause -> [ PRIMARY KEY [ "(" { name | "," } ")" ] ]
-// A name that is no column marks nothing.
+// A name that is no column marks nothing. The ")" that closes the key list is
+// left in place, as createCMD hands it back.
 bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine& engine) {
   if (tokens.size() < 2 || tokens[0] != "PRIMARY" || tokens[1] != "KEY") return true;
   tokens.pop_front();
@@ -92,8 +93,13 @@ bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine
     if (name == "," || (name == ";" && tokens.empty())) continue;
     markKey(columns, name, engine);
   }
-  tokens.pop_front();  // ")"
   return true;
+}
+
+// The tokens after the statement's last part: after the key list's ")".
+TokenList unreadTokens(const TokenList& tokens, bool keyClause) {
+  if (!keyClause || !nextIs(tokens, ")")) return tokens;
+  return tokens.slice(1, tokens.size());
 }
 
 // What a CREATE TABLE that runs may not mean: a name in use, a column twice,
@@ -142,8 +148,9 @@ Outcome createStatement(TokenList& tokens, DBEngine& engine) {
   std::vector<PAttribute> columns;
   if (!readColumnList(tokens, columns, engine)) return Outcome::Refused;
   tokens.pop_front();  // the ")" that closes the column list
+  bool keyClause = tokens.size() >= 3 && tokens[0] == "PRIMARY" && tokens[1] == "KEY" && tokens[2] == "(";
   if (!readKeyClause(tokens, columns, engine)) return Outcome::Refused;
-  if (engine.diagnosing()) diagnoseCreated(tokens, nameToken, columns, engine);
+  if (engine.diagnosing()) diagnoseCreated(unreadTokens(tokens, keyClause), nameToken, columns, engine);
   engine.createTable(relation.getName(), toAttributes(columns));
   return Outcome::Done;
 }
