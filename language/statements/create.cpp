@@ -12,9 +12,11 @@
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
 #include "language/Tokens.h"
+#include "language/statements/StatementName.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
 #include "language/LanguageMessages.h"
+#include "storage/Printable.h"
 
 namespace {
 
@@ -118,6 +120,27 @@ void diagnoseCreated(const TokenList& rest, Token name, const std::vector<PAttri
   warnOfIgnoredTokens(rest, engine);
 }
 
+// In the relsh language every name must read back as itself (the plain
+// language takes any token). Reports the first that does not.
+bool namesReadBack(Token relationName, const std::vector<PAttribute>& columns, const TokenList& line,
+                   DBEngine& engine) {
+  if (!engine.settings().extensions) return true;
+  if (!isStatementName(relationName)) {
+    reportError(engine, relationName, msg::notAName("relation", printableText(relationName)));
+    return false;
+  }
+  for (const PAttribute& column : columns) {
+    if (isStatementName(column.getPAttribute())) continue;
+    std::string_view at;
+    for (Token token : line) {
+      if (token == column.getPAttribute()) at = token;
+    }
+    reportError(engine, at, msg::notAName("column", printableText(column.getPAttribute())));
+    return false;
+  }
+  return true;
+}
+
 std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
   std::vector<Attribute> attributes;
   attributes.reserve(columns.size());
@@ -132,6 +155,7 @@ std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
 
 // CREATE TABLE name "(" column-list ")" key-clause ...
 Outcome createStatement(TokenList& tokens, DBEngine& engine) {
+  const TokenList line = tokens;
   Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
   std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1, engine);
   if (!named) return Outcome::Refused;
@@ -150,6 +174,7 @@ Outcome createStatement(TokenList& tokens, DBEngine& engine) {
   tokens.pop_front();  // the ")" that closes the column list
   bool keyClause = tokens.size() >= 3 && tokens[0] == "PRIMARY" && tokens[1] == "KEY" && tokens[2] == "(";
   if (!readKeyClause(tokens, columns, engine)) return Outcome::Refused;
+  if (!namesReadBack(nameToken, columns, line, engine)) return Outcome::Refused;
   if (engine.diagnosing()) diagnoseCreated(unreadTokens(tokens, keyClause), nameToken, columns, engine);
   engine.createTable(relation.getName(), toAttributes(columns));
   return Outcome::Done;

@@ -63,12 +63,13 @@ TEST(ExportTest, WritesByExtensionAndRefusesNamesOutsideTheFolder) {
   EXPECT_EQ(readFile("out.txt"), readFile("out.csv"));
   for (const std::string& name : {std::string("a/b.csv"), std::string("."), std::string(".."), std::string(),
                                   std::string("a\0b", 3)}) {
-    EXPECT_EQ(exportRelation("T", name, engine).diagnostic, "Failure to export: invalid file name.\n");
+    EXPECT_TRUE(exportRelation("T", name, engine).failure.ends_with("is no file name of the working directory; nothing was exported"));
   }
-  EXPECT_EQ(exportRelation("Nope", "n.csv", engine).diagnostic, "Failure to export: no relation is named Nope.\n");
+  EXPECT_EQ(exportRelation("Nope", "n.csv", engine).failure, "no relation is named Nope; nothing was exported");
   EXPECT_FALSE(std::filesystem::exists("n.csv"));
   std::filesystem::create_directory("taken.csv");
-  EXPECT_EQ(exportRelation("T", "taken.csv", engine).diagnostic, "Failure to export: could not write taken.csv.\n");
+  EXPECT_EQ(exportRelation("T", "taken.csv", engine).failure,
+            "could not write taken.csv: Is a directory; nothing was exported");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 5);
 }
 
