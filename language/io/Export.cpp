@@ -5,7 +5,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/FileName.h"
 #include "language/LanguageMessages.h"
-#include "language/io/DataWriters.h"
+#include "storage/DataWriters.h"
 #include "storage/Printable.h"
 
 namespace {

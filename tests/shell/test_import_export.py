@@ -32,6 +32,27 @@ class ImportExportTest(shellcase.ShellCase):
         self.assertEqual(self.read("two.csv"), self.read("one.csv"))
         self.assertEqual(self.read("two.tsv"), self.read("one.tsv"))
 
+    def test_show_prints_what_export_writes_and_import_reads_it_back(self):
+        rows = ['CREATE TABLE T ( v VARCHAR(9) , n INTEGER ) ;', 'INSERT INTO T VALUES FROM ( "" , 007 ) ;',
+                'INSERT INTO T VALUES FROM ( "z" , -3 ) ;', 'INSERT INTO T VALUES FROM ( "t\tq""x" , 5 ) ;',
+                'CREATE TABLE One ( v VARCHAR(1) ) ;', 'INSERT INTO One VALUES FROM ( "" ) ;',
+                'INSERT INTO One VALUES FROM ( "z" ) ;']
+        for relation in ("T", "One"):
+            for extension in ("csv", "tsv", "json"):
+                file = relation + "." + extension
+                shown, err, status = self.relsh(*rows, ".mode " + extension, "SHOW %s ;" % relation,
+                                                ".export %s %s" % (relation, file))
+                self.assertEqual(status, 0, err)
+                self.assertEqual(shown, self.read(file), file)
+            for extension in ("csv", "tsv"):
+                file = relation + "." + extension
+                _, err, status = self.relsh(".import %s R" % file, ".export R again.%s" % extension)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(self.read("again." + extension), self.read(file), file)
+        self.assertEqual(self.read("One.csv"), 'v\n""\nz\n')
+        self.assertEqual(self.read("T.json"), '[\n{"v": "", "n": 7},\n{"v": "z", "n": -3},\n'
+                                              '{"v": "t\\tq\\"x", "n": 5}\n]\n')
+
     def test_a_saved_import_replays_in_a_new_process_without_the_file(self):
         self.write("people.csv", PEOPLE)
         _, err, status = self.relsh(".import people.csv P --key id", ".export P before.json", "SAVE saved ;")

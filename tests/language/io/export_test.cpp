@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "language/io/DataWriters.h"
+#include "storage/DataWriters.h"
 #include "language/io/Export.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -47,6 +47,21 @@ TEST(ExportTest, JsonHasNumbersForIntegersAndEscapedStrings) {
   OutputChunks empty;
   writeJson(Relation("E", {Attribute("c\x01", "INTEGER", false, 0)}), empty);
   EXPECT_EQ(empty.text(), "[]\n");
+}
+
+// A product's two columns a would be one key (readers keep one value) and a
+// header that .import refuses; bytes that are not UTF-8 would make the JSON
+// text invalid.
+TEST(ExportTest, RepeatedNamesGetDistinctKeysAndEveryByteIsValidJson) {
+  Relation product("P", {Attribute("a", "INTEGER", false, 0), Attribute("a", "INTEGER", false, 0),
+                         Attribute("a_2", "VARCHAR", false, 9), Attribute("a", "VARCHAR", false, 9)});
+  product.insertTuple({"1", "9223372036854775807", "\xff\xc3(", "\xe2\x82\xac \xed\xa0\x80 \xc0\xaf"});
+  EXPECT_EQ(columnKeys(product), (std::vector<std::string>{"a", "a_3", "a_2", "a_4"}));
+  OutputChunks json;
+  writeJson(product, json);
+  EXPECT_EQ(json.text(), "[\n{\"a\": 1, \"a_3\": 9223372036854775807, \"a_2\": \"\\udcff\\udcc3(\", "
+                         "\"a_4\": \"\xe2\x82\xac \\udced\\udca0\\udc80 \\udcc0\\udcaf\"}\n]\n");
+  EXPECT_EQ(written(product, ','), "a,a_3,a_2,a_4\n1,9223372036854775807,\xff\xc3(,\xe2\x82\xac \xed\xa0\x80 \xc0\xaf\n");
 }
 
 TEST(ExportTest, WritesByExtensionAndRefusesNamesOutsideTheFolder) {
