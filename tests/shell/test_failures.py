@@ -53,7 +53,7 @@ class StatusTest(shellcase.ShellCase):
         self.write("A.txt", "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
         out, err, status = self.run_relsh("-q", "-c", "OPEN A ;", "-c", "SHOW A ;")
         self.assertEqual(status, 0)
-        self.assertIn("warning: OPEN A: SAVE A passed over: a file that OPEN replays never writes a file", err)
+        self.assertIn("warning: A.txt:2: SAVE A passed over: a file that OPEN replays never writes a file", err)
         self.assertIn("INTEGER\n\n1\n", out)
         self.assertEqual(self.read("A.txt"), "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
 
