@@ -96,6 +96,7 @@ class LimitsTest(shellcase.ShellCase):
         out, err, status = self.run_limited(resource.RLIMIT_AS, limit, *sum((["-c", s] for s in steps), []))
         self.assertEqual(status, 1, err)  # refused statements are errors; nothing aborted
         self.assertIn(OUT_OF_MEMORY, out)
+        self.assertRegex(err, r"-c:2: error: Failure to compute: [^\n]*memory")  # standard error says so too
         self.assertIn("2999\n", out)  # the statement after the refused product ran
         # What was kept is whole, and the refused lines are not saved: the file
         # rebuilds T with 3000 * 2^k rows, and no P, U or W.
