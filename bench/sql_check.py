@@ -19,7 +19,9 @@ dependency:
   folder, stopped at the end), dialect postgres.
 
 Prints the number of programs that agreed per engine; the first mismatch
-(program, translation, rows) ends the run with status 1.
+(program, translation, rows) ends the run with status 1. On each engine it
+also runs every keyword of the engines' own lists as a relation and column
+name (tests/sql/keyword_names.py) and names those the engine refuses.
 """
 
 import argparse
@@ -33,6 +35,9 @@ import tempfile
 
 import run  # bench/run.py: DuckDB's package is installed as the benchmarks install it
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "sql"))
+import keyword_names  # noqa: E402  the keyword program of the suite
+
 BENCH = pathlib.Path(__file__).resolve().parent
 ROOT = BENCH.parent
 NODE_DIR = run.NODE_DIR
@@ -45,7 +50,7 @@ def note(text):
 def build_checker(build):
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release"],
                    check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(build), "-j6", "--target", "relsh_sql_differential"],
+    subprocess.run(["cmake", "--build", str(build), "-j6", "--target", "relsh_sql_differential", "relsh"],
                    check=True, stdout=subprocess.DEVNULL)
     return build / "tests" / "relsh_sql_differential"
 
@@ -90,6 +95,15 @@ class Postgres:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def check_keywords(build, engine, dialect, command):
+    failing = keyword_names.failing_names(str(build / "shell" / "relsh"), f"{command} >/dev/null", dialect)
+    if failing:
+        print(f"{engine}: {len(failing)} keyword names refused: {' '.join(failing)}")
+        return False
+    print(f"{engine}: {len(keyword_names.keywords())} keyword names ran")
+    return True
+
+
 def check(checker, engine, dialect, command, programs, seed, plain=False):
     arguments = [str(checker), str(programs), str(seed), dialect, command] + (["plain"] if plain else [])
     done = subprocess.run(arguments, capture_output=True, text=True, cwd=ROOT)
@@ -114,6 +128,7 @@ def main():
         duckdb = f"node {NODE_DIR / 'sql_rows_duckdb.mjs'}"
         if "duckdb" in args.engines:
             good &= check(checker, "duckdb", "duckdb", duckdb, args.programs, args.seed)
+            good &= check_keywords(args.build, "duckdb", "duckdb", duckdb)
         if "spark" in args.engines:
             good &= check(checker, "spark (on DuckDB)", "spark", duckdb, args.programs, args.seed, plain=True)
     if "postgres" in args.engines:
@@ -124,6 +139,7 @@ def main():
             try:
                 command = f"{BENCH / 'sql_rows_postgres.sh'} {server.folder}"
                 good &= check(checker, "postgres", "postgres", command, args.programs, args.seed)
+                good &= check_keywords(args.build, "postgres", "postgres", command)
             finally:
                 server.stop()
     return 0 if good else 1

@@ -41,6 +41,16 @@ void removeStaleTemporaries(const std::string& folder) {
   closedir(directory);
 }
 
+// 0 when `path` is absent or a file the user may replace, else why not.
+int refusalOf(const std::string& path) {
+  struct stat target {};
+  if (stat(path.c_str(), &target) != 0) return 0;
+  if (S_ISDIR(target.st_mode)) return EISDIR;
+  if (access(path.c_str(), W_OK) != 0) return errno;
+  if ((target.st_mode & 0222) == 0) return EACCES;  // the superuser passes access()
+  return 0;
+}
+
 // While it lives, a file-size limit makes a write fail with EFBIG instead of
 // ending the process with SIGXFSZ: the signal is held back and then taken
 // off the pending ones, so a failed SAVE is reported like any other.
@@ -73,6 +83,10 @@ AtomicFile::AtomicFile(std::string target) : path(std::move(target)) {
   std::size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   removeStaleTemporaries(folder);
+  if (int refusal = refusalOf(path); refusal != 0) {
+    fail(refusal);
+    return;
+  }
   for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
     temporaryPath = folder + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
                     std::to_string(attempt) + std::string(kTemporarySuffix);
@@ -80,7 +94,13 @@ AtomicFile::AtomicFile(std::string target) : path(std::move(target)) {
     if (descriptor < 0 && errno != EEXIST) break;
   }
   created = descriptor >= 0;
-  failed = !created;
+  if (!created) fail(errno);
+}
+
+bool AtomicFile::fail(int error) {
+  if (!failed) firstError = error;
+  failed = true;
+  return false;
 }
 
 AtomicFile::~AtomicFile() {
@@ -107,7 +127,8 @@ bool AtomicFile::writeOut(std::string_view bytes) {
   while (!failed && written < bytes.size()) {
     ssize_t count = write(descriptor, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) failed = true;
+    if (count < 0) fail(errno);
+    else if (count == 0) fail(EIO);
     else written += static_cast<std::size_t>(count);
   }
   return !failed;
@@ -128,10 +149,10 @@ bool AtomicFile::keepPermissions() {
 }
 
 bool AtomicFile::commit() {
-  if (failed || !flushBuffer() || fsync(descriptor) != 0 || !keepPermissions()) failed = true;
-  if (descriptor >= 0 && close(descriptor) != 0) failed = true;
+  if (!failed && flushBuffer() && (fsync(descriptor) != 0 || !keepPermissions())) fail(errno);
+  if (descriptor >= 0 && close(descriptor) != 0) fail(errno);
   descriptor = -1;
-  if (!failed && std::rename(temporaryPath.c_str(), path.c_str()) != 0) failed = true;
+  if (!failed && std::rename(temporaryPath.c_str(), path.c_str()) != 0) fail(errno);
   committed = !failed;
   return committed;
 }

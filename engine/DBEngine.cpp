@@ -103,7 +103,7 @@ void DBEngine::diagnose(Severity severity, std::size_t column, std::string text)
   if (severity == Severity::Error) countError();
   if (config.diagnostics == nullptr) return;
   if (!place.replayedFile.empty()) {
-    text = msg::replayedFrom(place.replayedFile) + text;
+    text = msg::replayedFrom(place.replayedFile, place.replayedLine) + text;
     column = 0;
   }
   config.diagnostics->report(Diagnostic{severity, column, std::move(text)});

@@ -74,6 +74,7 @@ struct EngineSettings {
 struct DiagnosticContext {
   std::string_view lineText;      // the bytes of the outermost line's tokens (TokenList::text)
   std::string replayedFile;       // the file OPEN replays the running line from, "" for none
+  std::size_t replayedLine = 0;   // that line's number in replayedFile
   std::size_t edits = 0;          // statements run that may change rows other than by appending
   KeyWatch keyWatch;              // key values seen, for the repeated-key warning
   // Relations whose repeated keys the running OPEN has reported once: a file
@@ -161,7 +162,8 @@ class DBEngine {
   bool diagnosing() const { return config.diagnostics != nullptr; }
   // Hands the diagnostic to the sink, if any; an error is counted (countError)
   // also without one. A diagnostic raised while OPEN replays a file names the
-  // file first and has no column (its column would be in another line).
+  // file and the line in it first ("b.txt:3: ") and has no column (its column
+  // would be in another line).
   void diagnose(Severity severity, std::size_t column, std::string text);
   // Hands the diagnostic to the sink as it is (an error is counted).
   void report(Diagnostic diagnostic);

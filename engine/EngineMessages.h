@@ -72,9 +72,8 @@ inline std::string noRelationNamed(std::string_view name, std::string_view relat
   return "no relation named " + std::string(name) + "; relations are: " + std::string(relations);
 }
 // The prefix of a diagnostic raised by a line that OPEN replays from `file`.
-inline std::string replayedFrom(std::string_view file) {
-  std::string_view name = file.ends_with(".txt") ? file.substr(0, file.size() - 4) : file;
-  return "OPEN " + std::string(name) + ": ";
+inline std::string replayedFrom(std::string_view file, std::size_t line) {
+  return std::string(file) + ":" + std::to_string(line) + ": ";
 }
 
 }  // namespace msg

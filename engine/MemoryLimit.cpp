@@ -10,6 +10,15 @@
 #include "storage/MemoryGuard.h"
 
 namespace {
+// The message on standard output, as every failure of a statement is
+// written, and as an error diagnostic on the line, so that a script's
+// standard error shows it among the others.
+void sayAndDiagnose(std::string_view message, DBEngine& engine) {
+  std::cout << message;
+  if (message.ends_with('\n')) message.remove_suffix(1);
+  engine.diagnose(Severity::Error, 0, std::string(message));  // counts the error also without a sink
+}
+
 constexpr std::size_t kCellOverhead = sizeof(std::uint64_t);  // one end offset per cell
 // Smaller needs are not measured: kMemoryReserve covers them.
 constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
@@ -18,8 +27,7 @@ constexpr std::size_t kMeasuredBytes = std::size_t{1} << 20;
 // is left out of saved files like a fatal one's: whether memory suffices
 // depends on where a file is replayed, and the line changed nothing here.
 void refuse(std::string_view message, DBEngine& engine) {
-  std::cout << message;
-  engine.countError();
+  sayAndDiagnose(message, engine);
   engine.haltRun(DBEngine::kAbandonStatement);
   if (std::optional<std::size_t> line = engine.runningLine()) engine.commandLog().markFatal(*line);
 }
@@ -59,6 +67,5 @@ bool refuseFailedAllocation(Relation& relation, DBEngine& engine) {
 void refuseOutOfMemory(DBEngine& engine) { refuse(msg::kOutOfMemory, engine); }
 
 void reportDroppedLine(DBEngine& engine) {
-  std::cout << msg::kLineTooLong;
-  engine.countError();
+  sayAndDiagnose(msg::kLineTooLong, engine);
 }

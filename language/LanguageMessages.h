@@ -271,11 +271,15 @@ inline constexpr std::string_view kCsvWhiteSpaceNeedsExtended =
 inline std::string csvUnnamedColumn(std::size_t position) {
   return "column " + std::to_string(position) + " has no name in the header line";
 }
-inline std::string csvNameNotAWord(std::string_view name) {
-  return "the column name \"" + std::string(name) +
-         "\" cannot stand in a statement: a column name is one word, without blanks, quotes, \"--\" or any of "
-         "( ) , ; < > = ! & | + - *";
+// `kind` is "relation" or "column"; `shownName` as printableText shows it.
+inline std::string notAName(std::string_view kind, std::string_view shownName) {
+  std::string text = "\"";  // appended, not added: g++ 12 warns wrongly of "\"" + string
+  return text.append(shownName).append("\" is no ").append(kind).append(
+      " name: a name begins with a letter or _ and holds only letters, digits and _");
 }
+inline constexpr std::string_view kCsvCarriageReturnsOnly =
+    "the lines of this file end in a carriage return alone; save it with line feeds (LF or CR LF) and import it "
+    "again";
 inline std::string csvNameTwice(std::string_view name) {
   return "the column name \"" + std::string(name) + "\" stands twice in the header line";
 }
@@ -304,7 +308,7 @@ inline std::string fileError(std::string_view file, std::size_t line, std::size_
          std::string(text) + "\n";
 }
 inline std::string importCannotRead(std::string_view file, std::string_view reason) {
-  return "Failure to import: could not read " + std::string(file) + ": " + std::string(reason) + ".\n";
+  return "could not read " + std::string(file) + ": " + std::string(reason) + "; nothing was imported";
 }
 inline std::string imported(std::size_t rows, std::string_view relation, bool created) {
   return "Imported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
@@ -312,12 +316,15 @@ inline std::string imported(std::size_t rows, std::string_view relation, bool cr
 }
 
 // Writing data files (.export).
-inline constexpr std::string_view kExportInvalidName = "Failure to export: invalid file name.\n";
-inline std::string exportNoRelation(std::string_view relation) {
-  return "Failure to export: no relation is named " + std::string(relation) + ".\n";
+inline std::string exportInvalidName(std::string_view shownFile) {
+  std::string text = "\"";
+  return text.append(shownFile).append("\" is no file name of the working directory; nothing was exported");
 }
-inline std::string exportCouldNotWrite(std::string_view file) {
-  return "Failure to export: could not write " + std::string(file) + ".\n";
+inline std::string exportNoRelation(std::string_view shownRelation) {
+  return "no relation is named " + std::string(shownRelation) + "; nothing was exported";
+}
+inline std::string exportCouldNotWrite(std::string_view file, std::string_view reason) {
+  return "could not write " + std::string(file) + ": " + std::string(reason) + "; nothing was exported";
 }
 inline std::string exported(std::size_t rows, std::string_view relation, std::string_view file) {
   return "Exported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " of " + std::string(relation) +

@@ -179,6 +179,9 @@ inline std::string currentMode(std::string_view mode) { return "current output m
 inline std::string unknownCommand(std::string_view name) {
   return "unknown command " + std::string(name) + "; .help lists the commands";
 }
+inline std::string unclosedArgument(std::string_view shownArgument) {
+  return "the argument " + std::string(shownArgument) + " has no closing quote";
+}
 inline std::string usageOf(std::string_view help) {
   std::string_view form = help.substr(0, help.find("  "));
   return "usage: " + std::string(form);

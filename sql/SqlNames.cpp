@@ -7,31 +7,42 @@
 namespace {
 
 // Reserved words of the SQL standard and of the engines the translation runs
-// on (their keyword lists, and words they refuse as bare column or table
-// names), lower case and sorted.
-constexpr std::array<std::string_view, 200> kReserved = {
+// on, lower case and sorted: sqlite3's, every keyword that PostgreSQL's
+// pg_get_keywords() and DuckDB's duckdb_keywords() list as anything but
+// unreserved (tests/sql/keywords/ holds both lists whole, and bench/sql_check.py
+// runs every name of them through the translation on both engines), and
+// PostgreSQL's system columns, which no table may name a column.
+constexpr std::array<std::string_view, 268> kReserved = {
     "abort", "action", "add", "after", "all", "alter", "always", "analyse", "analyze", "and",
-    "anti", "any", "array", "as", "asc", "asymmetric", "attach", "authorization", "autoincrement",
-    "before", "begin", "between", "binary", "both", "by", "cascade", "case", "cast", "check",
-    "collate", "column", "commit", "conflict", "constraint", "create", "cross", "cube", "current",
-    "current_date", "current_role", "current_time", "current_timestamp", "current_user", "cursor",
-    "database", "day", "default", "deferrable", "deferred", "delete", "desc", "describe", "detach",
-    "distinct", "do", "drop", "each", "else", "end", "escape", "except", "exclude", "exclusive",
-    "exists", "explain", "extract", "fail", "false", "fetch", "filter", "first", "following", "for",
-    "foreign", "freeze", "from", "full", "function", "generated", "glob", "grant", "group",
-    "grouping", "groups", "having", "hour", "if", "ignore", "ilike", "immediate", "in", "index",
-    "indexed", "initially", "inner", "insert", "instead", "intersect", "interval", "into", "is",
-    "isnull", "join", "key", "last", "lateral", "leading", "left", "like", "limit", "localtime",
-    "localtimestamp", "match", "materialized", "minus", "minute", "month", "natural", "no", "not",
-    "nothing", "notnull", "null", "nulls", "of", "offset", "on", "only", "or", "order", "others",
-    "outer", "over", "overlaps", "partition", "pivot", "placing", "plan", "pragma", "preceding",
-    "primary", "qualify", "raise", "range", "recursive", "references", "regexp", "reindex",
-    "release", "rename", "replace", "restrict", "returning", "right", "rollback", "rollup", "row",
-    "rows", "sample", "savepoint", "second", "select", "semi", "session_user", "set", "similar",
-    "some", "struct", "symmetric", "table", "tablesample", "temp", "temporary", "then", "ties",
-    "to", "trailing", "transaction", "trigger", "true", "union", "unique", "unknown", "unpivot",
-    "update", "user", "using", "vacuum", "values", "variadic", "verbose", "view", "virtual",
-    "when", "where", "window", "with", "within", "without", "year"};
+    "anti", "any", "array", "as", "asc", "asof", "asymmetric", "at", "attach", "authorization",
+    "autoincrement", "before", "begin", "between", "bigint", "binary", "bit", "boolean", "both",
+    "by", "cascade", "case", "cast", "char", "character", "check", "cmax", "cmin", "coalesce",
+    "collate", "collation", "column", "columns", "commit", "concurrently", "conflict", "constraint",
+    "create", "cross", "ctid", "cube", "current", "current_catalog", "current_date", "current_role",
+    "current_schema", "current_time", "current_timestamp", "current_user", "cursor", "database",
+    "day", "dec", "decimal", "default", "deferrable", "deferred", "delete", "desc", "describe",
+    "detach", "distinct", "do", "drop", "each", "else", "end", "escape", "except", "exclude",
+    "exclusive", "exists", "explain", "extract", "fail", "false", "fetch", "filter", "first",
+    "float", "following", "for", "foreign", "freeze", "from", "full", "function", "generated",
+    "glob", "grant", "greatest", "group", "grouping", "grouping_id", "groups", "having", "hour",
+    "if", "ignore", "ilike", "immediate", "in", "index", "indexed", "initially", "inner", "inout",
+    "insert", "instead", "int", "integer", "intersect", "interval", "into", "is", "isnull", "join",
+    "key", "lambda", "last", "lateral", "leading", "least", "left", "like", "limit", "localtime",
+    "localtimestamp", "map", "match", "materialized", "minus", "minute", "month", "national",
+    "natural", "nchar", "no", "none", "normalize", "not", "nothing", "notnull", "null", "nullif",
+    "nulls", "numeric", "of", "offset", "oid", "on", "only", "or", "order", "others", "out",
+    "outer", "over", "overlaps", "overlay", "partition", "pivot", "pivot_longer", "pivot_wider",
+    "placing", "plan", "position", "positional", "pragma", "preceding", "precision", "primary",
+    "qualify", "raise", "range", "real", "recursive", "references", "regexp", "reindex", "release",
+    "rename", "replace", "restrict", "returning", "right", "rollback", "rollup", "row", "rows",
+    "sample", "savepoint", "second", "select", "semi", "session_user", "set", "setof", "show",
+    "similar", "smallint", "some", "struct", "substring", "summarize", "symmetric", "table",
+    "tableoid", "tablesample", "temp", "temporary", "then", "ties", "time", "timestamp", "to",
+    "trailing", "transaction", "treat", "trigger", "trim", "true", "try_cast", "union", "unique",
+    "unknown", "unpack", "unpivot", "update", "user", "using", "vacuum", "values", "varchar",
+    "variadic", "verbose", "view", "virtual", "when", "where", "window", "with", "within",
+    "without", "xmax", "xmin", "xmlattributes", "xmlconcat", "xmlelement", "xmlexists", "xmlforest",
+    "xmlnamespaces", "xmlparse", "xmlpi", "xmlroot", "xmlserialize", "xmltable", "year"};
 
 std::string lowered(std::string_view text) {
   std::string lower(text);

@@ -10,8 +10,9 @@
 enum class DisplayForm {
   Blocks,    // one block per column (Relation::display): the plain language's form
   Grid,      // one line per row under a header of column names
+  // The next three are the data files' forms, as .export writes them (DataWriters.h).
   Csv,       // comma-separated values with a header line, quoted where needed
-  Tsv,       // tab-separated values with a header line, \t \n \r \\ escaped
+  Tsv,       // tab-separated values with a header line, quoted where needed
   Json,      // an array of objects, one per row; INTEGER cells as numbers
   Markdown,  // a pipe table
 };

@@ -8,6 +8,26 @@ constexpr unsigned char kC1Lead = 0xC2;  // U+0080 to U+00BF in UTF-8; 0x80 to 0
 bool isControl(unsigned char byte) { return (byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F; }
 }  // namespace
 
+std::string printableText(std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    bool c1 = byte == kC1Lead && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+              static_cast<unsigned char>(text[i + 1]) >= 0x80;
+    if (byte >= 0x20 && byte != 0x7F && !c1) {
+      shown.push_back(text[i]);
+      continue;
+    }
+    shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    if (c1) {
+      byte = static_cast<unsigned char>(text[++i]);
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return shown;
+}
+
 EscapedControls::EscapedControls() : target(std::cout.rdbuf(this)) {}
 
 EscapedControls::~EscapedControls() {

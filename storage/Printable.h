@@ -5,6 +5,12 @@
 // output goes to a terminal. Files and pipes get the bytes as they are.
 
 #include <streambuf>
+#include <string>
+#include <string_view>
+
+// `text` with every control byte shown as \xHH, line feeds and tabs
+// included: for a name quoted inside a message of one line.
+std::string printableText(std::string_view text);
 
 // While it lives, what is written to std::cout has its control characters
 // shown as \xHH for each of their bytes: bytes 0x00 to 0x1F but the line feed

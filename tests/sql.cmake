@@ -13,3 +13,12 @@ target_link_libraries(relsh_sql_differential PRIVATE relsh_lib)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${RELSH_SQL_CHECK_SOURCES} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
 endif()
+# Every keyword of PostgreSQL's and DuckDB's own lists as a relation and
+# column name, translated and run on sqlite3 (bench/sql_check.py runs it on
+# both engines). Skipped where sqlite3 is not installed.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME sql.keyword_names
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/sql/keyword_names.py --relsh $<TARGET_FILE:relsh>)
+  set_tests_properties(sql.keyword_names PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -1,9 +1,12 @@
 #include "language/io/Export.h"
 
+#include <cstring>
+
 #include "engine/AtomicFile.h"
 #include "engine/FileName.h"
 #include "language/LanguageMessages.h"
-#include "language/io/DataWriters.h"
+#include "storage/DataWriters.h"
+#include "storage/Printable.h"
 
 namespace {
 class AtomicFileSink : public ChunkSink {
@@ -15,9 +18,9 @@ class AtomicFileSink : public ChunkSink {
   AtomicFile& file;
 };
 
-ExportOutcome failed(std::string diagnostic) {
+ExportOutcome failed(std::string failure) {
   ExportOutcome outcome;
-  outcome.diagnostic = std::move(diagnostic);
+  outcome.failure = std::move(failure);
   return outcome;
 }
 
@@ -31,14 +34,18 @@ void writeRelation(const Relation& relation, std::string_view file, OutputChunks
 }  // namespace
 
 ExportOutcome exportRelation(std::string_view relation, const std::string& file, const DBEngine& engine) {
-  if (file.empty() || !isWorkingDirectoryName(file)) return failed(std::string(msg::kExportInvalidName));
+  if (file.empty() || !isWorkingDirectoryName(file)) return failed(msg::exportInvalidName(printableText(file)));
   const Relation* source = engine.findRelation(relation);
-  if (source == nullptr) return failed(msg::exportNoRelation(relation));
+  if (source == nullptr) {
+    ExportOutcome outcome = failed(msg::exportNoRelation(printableText(relation)));
+    outcome.noSuchRelation = true;
+    return outcome;
+  }
   AtomicFile target(file);
   AtomicFileSink sink(target);
   OutputChunks out(&sink);
   writeRelation(*source, file, out);
-  if (!target.commit()) return failed(msg::exportCouldNotWrite(file));
+  if (!target.commit()) return failed(msg::exportCouldNotWrite(file, std::strerror(target.error())));
   ExportOutcome outcome;
   outcome.succeeded = true;
   outcome.rows = static_cast<std::size_t>(source->getRowCount());

@@ -11,7 +11,10 @@
 struct ExportOutcome {
   bool succeeded = false;
   std::size_t rows = 0;    // rows written
-  std::string diagnostic;  // on failure: one line for standard error, with its line feed
+  // On failure: what failed and why, without a line feed, for the caller to
+  // report where the command stands.
+  std::string failure;
+  bool noSuchRelation = false;  // the failure is about the relation, not the file
 };
 
 // Writes the first relation named `relation` to `file`: JSON when the name

@@ -7,6 +7,8 @@
 #include "language/LanguageMessages.h"
 #include "language/io/FileBytes.h"
 #include "language/io/ImportSteps.h"
+#include "language/statements/StatementName.h"
+#include "storage/Printable.h"
 
 namespace {
 char delimiterFor(std::string_view file) { return file.ends_with(".tsv") ? '\t' : ','; }
@@ -57,9 +59,23 @@ void appendRows(const ImportRequest& request, const ImportPlan& plan, const Impo
     for (std::size_t c = 0; c < width; ++c) attributes[c].getCells().appendColumn(columns.cells[c]);
   }
 }
+
+// A file whose lines end in a carriage return alone reads as one header
+// line: said so, not blamed on a column named "b\r1".
+bool endsLinesInCarriageReturns(std::string_view bytes) {
+  return bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos;
+}
+
+ImportOutcome failedCommand(std::string text) {
+  ImportOutcome outcome;
+  outcome.failure = std::move(text);
+  return outcome;
+}
 }  // namespace
 
 ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, DBEngine& engine) {
+  if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
+  if (endsLinesInCarriageReturns(bytes)) return refused(request.file, ImportError{{1, 1}, std::string(msg::kCsvCarriageReturnsOnly)});
   char delimiter = delimiterFor(request.file);
   DelimitedScanner scanner(bytes, delimiter);
   ImportPlan plan;
@@ -85,11 +101,10 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
 }
 
 ImportOutcome importFile(const ImportRequest& request, DBEngine& engine) {
+  if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
   FileBytes file;
   if (int error = file.load(request.file); error != 0) {
-    ImportOutcome outcome;
-    outcome.diagnostic = msg::importCannotRead(request.file, std::strerror(error));
-    return outcome;
+    return failedCommand(msg::importCannotRead(request.file, std::strerror(error)));
   }
   return importBytes(file.bytes(), request, engine);
 }

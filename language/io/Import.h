@@ -30,13 +30,19 @@ struct ImportOutcome {
   bool succeeded = false;
   std::size_t rows = 0;     // rows added to the relation
   bool created = false;     // whether the relation was created
-  std::string diagnostic;   // on failure: one line for standard error, with its line feed
+  // On failure, one of the two. `diagnostic`: a fault of the file's text, as
+  // one line for standard error with its line feed. `failure`: a fault of the
+  // command itself (the name is no name, the file cannot be read), without a
+  // line feed, for the caller to report where the command stands.
+  std::string diagnostic;
+  std::string failure;
 };
 
 // Reads request.file and imports it. On failure nothing changed and the
-// diagnostic says why: "FILE:LINE:COLUMN: error: TEXT" for a file that is
-// malformed or does not fit the relation, "Failure to import: ..." for one
-// that cannot be read.
+// outcome says why: "FILE:LINE:COLUMN: error: TEXT" for a file that is
+// malformed or does not fit the relation; "could not read FILE: REASON" for
+// one that cannot be read, and a refusal of a relation name that is no name
+// (see isStatementName), which no file is read for.
 ImportOutcome importFile(const ImportRequest& request, DBEngine& engine);
 
 // As importFile with the file's bytes already read; request.file only names

@@ -1,15 +1,19 @@
-// The header line of an import: the column names, checked to be words a
-// statement can hold, and matched with the relation that gains the rows.
+// The header line of an import: the column names, checked to be names a
+// statement reads back, and matched with the relation that gains the rows.
 #include <algorithm>
+#include <unordered_set>
 
 #include "language/LanguageMessages.h"
-#include "language/WhiteSpace.h"
 #include "language/io/ImportSteps.h"
-#include "language/relsh/Lexer.h"
+#include "language/statements/StatementName.h"
+#include "storage/Printable.h"
 
 namespace {
-// A name that CREATE TABLE reads back as the same one column name.
-bool isColumnWord(std::string_view name) { return isOneWord(name); }
+std::optional<ImportError> checkName(std::string_view name, TextPosition at, std::size_t index) {
+  if (name.empty()) return ImportError{at, msg::csvUnnamedColumn(index + 1)};
+  if (!isStatementName(name)) return ImportError{at, msg::notAName("column", printableText(name))};
+  return std::nullopt;
+}
 
 std::string joined(const std::vector<std::string>& names) {
   std::string list;
@@ -20,16 +24,14 @@ std::string joined(const std::vector<std::string>& names) {
 // Reads the header's names into plan.names, each checked where it stands.
 std::optional<ImportError> readNames(DelimitedScanner& scanner, ImportPlan& plan) {
   if (!scanner.startRecord()) return ImportError{{1, 1}, std::string(msg::kCsvEmptyFile)};
+  std::unordered_set<std::string> seen;  // a look back over the names would be quadratic in a wide file
   for (;;) {
     FieldEnd ending = scanner.nextField();
     if (ending == FieldEnd::Malformed) return ImportError{scanner.errorAt(), std::string(scanner.errorText())};
     std::string name(scanner.value());
     TextPosition at = scanner.fieldStart();
-    if (name.empty()) return ImportError{at, msg::csvUnnamedColumn(plan.names.size() + 1)};
-    if (!isColumnWord(name)) return ImportError{at, msg::csvNameNotAWord(name)};
-    if (std::find(plan.names.begin(), plan.names.end(), name) != plan.names.end()) {
-      return ImportError{at, msg::csvNameTwice(name)};
-    }
+    if (std::optional<ImportError> error = checkName(name, at, plan.names.size())) return error;
+    if (!seen.insert(name).second) return ImportError{at, msg::csvNameTwice(name)};
     plan.names.push_back(std::move(name));
     if (ending == FieldEnd::RecordEnd) return std::nullopt;
   }

@@ -39,11 +39,3 @@ bool isCanonicalInteger(std::string_view text) {
   if (text.front() == '0') return text.size() == 1 && !negative;
   return fitsInt32(text, negative);
 }
-
-std::string_view canonicalDigits(std::string_view text, bool& negative) {
-  negative = text.front() == '-';
-  if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
-  while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
-  if (text == "0") negative = false;
-  return text;
-}

@@ -14,7 +14,3 @@ bool isIntegerText(std::string_view text);
 // every value is one becomes INTEGER; "007" and "+5" stay text, so that the
 // text of a code with leading zeros is kept as it was.
 bool isCanonicalInteger(std::string_view text);
-
-// The digits of an integer text with its "+" and leading zeros taken off
-// ("-0" is "0"): the form a JSON number needs. Requires isIntegerText(text).
-std::string_view canonicalDigits(std::string_view text, bool& negative);

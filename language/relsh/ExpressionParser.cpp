@@ -2,7 +2,10 @@
 // one function per prefix form. A prefix form applies to the term that
 // follows it, so `distinct project ( a ) select ( b == 1 ) R` nests to the
 // right and binds tighter than any infix operator.
+#include "language/LanguageMessages.h"
 #include "language/relsh/RelshMessages.h"
+#include "language/statements/StatementName.h"
+#include "storage/Printable.h"
 #include "language/relsh/Statement.h"
 
 namespace {
@@ -44,6 +47,16 @@ bool parseNames(TokenCursor& cursor, std::vector<SyntaxWord>& names) {
   return true;
 }
 
+// The names a rename gives: each one that statements read back.
+bool newNames(TokenCursor& cursor, const std::vector<SyntaxWord>& names) {
+  for (const SyntaxWord& name : names) {
+    if (isStatementName(name.text)) continue;
+    cursor.fail(name.span, msg::notAName("column", printableText(name.text)));
+    return false;
+  }
+  return true;
+}
+
 // aggregate := FUNCTION ( * | COLUMN ) as NAME
 bool parseAggregate(TokenCursor& cursor, SyntaxNode& node) {
   SyntaxAggregate aggregate;
@@ -63,6 +76,10 @@ bool parseAggregate(TokenCursor& cursor, SyntaxNode& node) {
   if (cursor.peek().kind != TokenKind::Word) return cursor.expected("the result column's name");
   aggregate.as = {cursor.peek().text, cursor.peek().span};
   cursor.take();
+  if (!isStatementName(aggregate.as.text)) {
+    cursor.fail(aggregate.as.span, msg::notAName("column", printableText(aggregate.as.text)));
+    return false;
+  }
   aggregate.span = cursor.since(begin);
   node.aggregates.push_back(std::move(aggregate));
   return true;
@@ -105,7 +122,7 @@ bool parseLists(TokenCursor& cursor, SyntaxNode& node) {
     case FormLists::Condition:
       return parseConditionList(cursor, node);
     case FormLists::Names:
-      return parseNames(cursor, node.names);
+      return parseNames(cursor, node.names) && (node.op->op != PlanOp::Rename || newNames(cursor, node.names));
     case FormLists::NamesAndAggregates:
       return parseNames(cursor, node.names) && parseAggregates(cursor, node);
     case FormLists::SortKeys:

@@ -5,7 +5,10 @@
 
 #include "language/relsh/RelshMessages.h"
 #include "language/relsh/Statement.h"
+#include "language/LanguageMessages.h"
+#include "language/statements/StatementName.h"
 #include "plan/Suggest.h"
+#include "storage/Printable.h"
 
 namespace {
 
@@ -15,6 +18,14 @@ bool takeName(TokenCursor& cursor, SyntaxWord& name, std::string_view what) {
   name = {token.text, token.span};
   cursor.take();
   return true;
+}
+
+// A name the statement makes: one that every statement reads back as itself.
+bool takeNewName(TokenCursor& cursor, SyntaxWord& name, std::string_view what, std::string_view kind) {
+  if (!takeName(cursor, name, what)) return false;
+  if (isStatementName(name.text)) return true;
+  cursor.fail(name.span, msg::notAName(kind, printableText(name.text)));
+  return false;
 }
 
 // type := INTEGER | VARCHAR ( N ) | CHAR ( N )
@@ -46,12 +57,14 @@ bool parseType(TokenCursor& cursor, ColumnDefinition& column) {
 // CREATE TABLE NAME ( column type { , column type } ) [ PRIMARY KEY ( names ) ]
 bool parseCreate(TokenCursor& cursor, Statement& statement) {
   statement.kind = StatementKind::Create;
-  if (!cursor.requireKeyword("TABLE") || !takeName(cursor, statement.name, "the new relation's name")) return false;
+  if (!cursor.requireKeyword("TABLE") || !takeNewName(cursor, statement.name, "the new relation's name", "relation")) {
+    return false;
+  }
   if (!cursor.require("(", "( and the column list")) return false;
   while (!cursor.atSymbol(")")) {
     if (!statement.columns.empty()) cursor.takeSymbol(",");
     ColumnDefinition column;
-    if (!takeName(cursor, column.name, "a column name") || !parseType(cursor, column)) return false;
+    if (!takeNewName(cursor, column.name, "a column name", "column") || !parseType(cursor, column)) return false;
     statement.columns.push_back(std::move(column));
   }
   cursor.take();
@@ -160,8 +173,7 @@ bool parseByKeyword(TokenCursor& cursor, Statement& statement) {
                                    [&](std::string_view word) { return isKeyword(first, word); });
   if (first.kind == TokenKind::Word && !statementWord && cursor.atSymbol("<-", 1)) {
     statement.kind = StatementKind::Query;
-    statement.name = {first.text, first.span};
-    cursor.take();
+    if (!takeNewName(cursor, statement.name, "the result's name", "relation")) return false;
     cursor.take();
     return parseExpressionStatement(cursor, statement, StatementKind::Query);
   }

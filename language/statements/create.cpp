@@ -12,9 +12,11 @@
 #include "language/Parser.h"
 #include "language/statements/Handlers.h"
 #include "language/Tokens.h"
+#include "language/statements/StatementName.h"
 #include "language/statements/TargetName.h"
 #include "language/statements/TypeToken.h"
 #include "language/LanguageMessages.h"
+#include "storage/Printable.h"
 
 namespace {
 
@@ -71,7 +73,8 @@ void markKey(std::vector<PAttribute>& columns, Token name, DBEngine& engine) {
 }
 
 // key-clause -> [ PRIMARY KEY [ "(" { name | "," } ")" ] ]
-// A name that is no column marks nothing.
+// A name that is no column marks nothing. The ")" that closes the key list is
+// left in place, as createCMD hands it back.
 bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine& engine) {
   if (tokens.size() < 2 || tokens[0] != "PRIMARY" || tokens[1] != "KEY") return true;
   tokens.pop_front();
@@ -92,8 +95,13 @@ bool readKeyClause(TokenList& tokens, std::vector<PAttribute>& columns, DBEngine
     if (name == "," || (name == ";" && tokens.empty())) continue;
     markKey(columns, name, engine);
   }
-  tokens.pop_front();  // ")"
   return true;
+}
+
+// The tokens after the statement's last part: after the key list's ")".
+TokenList unreadTokens(const TokenList& tokens, bool keyClause) {
+  if (!keyClause || !nextIs(tokens, ")")) return tokens;
+  return tokens.slice(1, tokens.size());
 }
 
 // What a CREATE TABLE that runs may not mean: a name in use, a column twice,
@@ -112,6 +120,27 @@ void diagnoseCreated(const TokenList& rest, Token name, const std::vector<PAttri
   warnOfIgnoredTokens(rest, engine);
 }
 
+// In the relsh language every name must read back as itself (the plain
+// language takes any token). Reports the first that does not.
+bool namesReadBack(Token relationName, const std::vector<PAttribute>& columns, const TokenList& line,
+                   DBEngine& engine) {
+  if (!engine.settings().extensions) return true;
+  if (!isStatementName(relationName)) {
+    reportError(engine, relationName, msg::notAName("relation", printableText(relationName)));
+    return false;
+  }
+  for (const PAttribute& column : columns) {
+    if (isStatementName(column.getPAttribute())) continue;
+    std::string_view at;
+    for (Token token : line) {
+      if (token == column.getPAttribute()) at = token;
+    }
+    reportError(engine, at, msg::notAName("column", printableText(column.getPAttribute())));
+    return false;
+  }
+  return true;
+}
+
 std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
   std::vector<Attribute> attributes;
   attributes.reserve(columns.size());
@@ -126,6 +155,7 @@ std::vector<Attribute> toAttributes(const std::vector<PAttribute>& columns) {
 
 // CREATE TABLE name "(" column-list ")" key-clause ...
 Outcome createStatement(TokenList& tokens, DBEngine& engine) {
+  const TokenList line = tokens;
   Token nameToken = tokens.size() > 1 ? tokens[1] : Token();
   std::optional<std::string> named = readKeywordAndName(tokens, "TABLE", msg::kSyntaxError1, engine);
   if (!named) return Outcome::Refused;
@@ -142,8 +172,10 @@ Outcome createStatement(TokenList& tokens, DBEngine& engine) {
   std::vector<PAttribute> columns;
   if (!readColumnList(tokens, columns, engine)) return Outcome::Refused;
   tokens.pop_front();  // the ")" that closes the column list
+  bool keyClause = tokens.size() >= 3 && tokens[0] == "PRIMARY" && tokens[1] == "KEY" && tokens[2] == "(";
   if (!readKeyClause(tokens, columns, engine)) return Outcome::Refused;
-  if (engine.diagnosing()) diagnoseCreated(tokens, nameToken, columns, engine);
+  if (!namesReadBack(nameToken, columns, line, engine)) return Outcome::Refused;
+  if (engine.diagnosing()) diagnoseCreated(unreadTokens(tokens, keyClause), nameToken, columns, engine);
   engine.createTable(relation.getName(), toAttributes(columns));
   return Outcome::Done;
 }

@@ -42,11 +42,13 @@ Outcome replay(const std::string& fileName, Token name, DBEngine& engine) {
   interpreterState(engine).openFiles.push_back(fileName);
   std::string& replayed = engine.diagnosticContext().replayedFile;
   std::string outerFile = std::exchange(replayed, fileName);
+  std::size_t outerLine = std::exchange(engine.diagnosticContext().replayedLine, 0);
   std::vector<std::string> outerReported = std::exchange(engine.diagnosticContext().keysReportedInReplay, {});
   LineReader file(descriptor);
   std::string line;
   Outcome outcome = Outcome::Done;
   while (outcome == Outcome::Done && file.next(line)) {
+    ++engine.diagnosticContext().replayedLine;
     if (file.lineDropped()) {
       reportDroppedLine(engine);
       continue;
@@ -55,6 +57,7 @@ Outcome replay(const std::string& fileName, Token name, DBEngine& engine) {
     outcome = haltOutcome(engine);  // what the replayed line left recorded
   }
   replayed = std::move(outerFile);
+  engine.diagnosticContext().replayedLine = outerLine;
   engine.diagnosticContext().keysReportedInReplay = std::move(outerReported);
   interpreterState(engine).openFiles.pop_back();
   close(descriptor);

@@ -127,7 +127,7 @@ TEST(SaveTest, TheReplacedFileKeepsItsPermissionBits) {
   TempDir dir;
   namespace fs = std::filesystem;
   DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
-  for (fs::perms mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::owner_write,
+  for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
                          fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
     std::ofstream("x.txt") << "old\n";
     fs::permissions("x.txt", mode);
@@ -136,6 +136,27 @@ TEST(SaveTest, TheReplacedFileKeepsItsPermissionBits) {
     EXPECT_EQ(fs::status("x.txt").permissions(), mode);
     fs::permissions("x.txt", fs::perms::owner_all);
   }
+}
+
+// As cp does: a file that may not be written is not replaced, also by the
+// superuser, nor is a directory; nothing is left behind.
+TEST(SaveTest, ATargetThatMayNotBeWrittenIsRefused) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  DBEngine engine = engineWithLog({"a ;", "SAVE x ;"});
+  for (fs::perms mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                         fs::perms::none}) {
+    std::ofstream("x.txt") << "old\n";
+    fs::permissions("x.txt", mode);
+    EXPECT_FALSE(engine.save("x"));
+    fs::permissions("x.txt", fs::perms::owner_all);
+    EXPECT_EQ(readFile("x.txt"), "old\n");
+  }
+  fs::remove("x.txt");
+  fs::create_directory("x.txt");
+  EXPECT_FALSE(engine.save("x"));
+  EXPECT_TRUE(fs::is_directory("x.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 // Temporary files of processes that ended (killed in the middle of a save)

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "language/Parser.h"
-#include "language/io/DataWriters.h"
+#include "storage/DataWriters.h"
 #include "language/io/Import.h"
 #include "language/io/ImportSteps.h"
 

@@ -32,7 +32,7 @@ class CommandsTest(shellcase.ShellCase):
         self.assertEqual((out, status), ("", 1))
         self.assertIn("s.txt:1:7: error: no relation named Nothing", err)
         out, _, status = self.run_relsh("-q", "--sample", "--mode", "json", "-c", "SHOW project ( Dinner ) Food ;")
-        self.assertEqual((out, status), ('[{"Dinner":"Steak"},\n{"Dinner":"Shrimp"},\n{"Dinner":"Ribs"}]\n', 0))
+        self.assertEqual((out, status), ('[\n{"Dinner": "Steak"},\n{"Dinner": "Shrimp"},\n{"Dinner": "Ribs"}\n]\n', 0))
 
 
 if __name__ == "__main__":

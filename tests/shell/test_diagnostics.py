@@ -179,12 +179,20 @@ class DiagnosticsTest(shellcase.ShellCase):
         _, err, status = self.run_relsh("-q", "-c", "OPEN mydb ;", "-c", "OPEN mydb ;")
         self.assertEqual(status, 0)
         self.assertEqual(err.splitlines(), [
-            "-c:2: warning: OPEN mydb: relation P exists already; a second P is made, INSERT INTO P adds to "
+            "-c:2: warning: mydb.txt:1: relation P exists already; a second P is made, INSERT INTO P adds to "
             "both, and lookups find the first",
-            "-c:2: warning: OPEN mydb: duplicate value 1 for key column id of P (keys are not enforced); "
+            "-c:2: warning: mydb.txt:2: duplicate value 1 for key column id of P (keys are not enforced); "
             "later repeats in this file are not reported",
-            "-c:2: warning: OPEN mydb: relation Q exists already; a second Q is made, INSERT INTO Q adds to "
+            "-c:2: warning: mydb.txt:3: relation Q exists already; a second Q is made, INSERT INTO Q adds to "
             "both, and lookups find the first"])
+
+    def test_a_file_that_opens_a_file_being_replayed_is_named_at_its_line(self):
+        self.write("a.txt", "CREATE TABLE A ( n INTEGER ) ;\nOPEN b ;\n")
+        self.write("b.txt", "CREATE TABLE B ( n INTEGER ) ;\n\nOPEN a ;\n")
+        _, err, status = self.run_relsh("-q", "-c", "OPEN a ;", "-c", ".tables")
+        self.assertEqual(status, 1)
+        self.assertEqual(err, "-c:1: error: b.txt:3: a.txt is being replayed already (a file that opens itself): "
+                              "this OPEN read nothing\n")
 
 
 if __name__ == "__main__":

@@ -53,7 +53,7 @@ class StatusTest(shellcase.ShellCase):
         self.write("A.txt", "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
         out, err, status = self.run_relsh("-q", "-c", "OPEN A ;", "-c", "SHOW A ;")
         self.assertEqual(status, 0)
-        self.assertIn("warning: OPEN A: SAVE A passed over: a file that OPEN replays never writes a file", err)
+        self.assertIn("warning: A.txt:2: SAVE A passed over: a file that OPEN replays never writes a file", err)
         self.assertIn("INTEGER\n\n1\n", out)
         self.assertEqual(self.read("A.txt"), "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
 
@@ -96,6 +96,7 @@ class LimitsTest(shellcase.ShellCase):
         out, err, status = self.run_limited(resource.RLIMIT_AS, limit, *sum((["-c", s] for s in steps), []))
         self.assertEqual(status, 1, err)  # refused statements are errors; nothing aborted
         self.assertIn(OUT_OF_MEMORY, out)
+        self.assertRegex(err, r"-c:2: error: Failure to compute: [^\n]*memory")  # standard error says so too
         self.assertIn("2999\n", out)  # the statement after the refused product ran
         # What was kept is whole, and the refused lines are not saved: the file
         # rebuilds T with 3000 * 2^k rows, and no P, U or W.

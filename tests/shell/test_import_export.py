@@ -10,6 +10,9 @@ PEOPLE = ('id,name,note\r\n1,Ann Lee,"says ""hi"", then leaves"\r\n2,Bo,\r\n'
           '3,"Cy, Jr.",plain\r\n-4,Dee,tab\there\r\n')
 
 
+NAME_RULE = "a name begins with a letter or _ and holds only letters, digits and _\n"
+
+
 class ImportExportTest(shellcase.ShellCase):
     def relsh(self, *lines, seed=False):
         args = ["--seed"] if seed else []
@@ -28,6 +31,27 @@ class ImportExportTest(shellcase.ShellCase):
         self.assertEqual(status, 0, err)
         self.assertEqual(self.read("two.csv"), self.read("one.csv"))
         self.assertEqual(self.read("two.tsv"), self.read("one.tsv"))
+
+    def test_show_prints_what_export_writes_and_import_reads_it_back(self):
+        rows = ['CREATE TABLE T ( v VARCHAR(9) , n INTEGER ) ;', 'INSERT INTO T VALUES FROM ( "" , 007 ) ;',
+                'INSERT INTO T VALUES FROM ( "z" , -3 ) ;', 'INSERT INTO T VALUES FROM ( "t\tq""x" , 5 ) ;',
+                'CREATE TABLE One ( v VARCHAR(1) ) ;', 'INSERT INTO One VALUES FROM ( "" ) ;',
+                'INSERT INTO One VALUES FROM ( "z" ) ;']
+        for relation in ("T", "One"):
+            for extension in ("csv", "tsv", "json"):
+                file = relation + "." + extension
+                shown, err, status = self.relsh(*rows, ".mode " + extension, "SHOW %s ;" % relation,
+                                                ".export %s %s" % (relation, file))
+                self.assertEqual(status, 0, err)
+                self.assertEqual(shown, self.read(file), file)
+            for extension in ("csv", "tsv"):
+                file = relation + "." + extension
+                _, err, status = self.relsh(".import %s R" % file, ".export R again.%s" % extension)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(self.read("again." + extension), self.read(file), file)
+        self.assertEqual(self.read("One.csv"), 'v\n""\nz\n')
+        self.assertEqual(self.read("T.json"), '[\n{"v": "", "n": 7},\n{"v": "z", "n": -3},\n'
+                                              '{"v": "t\\tq\\"x", "n": 5}\n]\n')
 
     def test_a_saved_import_replays_in_a_new_process_without_the_file(self):
         self.write("people.csv", PEOPLE)
@@ -63,15 +87,47 @@ class ImportExportTest(shellcase.ShellCase):
         cases = [
             (".import a.csv", "-c:2: error: usage: .import FILE NAME [--key COLUMN]\n"),
             (".import a.csv T --primary a", "-c:2:17: error: usage: .import FILE NAME [--key COLUMN]\n"),
-            (".import missing.csv T", "Failure to import: could not read missing.csv: No such file or directory.\n"),
+            (".import missing.csv T",
+             "-c:2:9: error: could not read missing.csv: No such file or directory; nothing was imported\n"),
+            (".import a.csv \"a b\"", '-c:2:15: error: "a b" is no relation name: ' + NAME_RULE),
+            (".import a.csv \"\"", '-c:2:15: error: "" is no relation name: ' + NAME_RULE),
+            (".import a.csv \"Other VALUES FROM ( 666 ) ; x\"",
+             '-c:2:15: error: "Other VALUES FROM ( 666 ) ; x" is no relation name: ' + NAME_RULE),
             (".export T", "-c:2: error: usage: .export NAME FILE\n"),
-            (".export T ../out.csv", "Failure to export: invalid file name.\n"),
-            (".export Nope out.csv", "Failure to export: no relation is named Nope.\n"),
+            (".export T ../out.csv",
+             '-c:2:11: error: "../out.csv" is no file name of the working directory; nothing was exported\n'),
+            (".export Nope out.csv", "-c:2:9: error: no relation is named Nope; nothing was exported\n"),
+            ('.export T "abc', '-c:2:11: error: the argument "abc has no closing quote\n'),
         ]
         for line, message in cases:
             out, err, status = self.relsh(".import a.csv T", line)
             self.assertEqual((out, err, status), ("", "Imported 1 row into the new relation T.\n" + message, 1), line)
         self.assertEqual(sorted(os.listdir(self.folder)), ["a.csv"])
+
+    def test_a_file_that_cannot_be_written_is_reported_with_the_reason(self):
+        self.write("a.csv", "a\n1\n")
+        self.write("locked.csv", "old\n")
+        os.chmod(self.path("locked.csv"), 0o444)
+        os.mkdir(self.path("d.csv"))
+        cases = [("locked.csv", "Permission denied"), ("d.csv", "Is a directory")]
+        for file, reason in cases:
+            out, err, status = self.relsh(".import a.csv T", ".export T " + file)
+            self.assertEqual((out, status), ("", 1), file)
+            self.assertIn("-c:2:11: error: could not write %s: %s; nothing was exported\n" % (file, reason), err)
+        self.assertEqual(self.read("locked.csv"), "old\n")
+        self.assertTrue(os.path.isdir(self.path("d.csv")))
+
+    def test_only_names_that_read_back_are_made_and_saved(self):
+        self.write("a.csv", "a\n1\n")
+        out, err, status = self.relsh('CREATE TABLE x-y ( a INTEGER ) ;', 'CREATE TABLE Z ( "q" INTEGER ) ;',
+                                      'CREATE TABLE \u00c9t\u00e9_2 ( n\u00b0 INTEGER ) ;', ".tables")
+        self.assertEqual((out, status), ("", 1))
+        self.assertEqual(err, '-c:1:14: error: "x-y" is no relation name: ' + NAME_RULE +
+                         '-c:2:18: error: ""q"" is no column name: ' + NAME_RULE +
+                         '-c:3:24: error: "n\u00b0" is no column name: ' + NAME_RULE)
+        self.relsh(".import a.csv Good", "SAVE db ;")
+        out, err, status = self.relsh("OPEN db ;", ".tables")
+        self.assertEqual((out, err, status), ("Good ( a ) 1 row\n", "", 0))
 
     def test_the_plain_language_has_no_shell_commands(self):
         self.write("a.csv", "a\n1\n")

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "language/io/DataWriters.h"
+#include "storage/DataWriters.h"
 #include "language/io/Export.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -49,6 +49,21 @@ TEST(ExportTest, JsonHasNumbersForIntegersAndEscapedStrings) {
   EXPECT_EQ(empty.text(), "[]\n");
 }
 
+// A product's two columns a would be one key (readers keep one value) and a
+// header that .import refuses; bytes that are not UTF-8 would make the JSON
+// text invalid.
+TEST(ExportTest, RepeatedNamesGetDistinctKeysAndEveryByteIsValidJson) {
+  Relation product("P", {Attribute("a", "INTEGER", false, 0), Attribute("a", "INTEGER", false, 0),
+                         Attribute("a_2", "VARCHAR", false, 9), Attribute("a", "VARCHAR", false, 9)});
+  product.insertTuple({"1", "9223372036854775807", "\xff\xc3(", "\xe2\x82\xac \xed\xa0\x80 \xc0\xaf"});
+  EXPECT_EQ(columnKeys(product), (std::vector<std::string>{"a", "a_3", "a_2", "a_4"}));
+  OutputChunks json;
+  writeJson(product, json);
+  EXPECT_EQ(json.text(), "[\n{\"a\": 1, \"a_3\": 9223372036854775807, \"a_2\": \"\\udcff\\udcc3(\", "
+                         "\"a_4\": \"\xe2\x82\xac \\udced\\udca0\\udc80 \\udcc0\\udcaf\"}\n]\n");
+  EXPECT_EQ(written(product, ','), "a,a_3,a_2,a_4\n1,9223372036854775807,\xff\xc3(,\xe2\x82\xac \xed\xa0\x80 \xc0\xaf\n");
+}
+
 TEST(ExportTest, WritesByExtensionAndRefusesNamesOutsideTheFolder) {
   TempDir folder;
   DBEngine engine;
@@ -63,12 +78,13 @@ TEST(ExportTest, WritesByExtensionAndRefusesNamesOutsideTheFolder) {
   EXPECT_EQ(readFile("out.txt"), readFile("out.csv"));
   for (const std::string& name : {std::string("a/b.csv"), std::string("."), std::string(".."), std::string(),
                                   std::string("a\0b", 3)}) {
-    EXPECT_EQ(exportRelation("T", name, engine).diagnostic, "Failure to export: invalid file name.\n");
+    EXPECT_TRUE(exportRelation("T", name, engine).failure.ends_with("is no file name of the working directory; nothing was exported"));
   }
-  EXPECT_EQ(exportRelation("Nope", "n.csv", engine).diagnostic, "Failure to export: no relation is named Nope.\n");
+  EXPECT_EQ(exportRelation("Nope", "n.csv", engine).failure, "no relation is named Nope; nothing was exported");
   EXPECT_FALSE(std::filesystem::exists("n.csv"));
   std::filesystem::create_directory("taken.csv");
-  EXPECT_EQ(exportRelation("T", "taken.csv", engine).diagnostic, "Failure to export: could not write taken.csv.\n");
+  EXPECT_EQ(exportRelation("T", "taken.csv", engine).failure,
+            "could not write taken.csv: Is a directory; nothing was exported");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 5);
 }
 

@@ -93,11 +93,15 @@ const Case kCases[] = {
     {"an empty header name", "f.csv", "a,,c\n", {}, "", {}, "1:3: error: column 2 has no name in the header line"},
     {"a header name twice", "f.csv", "a,b,a\n", {}, "", {}, "1:5: error: the column name \"a\" stands twice in the header line"},
     {"a header name with a blank", "f.csv", "id,first name\n", {}, "", {},
-     "1:4: error: the column name \"first name\" cannot stand in a statement: a column name is one word, without "
-     "blanks, quotes, \"--\" or any of ( ) , ; < > = ! & | + - *"},
+     "1:4: error: \"first name\" is no column name: a name begins with a letter or _ and holds only letters, digits "
+     "and _"},
+    {"a header name that ends the statement", "f.csv", "a,;\n", {}, "", {},
+     "1:3: error: \";\" is no column name: a name begins with a letter or _ and holds only letters, digits and _"},
+    {"lines that end in a carriage return alone", "f.csv", "a,b\r1,2\r", {}, "", {},
+     "1:1: error: the lines of this file end in a carriage return alone; save it with line feeds (LF or CR LF) and "
+     "import it again"},
     {"a header name that the relsh language reads as two tokens", "f.csv", "id,a-b\n", {}, "", {},
-     "1:4: error: the column name \"a-b\" cannot stand in a statement: a column name is one word, without "
-     "blanks, quotes, \"--\" or any of ( ) , ; < > = ! & | + - *"},
+     "1:4: error: \"a-b\" is no column name: a name begins with a letter or _ and holds only letters, digits and _"},
     {"--key naming no column", "f.csv", "a\n1\n", {}, "z", {}, "1:1: error: --key z names no column of the header line"},
     {"--key for a relation that exists", "f.csv", "a\n1\n", {"CREATE TABLE T ( a INTEGER ) ;"}, "a", {},
      "1:1: error: --key applies to a new relation only, and T exists already"},
@@ -149,8 +153,22 @@ TEST(ImportTest, EveryRelationOfTheNameGainsTheRowsAsInsertWouldGiveThem) {
 TEST(ImportTest, AFileThatCannotBeReadIsReported) {
   DBEngine engine = sessionEngine();
   ImportOutcome outcome = importFile(ImportRequest{"/nonexistent/f.csv", "T", ""}, engine);
-  EXPECT_EQ(outcome.diagnostic, "Failure to import: could not read /nonexistent/f.csv: No such file or directory.\n");
+  EXPECT_EQ(outcome.failure, "could not read /nonexistent/f.csv: No such file or directory; nothing was imported");
   EXPECT_TRUE(engine.catalogue().empty());
+}
+
+// A name that a saved file could not read back would be lost at OPEN, or
+// would run as statements of its own.
+TEST(ImportTest, ARelationNameThatIsNoNameIsRefused) {
+  for (const char* name : {"Other VALUES FROM ( 666 ) ; x", "a b", "", "1st", "x;", "\"q\"", "a\xff"}) {
+    DBEngine engine = sessionEngine();
+    ImportOutcome outcome = importBytes("a\n1\n", ImportRequest{"f.csv", name, ""}, engine);
+    EXPECT_FALSE(outcome.succeeded) << name;
+    EXPECT_TRUE(outcome.failure.ends_with("is no relation name: a name begins with a letter or _ and holds only "
+                                          "letters, digits and _")) << name;
+    EXPECT_TRUE(engine.catalogue().empty()) << name;
+    EXPECT_EQ(engine.commandLog().size(), 0u) << name;
+  }
 }
 
 // Chunks read on threads give what one thread reads: the rows, or the first

@@ -63,6 +63,22 @@ TEST(CreateTableTest, StoresColumnsInStatementOrderWithTheirKeys) {
   }
 }
 
+// createCMD hands back what it did not read: the key list's ")" stays.
+TEST(CreateTableTest, ReturnsTheTokensItLeaves) {
+  const std::pair<const char*, TokenList> cases[] = {
+      {"TABLE T ( a INTEGER ) PRIMARY KEY ( a ) ;", {")", ";"}},
+      {"TABLE T ( a INTEGER ) PRIMARY KEY ( ) ;", {")", ";"}},
+      {"TABLE T ( a INTEGER ) PRIMARY KEY a ;", {"a", ";"}},
+      {"TABLE T ( a INTEGER ) ;", {";"}},
+      {"T ( a INTEGER ) ;", {"T", "(", "a", "INTEGER", ")", ";"}},
+  };
+  for (const auto& [statement, left] : cases) {
+    DBEngine engine;
+    CaptureStdout out;
+    EXPECT_EQ(createCMD(tokenize(statement), engine), left) << statement;
+  }
+}
+
 TEST(CreateTableTest, ParserRecordsStartWithTheirDefaults) {
   PRelation relation;
   EXPECT_EQ(relation.getName(), "~");

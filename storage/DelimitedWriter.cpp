@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "language/io/DataWriters.h"
+#include "storage/DataWriters.h"
 
 namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -46,9 +46,10 @@ class FieldWriter {
 void writeDelimited(const Relation& relation, char delimiter, OutputChunks& out) {
   const std::vector<Attribute>& columns = relation.getAttributes();
   FieldWriter writer(delimiter, columns.size() == 1);
+  std::vector<std::string> names = columnKeys(relation);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (c > 0) out.put(delimiter);
-    writer.put(columns[c].getName(), out, c == 0);
+    writer.put(names[c], out, c == 0);
   }
   out.put('\n');
   auto rows = static_cast<std::size_t>(relation.getRowCount());
