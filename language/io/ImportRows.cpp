@@ -29,8 +29,10 @@ std::string refusal(const DelimitedScanner& scanner, const ImportPlan& plan, std
 // `buffer` holds the print when it is not the value itself.
 std::string_view storedValue(std::string_view value, bool integerColumn, std::string& buffer) {
   if (!integerColumn || isCanonicalInteger(value)) return value;
-  bool negative = false;
-  std::string_view digits = canonicalDigits(value, negative);
+  bool negative = value.front() == '-';
+  std::string_view digits = value.substr(value.front() == '-' || value.front() == '+' ? 1 : 0);
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  negative = negative && digits != "0";
   buffer.clear();
   if (negative) buffer.push_back('-');
   buffer.append(digits);

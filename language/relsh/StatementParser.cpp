@@ -20,9 +20,23 @@ bool takeName(TokenCursor& cursor, SyntaxWord& name, std::string_view what) {
   return true;
 }
 
+bool endsName(const TokenCursor& cursor) {
+  return cursor.peek().kind == TokenKind::End || cursor.atSymbol("(") || cursor.atSymbol(")") ||
+         cursor.atSymbol(",") || cursor.atSymbol(";") || cursor.atSymbol("<-");
+}
+
 // A name the statement makes: one that every statement reads back as itself.
+// The tokens that touch it make it, so that "x-y" is refused whole.
 bool takeNewName(TokenCursor& cursor, SyntaxWord& name, std::string_view what, std::string_view kind) {
+  if (cursor.peek().kind == TokenKind::Quoted) {
+    cursor.fail(cursor.peek().span, msg::notAName(kind, printableText("\"" + cursor.peek().text + "\"")));
+    return false;
+  }
   if (!takeName(cursor, name, what)) return false;
+  while (cursor.peek().span.begin == name.span.end && !endsName(cursor)) {
+    name.text += cursor.peek().kind == TokenKind::Quoted ? "\"" + cursor.peek().text + "\"" : cursor.peek().text;
+    name.span.end = cursor.take().span.end;
+  }
   if (isStatementName(name.text)) return true;
   cursor.fail(name.span, msg::notAName(kind, printableText(name.text)));
   return false;

@@ -210,7 +210,8 @@ ImportSummary Session::importFile(const std::string& file, const std::string& re
   collected.setLine(file, 0, "");
   OutputCapture output;
   ImportOutcome outcome = ::importFile(ImportRequest{file, relation, key}, engine);
-  return importOutcome(file, outcome.succeeded, outcome.rows, outcome.created, outcome.diagnostic);
+  return importOutcome(file, outcome.succeeded, outcome.rows, outcome.created,
+                       outcome.diagnostic.empty() ? outcome.failure : outcome.diagnostic);
 }
 
 ImportSummary Session::importBytes(const std::string& bytes, const std::string& file, const std::string& relation,
@@ -219,7 +220,8 @@ ImportSummary Session::importBytes(const std::string& bytes, const std::string& 
   collected.setLine(file, 0, "");
   OutputCapture output;
   ImportOutcome outcome = ::importBytes(bytes, ImportRequest{file, relation, key}, engine);
-  return importOutcome(file, outcome.succeeded, outcome.rows, outcome.created, outcome.diagnostic);
+  return importOutcome(file, outcome.succeeded, outcome.rows, outcome.created,
+                       outcome.diagnostic.empty() ? outcome.failure : outcome.diagnostic);
 }
 
 ImportSummary Session::exportRelation(const std::string& relation, const std::string& file) {
@@ -227,5 +229,5 @@ ImportSummary Session::exportRelation(const std::string& relation, const std::st
   collected.setLine(file, 0, "");
   OutputCapture output;
   ExportOutcome outcome = ::exportRelation(relation, file, engine);
-  return importOutcome(file, outcome.succeeded, outcome.rows, false, outcome.diagnostic);
+  return importOutcome(file, outcome.succeeded, outcome.rows, false, outcome.failure);
 }

@@ -92,16 +92,17 @@ def test_save_and_open_take_plain_names(db, name):
 
 
 def test_explain_gives_the_plan_as_a_tree_and_stores_nothing(db):
+    # The plan as it ran: the select moved below the union, to each operand.
     plan = db.explain('select ( town == "Oslo" ) ( People + ( People - People ) )')
     root = plan.root
-    assert (root.label, root.rows, root.columns) == ('select ( town == "Oslo" )', 2, ["id", "name", "town"])
+    assert (root.label, root.rows, root.columns) == ("union", 2, ["id", "name", "town"])
     assert root.time_us is not None
-    [union] = root.children
-    assert [child.label for child in union.children] == ["People", "difference"]
-    assert [(node.label, node.rows) for node in union.children[1].children] == [("People", 3), ("People", 3)]
-    assert len(list(root.walk())) == 6
+    assert [child.label for child in root.children] == ['select ( town == "Oslo" )', "difference"]
+    selected = ('select ( town == "Oslo" )', 2)
+    assert [(node.label, node.rows) for node in root.children[1].children] == [selected, selected]
+    assert len(list(root.walk())) == 8
     assert str(plan).splitlines()[2].startswith("    People")
-    assert plan._repr_html_().count("<details open>") == 3
+    assert plan._repr_html_().count("<details open>") == 5
     assert db.names() == ["People"]
     with pytest.raises(relsh.Error) as raised:
         db.explain("select ( town == ) People")

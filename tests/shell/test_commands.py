@@ -18,13 +18,14 @@ class CommandsTest(shellcase.ShellCase):
 
     def test_help_lists_statements_operators_and_every_command(self):
         out, err, status = self.run_relsh("-c", ".help")
-        self.assertEqual((out, status), ("", 0))
-        for line in ("Statements", "CREATE TABLE P ( id INTEGER , name VARCHAR(10) ) PRIMARY KEY ( id ) ;",
-                     "Operators", "P + Q", "select (", "project (", "rename ("):
-            self.assertIn(line, err)
+        self.assertEqual((err, status), ("", 0))
+        for line in ("Statements", "CREATE TABLE Pets ( name VARCHAR(10) , kind VARCHAR(5) , age INTEGER )",
+                     "Expressions", "R + S", "select (", "project (", "rename (", "R join S", "group (",
+                     "sort (", "distinct R", "R semijoin S", "R antijoin S", "R divide S", "R intersect S"):
+            self.assertIn(line, out)
         for command in (".help", ".tables", ".schema", ".mode", ".maxrows", ".timer", ".bail", ".quit",
                         ".import", ".export", ".explain", ".sql"):
-            self.assertRegex(err, r"\n  " + re.escape(command) + " ")
+            self.assertRegex(out, r"\n  " + re.escape(command) + " ")
 
     def test_bail_option_and_mode_option(self):
         script = self.write("s.txt", "CLOSE Nothing ;\nSHOW Food ;\n")
