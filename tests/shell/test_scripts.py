@@ -83,6 +83,7 @@ class ScriptsTest(shellcase.ShellCase):
                 out, err, status = self.run_relsh("--sample", "-c", "SHOW Food ;", script, later)
                 self.assertEqual((out, err, status), (FOOD_GRID * 3, f"s.txt:{diagnostic}\n", 1))
                 self.assertTrue(all(os.path.exists(self.path(name)) for name in ("after.txt", "later.txt")))
+                self.assertEqual(self.read("after.txt"), "")  # the failed line is not saved
                 os.remove(self.path("after.txt"))
                 os.remove(self.path("later.txt"))
                 # -bail ends the run at the failed line and says where.
