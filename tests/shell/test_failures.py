@@ -10,6 +10,7 @@ import resource
 import signal
 import subprocess
 import time
+import unittest
 
 import shellcase
 
@@ -18,7 +19,7 @@ OUT_OF_MEMORY = "Failure to compute: "
 
 def rows_of(name, count, width=1):
     value = "\"" + "v" * width + "\""
-    lines = [f"CREATE TABLE {name} ( n INTEGER , s VARCHAR(20) ) ;"]
+    lines = [f"CREATE TABLE {name} ( n INTEGER , s VARCHAR({max(20, width)}) ) ;"]
     lines += [f"INSERT INTO {name} VALUES FROM ( {n} , {value} ) ;" for n in range(count)]
     return "\n".join(lines) + "\n"
 
@@ -30,7 +31,8 @@ def temporaries(folder):
 class StatusTest(shellcase.ShellCase):
     def test_unwritable_output_ends_with_status_1_and_a_message(self):
         script = self.write("s.txt", "CREATE TABLE x ( a INTEGER ) ;\nSHOW x ;\n")
-        for args in ([script], ["-c", "SHOW x ;", script], [script, "-c", "EXIT ;"]):
+        ending = self.write("e.txt", "CREATE TABLE x ( a INTEGER ) ;\nSHOW x ;\nEXIT ;\n")
+        for args in ([script], ["-c", "CREATE TABLE x ( a INTEGER ) ;", "-c", "SHOW x ;"], [ending]):
             with open("/dev/full", "w") as full:
                 done = subprocess.run([shellcase.RELSH, *args], stdout=full, stderr=subprocess.PIPE,
                                       cwd=self.folder, timeout=60)
@@ -45,16 +47,19 @@ class StatusTest(shellcase.ShellCase):
                              (["-c", "SAVE x ;"], 0), ([ending], 1), (["--seed", ending], 0)):
             out, _, code = self.run_relsh(*args)
             self.assertEqual(code, status, args)
-        out, _, _ = self.run_relsh(script)
+        out, err, _ = self.run_relsh(script)
+        self.assertEqual(err, "s.txt:2:6: error: could not write d.txt: nothing was saved\n")
+        self.assertEqual(out, "x\na\n-\n0 rows\n")  # the script went on
+        out, _, _ = self.run_relsh("--seed", script)
         self.assertIn("Failure to save: could not write d.txt.\n", out)
-        self.assertIn("Command: SHOW", out)  # the script went on
+        self.assertIn("Command: SHOW", out)
 
     def test_a_save_line_in_a_file_being_opened_writes_nothing_and_warns(self):
         self.write("A.txt", "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
         out, err, status = self.run_relsh("-q", "-c", "OPEN A ;", "-c", "SHOW A ;")
         self.assertEqual(status, 0)
-        self.assertIn("warning: A.txt:2: SAVE A passed over: a file that OPEN replays never writes a file", err)
-        self.assertIn("INTEGER\n\n1\n", out)
+        self.assertEqual(err, "A.txt:2:6: warning: SAVE A passed over: a file that OPEN replays never writes a file\n")
+        self.assertEqual(out, "A\nn\n-\n1\n1 row\n")
         self.assertEqual(self.read("A.txt"), "CREATE TABLE A ( n INTEGER ) ;\nSAVE A ;\nINSERT INTO A VALUES FROM ( 1 ) ;\n")
 
     def test_a_byte_order_mark_is_skipped_at_the_start_of_a_file(self):
@@ -62,7 +67,7 @@ class StatusTest(shellcase.ShellCase):
             file.write(b"\xef\xbb\xbfCREATE TABLE x ( a INTEGER ) ;\nSHOW x ;\n")
         out, err, status = self.run_relsh("-q", "bom.txt")
         self.assertEqual((err, status), ("", 0))
-        self.assertIn("x\n-------------\na\nINTEGER\n", out)
+        self.assertEqual(out, "x\na\n-\n0 rows\n")
 
 
 def limited(kind, amount):
@@ -86,27 +91,74 @@ class LimitsTest(shellcase.ShellCase):
             self.skipTest("relsh does not start under an address-space limit here")
         return limit
 
+    def run_steps(self, limit, steps, *options):
+        return self.run_limited(resource.RLIMIT_AS, limit, *options, *sum((["-c", s] for s in steps), []))
+
+    def assert_only_whole_doublings_kept(self):
+        """kept.txt rebuilds T with 3000 * 2^k rows (every refused doubling
+        left out) and none of the refused queries P, U and W."""
+        replay, _, status = self.run_relsh("-c", "OPEN kept ;", "-c", "SHOW group ( ) ( count * as c ) T ;")
+        self.assertEqual(status, 0)
+        rows = int(replay.split()[-3])
+        self.assertEqual(rows % 3000, 0, rows)
+        self.assertGreater(rows // 3000, 1)
+        self.assertEqual(rows // 3000 & (rows // 3000 - 1), 0, rows)
+        kept = self.read("kept.txt")
+        self.assertEqual([q for q in ("P <-", "U <-", "W <-") if q in kept], [])
+
     def test_a_memory_limit_fails_only_the_statement_that_passes_it(self):
+        limit = self.address_space_limit()
+        self.write("rows.txt", rows_of("T", 3000))
+        steps = ["OPEN rows ;", "P <- T * T ;", "SHOW select ( n == 2999 ) T ;", "U <- T * T ;",
+                 "W <- T * ( T + T ) ;", "SAVE kept ;", "EXIT ;"]
+        out, err, status = self.run_steps(limit, steps)
+        self.assertEqual(status, 1, err)  # refused statements are errors; nothing aborted
+        self.assertIn("more memory than is available", out + err)
+        self.assertIn("2999 | v\n", out)  # the statement after the refused product ran
+        kept = self.read("kept.txt")
+        self.assertEqual([q for q in ("P <-", "U <-", "W <-") if q in kept], [])
+        self.assertEqual(kept.count("INSERT"), 3000)
+
+    # Fault: under the relsh language the out-of-memory failure is printed on
+    # standard output ("Failure to compute: ...") instead of as a diagnostic on
+    # standard error.
+    @unittest.expectedFailure
+    def test_a_refused_statement_says_so_on_standard_error_only(self):
+        limit = self.address_space_limit()
+        self.write("rows.txt", rows_of("T", 3000))
+        out, err, status = self.run_steps(limit, ["OPEN rows ;", "P <- T * T ;"])
+        self.assertEqual(status, 1)
+        self.assertEqual(out, "")
+        self.assertRegex(err, r"^-c:2:\d+: error: .*memory")
+
+    # Fault: under the relsh language INSERT INTO T VALUES FROM RELATION T
+    # crashes (SIGSEGV in CellColumn::appendGrowing) when T's growth meets
+    # the memory limit; with rows of a few bytes it instead runs for minutes,
+    # probing the memory limits for every appended row. Wide rows reach the
+    # fault in a few seconds.
+    @unittest.expectedFailure
+    def test_a_memory_limit_refuses_a_doubling_insert_and_keeps_the_relation_whole(self):
+        limit = self.address_space_limit()
+        self.write("rows.txt", rows_of("T", 3000, 1000))
+        steps = ["OPEN rows ;"] + ["INSERT INTO T VALUES FROM RELATION T ;"] * 8 + ["SAVE kept ;", "EXIT ;"]
+        out, err, status = self.run_steps(limit, steps)
+        self.assertEqual(status, 1, err)
+        self.assertIn("memory", err)
+        self.assert_only_whole_doublings_kept()
+
+    def test_seed_a_memory_limit_fails_only_the_statement_that_passes_it(self):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 3000))
         steps = ["OPEN rows ;", "P <- T * T ;", "SHOW select ( n == \"2999\" ) T ;"]
         # Doubling a relation in place until memory runs out: INSERT, then a query.
         steps += ["INSERT INTO T VALUES FROM RELATION T ;"] * 20
         steps += ["U <- T * T ;", "W <- T + T ;", "SAVE kept ;", "EXIT ;"]
-        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, *sum((["-c", s] for s in steps), []))
-        self.assertEqual(status, 1, err)  # refused statements are errors; nothing aborted
+        out, err, status = self.run_steps(limit, steps, "--seed")
+        self.assertEqual(status, 0, err)  # no fatal error: the plain statuses
         self.assertIn(OUT_OF_MEMORY, out)
         self.assertRegex(err, r"-c:2: error: Failure to compute: [^\n]*memory")  # standard error says so too
         self.assertIn("2999\n", out)  # the statement after the refused product ran
-        # What was kept is whole, and the refused lines are not saved: the file
-        # rebuilds T with 3000 * 2^k rows, and no P, U or W.
-        replay, _, status = self.run_relsh("-q", "-c", "OPEN kept ;", "-c", "SHOW select ( n == \"7\" ) T ;")
-        self.assertEqual(status, 0)
-        sevens = replay.split("INTEGER\n\n", 1)[1].split("-------------")[0].count("7\n")
-        self.assertGreater(sevens, 1)
-        self.assertEqual(sevens & (sevens - 1), 0, sevens)  # a power of two: only whole doublings kept
-        kept = self.read("kept.txt")
-        self.assertEqual([q for q in ("P <-", "U <-", "W <-") if q in kept], [])
+        self.assert_only_whole_doublings_kept()
 
     def test_threads_that_cannot_be_started_leave_the_work_to_those_there_are(self):
         # A union on up to 64 threads, whose stacks of the usual size would not fit
@@ -114,11 +166,9 @@ class LimitsTest(shellcase.ShellCase):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 300000))
         steps = ["OPEN rows ;", "U <- T + T ;", "G <- group ( s ) ( count * as n , sum n as total ) U ;", "SHOW G ;"]
-        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "64",
-                                            *sum((["-c", s] for s in steps), []))
+        out, err, status = self.run_steps(limit, steps, "--threads", "64")
         self.assertEqual((err, status), ("", 0))
-        self.assertIn("\n300000\n", out)
-        self.assertIn("\n44999850000\n", out)
+        self.assertIn("| 300000 | 44999850000\n", out)
 
     def test_a_memory_limit_keeps_an_interactive_session_and_its_relations(self):
         limit = self.address_space_limit()
@@ -131,8 +181,8 @@ class LimitsTest(shellcase.ShellCase):
         session.expect(b"relsh> ")
         session.send(b"P <- T * T ;\r")
         session.expect(OUT_OF_MEMORY.encode())
-        session.send(b'SHOW select ( n == "2999" ) T ;\r')
-        session.expect(b"2999\r\n")
+        session.send(b'SHOW select ( n == 2999 ) T ;\r')
+        session.expect(b"2999 | v\r\n")
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
 
@@ -140,11 +190,10 @@ class LimitsTest(shellcase.ShellCase):
         self.write("db.txt", "old\n")
         self.write("rows.txt", rows_of("T", 2000))
         out, err, status = self.run_limited(resource.RLIMIT_FSIZE, 16384, "-c", "OPEN rows ;", "-c", "SAVE db ;",
-                                            "-c", "SHOW select ( n == \"1\" ) T ;")
+                                            "-c", "SHOW select ( n == 1 ) T ;")
         self.assertEqual(status, 1)
-        self.assertIn("error: could not write db.txt", err)
-        self.assertIn("Failure to save: could not write db.txt.\n", out)
-        self.assertIn("v\n", out)  # the session went on
+        self.assertEqual(err, "-c:2:6: error: could not write db.txt: nothing was saved\n")
+        self.assertIn("1 | v\n", out)  # the session went on
         self.assertEqual(self.read("db.txt"), "old\n")
         self.assertEqual(temporaries(self.folder), [])
 

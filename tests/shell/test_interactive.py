@@ -1,13 +1,16 @@
-"""Interactive sessions on a real terminal: a fatal error ends its statement
-and not the session, Ctrl-C drops the line being typed, Ctrl-D, EXIT ; and
-.quit end with status 0, the history outlives the session, a diagnostic
-echoes the line with a caret under its column, and Tab completes words."""
+"""Interactive sessions on a real terminal: an error fails its statement and
+not the session (also a fatal error under --seed), a statement continues at a
+continuation prompt until its ;, Ctrl-C drops what is being typed, Ctrl-D,
+EXIT ; and .quit end with status 0, the history outlives the session, a
+diagnostic echoes the line with a caret under its column, and Tab completes
+words."""
 import os
 import unittest
 
 import shellcase
 
 PROMPT = b"relsh> "
+CONTINUATION = b"   ...> "
 LINE_EDITOR = os.environ.get("RELSH_LINE_EDITOR", "")
 
 
@@ -18,8 +21,28 @@ class InteractiveTest(shellcase.ShellCase):
         session.expect(PROMPT)
         return session
 
-    def test_fatal_error_keeps_the_session_and_its_relations(self):
-        session = self.start("--sample", "-q", "--table")
+    def test_an_error_keeps_the_session_and_its_relations(self):
+        session = self.start("--sample")
+        session.send(b"Fav <- project ( Lunch ) Food ;\r")
+        session.expect(PROMPT)
+        for failing, message in [(b"SHWO Food ;", b"relsh:2:1: error: SHWO begins no statement; did you mean SHOW?"),
+                                 (b"Bad <- rename ( a ) Food ;", b"relsh:3:8: error: rename gives 1 name to 3 columns"),
+                                 (b"Bad <- project Fav ;", b"relsh:4:16: error: expected ( and a list of column names")]:
+            session.send(failing + b"\r")
+            session.expect(message)
+            session.expect(PROMPT)
+        session.send(b"show Food ;\r")
+        session.expect(b"Breakfast | Lunch           | Dinner")
+        session.expect(b"3 rows")
+        session.send(b"SHOW Fav ;\r")
+        session.expect(b"Turkey Sandwich\r\nCaesar Salad\r\nPizza\r\n3 rows")
+        session.send(b"SHOW Bad ;\r")  # never stored
+        session.expect(b"relsh:7:6: error: no relation named Bad; relations are: Food, Fav\r\n")
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+
+    def test_seed_fatal_error_keeps_the_session_and_its_relations(self):
+        session = self.start("--seed", "--sample", "-q", "--table")
         session.send(b"Fav <- project ( Lunch ) Food ;\r")
         session.expect(PROMPT)
         for fatal, message in [(b"show Food ;", b"Not a valid command or query."),
@@ -35,6 +58,34 @@ class InteractiveTest(shellcase.ShellCase):
         session.expect(b"Turkey Sandwich\r\nCaesar Salad\r\nPizza\r\n3 rows")
         session.send(b"SHOW Bad ;\r")  # never stored: an empty relation
         session.expect(b"TEMP\r\n0 rows\r\n" + PROMPT)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+
+    def test_a_statement_continues_at_the_continuation_prompt_until_its_semicolon(self):
+        session = self.start("--sample")
+        session.send(b"SHOW project ( Dinner )\r")
+        session.expect(CONTINUATION)
+        session.send(b"  Food\r")
+        session.expect(CONTINUATION)
+        session.send(b";\r")
+        session.expect(b"Steak\r\nShrimp\r\nRibs\r\n3 rows\r\n" + PROMPT)
+        session.send(b"SHOW\r")
+        session.expect(CONTINUATION)
+        session.send(b"Nope ;\r")  # reported at the line of the name
+        session.expect(b"relsh:5:1: error: no relation named Nope; relations are: Food\r\n")
+        session.expect(PROMPT)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+
+    # Fault: a statement completed on a line that goes on to begin another
+    # ("SHOW Food ; SHOW") runs only once the second one is complete.
+    @unittest.expectedFailure
+    def test_a_complete_statement_runs_when_its_line_is_entered(self):
+        session = self.start("--sample")
+        session.send(b"SHOW project ( Dinner ) Food ; SHOW\r")
+        session.expect(b"Steak\r\nShrimp\r\nRibs\r\n3 rows\r\n" + CONTINUATION, timeout=2)
+        session.send(b"Food ;\r")
+        session.expect(b"3 rows\r\n" + PROMPT)
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
 
@@ -67,9 +118,25 @@ class InteractiveTest(shellcase.ShellCase):
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
         after_interrupt = session.output[session.output.rfind(b"SHOW Fo"):]
-        self.assertIn(b"Command: EXIT", after_interrupt)
-        self.assertNotIn(b"Command: SHOW", after_interrupt)
-        self.assertNotIn(b"FAILURE", after_interrupt)
+        self.assertEqual(after_interrupt, b"SHOW Fo^C\r\nrelsh> EXIT ;\r\n")
+
+    # Fault: Ctrl-C at the continuation prompt drops only the line being
+    # typed; the statement's earlier lines stay and the next line continues
+    # them ("SHOW" then Ctrl-C then "SHOW Food ;" reads "SHOW SHOW Food ;").
+    @unittest.expectedFailure
+    def test_ctrl_c_drops_the_half_typed_statement(self):
+        session = self.start("--sample")
+        session.send(b"SHOW\r")
+        session.expect(CONTINUATION)
+        session.send(b"Fo")
+        session.expect(b"Fo")
+        session.send(b"\x03")
+        session.expect(PROMPT, timeout=2)
+        session.send(b"SHOW Food ;\r")
+        session.expect(b"3 rows\r\n" + PROMPT, timeout=2)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+        self.assertNotIn(b"error", session.output)
 
     def test_ctrl_d_ends_the_session_with_status_0(self):
         session = self.start()

@@ -9,13 +9,15 @@ SHOW_PROJECTED = "SHOW project ( {} ) Food ;\n"
 
 
 class OptionsTest(shellcase.ShellCase):
-    def test_help_on_stderr_version_on_stdout_and_run_nothing(self):
-        out, err, status = self.run_relsh("--help", "-c", "EXIT ;")
-        self.assertEqual((out, status), ("", 0))
-        self.assertTrue(err.startswith("Usage: relsh [options] [FILE ...]\n"))
-        for option in ("-c STATEMENT", "--sample", "--table", "--mode MODE", "-bail",
-                       "--no-warnings", "-q", "--threads N", "--help", "--version"):
-            self.assertIn(option, err)
+    def test_help_and_version_on_stdout_and_run_nothing(self):
+        out, err, status = self.run_relsh("--help", "-c", "SAVE nothing ;")
+        self.assertEqual((err, status), ("", 0))
+        self.assertTrue(out.startswith("Usage: relsh [options] [FILE ...]\n"))
+        for option in ("-c STATEMENT", "--sample", "--seed", "--table", "--mode MODE", "-bail",
+                       "--no-warnings", "--traces", "-q", "--to-sql", "--dialect D", "--threads N",
+                       "--help", "--version"):
+            self.assertIn(option, out)
+        self.assertFalse(os.path.exists(self.path("nothing.txt")))
         out, err, status = self.run_relsh("--version")
         self.assertEqual((err, status), ("", 0))
         self.assertRegex(out, r"^relsh \d+\.\d+\.\d+\n$")
@@ -50,12 +52,12 @@ class OptionsTest(shellcase.ShellCase):
         script = self.write("sets.txt", "".join([
             "CREATE TABLE T ( a INTEGER , b VARCHAR(8) ) ;\n",
             "".join(f'INSERT INTO T VALUES FROM ( {i % 7} , "{i % 3}" ) ;\n' for i in range(60)),
-            "U <- select ( a == \"2\" || b == \"1\" ) T ;\n",
-            "SHOW ( T + U ) ;\nSHOW ( T - U ) ;\nSHOW ( U + T ) ;\n",
-            "DELETE FROM T WHERE ( a == \"3\" || b == \"2\" ) ;\nSHOW T ;\n"]))
+            "U <- select ( a == 2 || b == \"1\" ) T ;\n",
+            "SHOW ( T + U ) ;\nSHOW ( T - U ) ;\nSHOW ( U + T ) ;\nSHOW T intersect U + U - T ;\n",
+            "DELETE FROM T WHERE ( a == 3 || b == \"2\" ) ;\nSHOW T ;\n"]))
         outputs = set()
         for threads in ("1", "3", "16"):
-            out, err, status = self.run_relsh("-q", "--threads", threads, script)
+            out, err, status = self.run_relsh("--threads", threads, script)
             self.assertEqual((err, status), ("", 0))
             outputs.add(out)
         self.assertEqual(len(outputs), 1)
@@ -76,6 +78,10 @@ class OptionsTest(shellcase.ShellCase):
                                         "-c", "SHOW Food ;\nSHOW project ( Dinner ) Food ;")
         self.assertEqual(status, 0)
         self.assertEqual(out.count(" rows\n"), 2)
+        # A statement runs to its ;, over line feeds and beside another.
+        out, err, status = self.run_relsh("--sample", "-c", "SHOW project ( Dinner )\n  Food ; SHOW\nFood ;")
+        self.assertEqual((err, status), ("", 0))
+        self.assertEqual(re.findall(r"^(\w.*)\n-", out, re.MULTILINE), ["Dinner", "Breakfast | Lunch           | Dinner"])
 
     def test_standard_input_without_files(self):
         out, _, status = self.run_relsh("--sample", "-q", "--table", stdin="SHOW Food ;\n")

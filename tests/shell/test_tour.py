@@ -12,26 +12,25 @@ FAILURES = ("ERROR", "Syntax error", "FAILURE", "Failure", "Not a valid", "incor
 
 class TourTest(shellcase.ShellCase):
     def test_tour_runs_and_its_saved_file_replays(self):
-        out, err, status = self.run_relsh("--sample", "--table", TOUR)
+        out, err, status = self.run_relsh("--sample", TOUR)
         self.assertEqual((err, status), ("", 0))
         for failure in FAILURES:
             self.assertNotIn(failure, out)
         self.assertIn("Staff\nid | name    | team\n", out)
-        # The tour ends by showing Staff and Everyone again after its own OPEN.
-        tour_end = out[out.rindex("Command: OPEN"):]
-        tour_end = tour_end[tour_end.index("Command: SHOW"):]
-
         saved = self.read("staffroom.txt")
         self.assertNotIn("SHOW", saved)
-        replay, err, status = self.run_relsh("--table", "-c", "OPEN staffroom ;",
-                                             "-c", "SHOW Staff ;", "-c", "SHOW Everyone ;")
+        # The tour ends by showing Staff and Everyone again after its own OPEN:
+        # a fresh relsh that opens the saved file shows the same.
+        replay, err, status = self.run_relsh("-c", "OPEN staffroom ;", "-c", "SHOW Staff ;", "-c", "SHOW Everyone ;")
         self.assertEqual((err, status), ("", 0))
-        for failure in FAILURES:
-            self.assertNotIn(failure, replay)
-        replay_end = replay[replay.rindex("Command: OPEN"):]
-        replay_end = replay_end[replay_end.index("Command: SHOW"):]
-        self.assertEqual(replay_end, tour_end)
+        self.assertIn("Everyone\n", replay)
+        self.assertTrue(out.endswith(replay), replay)
 
+    def test_the_tour_also_runs_as_the_table_option_shows_it(self):
+        # The README's first command spells the grid out with --table.
+        plain, _, _ = self.run_relsh("--sample", TOUR)
+        table, err, status = self.run_relsh("--sample", "--table", TOUR)
+        self.assertEqual((table, err, status), (plain, "", 0))
 
 if __name__ == "__main__":
     shellcase.main()
