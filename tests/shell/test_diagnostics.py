@@ -235,7 +235,7 @@ class DiagnosticsTest(shellcase.ShellCase):
         self.write("b.txt", "CREATE TABLE B ( n INTEGER ) ;\n\nOPEN a ;\n")
         _, err, status = self.run_relsh("-q", "-c", "OPEN a ;", "-c", ".tables")
         self.assertEqual(status, 1)
-        self.assertEqual(err, "-c:1: error: b.txt:3: a.txt is being replayed already (a file that opens itself): "
+        self.assertEqual(err, "b.txt:3:6: error: a.txt is being replayed already (a file that opens itself): "
                               "this OPEN read nothing\n")
 
 

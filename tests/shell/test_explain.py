@@ -17,16 +17,16 @@ class ExplainTest(shellcase.ShellCase):
     def test_prints_one_node_a_line_indented_by_depth(self):
         out, err, status = self.run_relsh(
             "--sample", "-c",
-            '.explain select ( Breakfast == "Waffles" ) ( Food + rename ( Breakfast , Lunch , Dinner ) '
+            '.explain written select ( Breakfast == "Waffles" ) ( Food + rename ( Breakfast , Lunch , Dinner ) '
             'project ( Breakfast , Lunch , Dinner ) ( Food * rename ( a , b , c ) Food ) ) ;')
         self.assertEqual((err, status), ("", 0))
         self.assertEqual(without_times(out), (
             'select ( Breakfast == "Waffles" )             [Breakfast, Lunch, Dinner]           rows 1  T µs\n'
-            "  +                                           [Breakfast, Lunch, Dinner]           rows 3  T µs\n"
+            "  union                                       [Breakfast, Lunch, Dinner]           rows 3  T µs\n"
             "    Food                                      [Breakfast, Lunch, Dinner]           rows 3\n"
             "    rename ( Breakfast , Lunch , Dinner )     [Breakfast, Lunch, Dinner]           rows 9  T µs\n"
             "      project ( Breakfast , Lunch , Dinner )  [Breakfast, Lunch, Dinner]           rows 9  T µs\n"
-            "        *                                     [Breakfast, Lunch, Dinner, a, b, c]  rows 9  T µs\n"
+            "        product                               [Breakfast, Lunch, Dinner, a, b, c]  rows 9  T µs\n"
             "          Food                                [Breakfast, Lunch, Dinner]           rows 3\n"
             "          rename ( a , b , c )                [a, b, c]                            rows 3  T µs\n"
             "            Food                              [Breakfast, Lunch, Dinner]           rows 3\n"))

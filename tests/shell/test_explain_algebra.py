@@ -23,13 +23,13 @@ class ExplainAlgebraTest(shellcase.ShellCase):
             "G semijoin G ;": "semijoin\n  G\n  G\n",
             # * antijoin divide bind alike, tighter than intersect, then + and -;
             # each level from the left.
-            "G antijoin G * G divide G ;": "divide\n  *\n    antijoin\n      G\n      G\n    G\n  G\n",
-            "G+G-G intersect G ;": "-\n  +\n    G\n    G\n  intersect\n    G\n    G\n",
+            "G antijoin G * G divide G ;": "divide\n  product\n    antijoin\n      G\n      G\n    G\n  G\n",
+            "G+G-G intersect G ;": "difference\n  union\n    G\n    G\n  intersect\n    G\n    G\n",
         }
         for expression, labels in cases.items():
             out, err, status = self.run_relsh(
                 "-c", "CREATE TABLE G ( g INTEGER , v INTEGER ) ;",
-                "-c", "INSERT INTO G VALUES FROM ( 1 , 1 ) ;", "-c", ".explain " + expression)
+                "-c", "INSERT INTO G VALUES FROM ( 1 , 1 ) ;", "-c", ".explain written " + expression)
             self.assertEqual((err, status), ("", 0), expression)
             self.assertEqual(FIGURES.sub("", out), labels, expression)
 

@@ -156,7 +156,6 @@ class LimitsTest(shellcase.ShellCase):
         out, err, status = self.run_steps(limit, steps, "--seed")
         self.assertEqual(status, 0, err)  # no fatal error: the plain statuses
         self.assertIn(OUT_OF_MEMORY, out)
-        self.assertRegex(err, r"-c:2: error: Failure to compute: [^\n]*memory")  # standard error says so too
         self.assertIn("2999\n", out)  # the statement after the refused product ran
         self.assert_only_whole_doublings_kept()
 

@@ -100,13 +100,15 @@ class InteractiveTest(shellcase.ShellCase):
         out, _, _ = self.run_relsh("-q", "s.txt")  # a pipe gets the bytes
         self.assertIn("\x1b]0;x\x07\n", out)
 
-    def test_column_names_are_escaped_on_a_terminal_in_tables_and_schema(self):
+    def test_a_column_name_with_control_characters_is_refused_and_shown_escaped(self):
+        # The relsh language makes no such name, so .tables and .schema never
+        # meet one; the refusal names it escaped.
         with open(self.path("s.txt"), "wb") as file:
-            file.write(b"CREATE TABLE T ( s VARCHAR(9) ) ;\nX <- rename ( a\x1b[2Jb ) T ;\n.tables\n.schema X\n")
+            file.write(b"CREATE TABLE T ( s VARCHAR(9) ) ;\nX <- rename ( a\x1b[2Jb ) T ;\n.tables\n")
         session = self.session("-q", "s.txt")
-        session.expect(b"X ( a\\x1b[2Jb ) 0 rows\r\n")
-        session.expect(b"CREATE TABLE X ( a\\x1b[2Jb VARCHAR(9) ) ;\r\n")
-        self.assertEqual(session.finish(), 0)
+        session.expect(b'"a\\x1b[2Jb" is no column name')
+        session.expect(b"T ( s ) 0 rows\r\n")
+        self.assertEqual(session.finish(), 1)
         self.assertNotIn(b"\x1b[2J", session.output)
 
     def test_ctrl_c_drops_the_half_typed_line(self):
