@@ -11,10 +11,11 @@
 
 namespace {
 // The message on standard output, as every failure of a statement is
-// written, and as an error diagnostic on the line, so that a script's
-// standard error shows it among the others.
+// written in the plain language, and as an error diagnostic on the line, so
+// that a script's standard error shows it among the others (the relsh
+// language, whose standard output holds results only, writes just that).
 void sayAndDiagnose(std::string_view message, DBEngine& engine) {
-  std::cout << message;
+  if (!engine.settings().extensions) std::cout << message;
   if (message.ends_with('\n')) message.remove_suffix(1);
   engine.diagnose(Severity::Error, 0, std::string(message));  // counts the error also without a sink
 }

@@ -117,13 +117,10 @@ void runInsertRelation(const Statement& statement, StatementRun& run) {
   }
   std::optional<Operand> rows = execute(*plan, run.engine);
   if (!rows) return;
-  // The rows may be the target's own: insert a copy then.
-  if (&rows->get() == target) {
-    Relation copy = rows->get();
-    run.engine.insertRows(target->getTableName(), copy);
-  } else {
-    run.engine.insertRows(target->getTableName(), rows->get());
-  }
+  // The rows may be the target's own: they are copied whole first, so that
+  // each is added once (and a copy that memory refuses adds none).
+  if (&rows->get() == target && refuseFailedAllocation(rows->mutableCopy(), run.engine)) return;
+  run.engine.insertRows(target->getTableName(), rows->get());
 }
 
 void runUpdate(const Statement& statement, StatementRun& run) {

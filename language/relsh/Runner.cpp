@@ -1,7 +1,10 @@
 #include "language/relsh/Runner.h"
 
 #include "engine/MemoryLimit.h"
+#include <iostream>
+
 #include "language/InterpreterState.h"
+#include "language/LanguageMessages.h"
 #include "language/relsh/RelshMessages.h"
 #include "language/statements/InsertFastPath.h"
 #include "plan/Binder.h"
@@ -51,7 +54,21 @@ bool neverSaved(StatementKind kind) {
   return kind == StatementKind::Show || kind == StatementKind::Open || kind == StatementKind::Save;
 }
 
+// --traces: the plain language's line before each statement that runs.
+void trace(const Statement& statement, const DBEngine& engine) {
+  if (!engine.settings().traces) return;
+  // By StatementKind, Query aside.
+  constexpr std::string_view kWords[] = {"CREATE", "INSERT", "INSERT", "UPDATE", "DELETE",
+                                         "SHOW",   "OPEN",   "SAVE",   "CLOSE",  "EXIT"};
+  if (statement.kind == StatementKind::Query) {
+    std::cout << msg::kQueryTrace;
+    return;
+  }
+  std::cout << msg::kTraceBeforeKeyword << kWords[static_cast<std::size_t>(statement.kind)] << '\n';
+}
+
 void dispatch(const Statement& statement, StatementRun& run) {
+  trace(statement, run.engine);
   switch (statement.kind) {
     case StatementKind::Create: return runCreate(statement, run);
     case StatementKind::InsertValues: return runInsertValues(statement, run);

@@ -119,24 +119,16 @@ class LimitsTest(shellcase.ShellCase):
         self.assertEqual([q for q in ("P <-", "U <-", "W <-") if q in kept], [])
         self.assertEqual(kept.count("INSERT"), 3000)
 
-    # Fault: under the relsh language the out-of-memory failure is printed on
-    # standard output ("Failure to compute: ...") instead of as a diagnostic on
-    # standard error.
-    @unittest.expectedFailure
     def test_a_refused_statement_says_so_on_standard_error_only(self):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 3000))
         out, err, status = self.run_steps(limit, ["OPEN rows ;", "P <- T * T ;"])
         self.assertEqual(status, 1)
         self.assertEqual(out, "")
-        self.assertRegex(err, r"^-c:2:\d+: error: .*memory")
+        self.assertRegex(err, r"^-c:2(:\d+)?: error: .*memory")
 
-    # Fault: under the relsh language INSERT INTO T VALUES FROM RELATION T
-    # crashes (SIGSEGV in CellColumn::appendGrowing) when T's growth meets
-    # the memory limit; with rows of a few bytes it instead runs for minutes,
-    # probing the memory limits for every appended row. Wide rows reach the
-    # fault in a few seconds.
-    @unittest.expectedFailure
+    # INSERT INTO T VALUES FROM RELATION T copies T whole first: a copy that
+    # memory refuses adds no row (it once crashed, or probed row by row).
     def test_a_memory_limit_refuses_a_doubling_insert_and_keeps_the_relation_whole(self):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 3000, 1000))

@@ -58,9 +58,6 @@ class ScriptsTest(shellcase.ShellCase):
         stripped = full.replace(SHOW_TRACE, "").replace(QUERY_TRACE, "")
         self.assertEqual(quiet, stripped)
 
-    # Fault: --traces writes no trace line for the relsh language's statements
-    # (only for the INSERT lines that OPEN replays).
-    @unittest.expectedFailure
     def test_traces_adds_only_the_trace_lines(self):
         script = self.write("s.txt", "SHOW Food ;\nX <- project ( Lunch ) Food ;\nSHOW Nowhere ;\n")
         plain, plain_err, _ = self.run_relsh("--sample", script)
