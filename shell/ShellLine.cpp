@@ -73,7 +73,21 @@ void readShellLine(const std::string& line, std::size_t number, Shell& shell) {
   pending.text += line;
   pending.text += '\n';
   pending.end.feed(line);
-  if (pending.end.complete()) runPending(shell);
+  if (pending.end.complete()) {
+    runPending(shell);
+    return;
+  }
+  // Statements that ended on this line run now; what follows them waits.
+  std::size_t ended = pending.end.completeUpTo();
+  if (ended == 0) return;
+  std::string rest = pending.text.substr(ended);
+  pending.text.resize(ended);
+  runPending(shell);
+  std::string_view restOfLine(rest);
+  if (restOfLine.ends_with('\n')) restOfLine.remove_suffix(1);
+  shell.pending.firstLine = number;
+  shell.pending.text = std::string(restOfLine) + '\n';
+  shell.pending.end.feed(restOfLine);
 }
 
 void finishShellLines(Shell& shell) {

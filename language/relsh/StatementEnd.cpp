@@ -9,9 +9,11 @@ void StatementEnd::feed(std::string_view line) {
     } else if (inQuote) {
       last = c;
     } else if (c == '-' && i + 1 < line.size() && line[i + 1] == '-') {
-      return;  // a comment, to the end of the line
+      break;  // a comment, to the end of the line
     } else if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f') {
       last = c;
+      if (c == ';') endOfLast = fed + i + 1;
     }
   }
+  fed += line.size() + 1;
 }

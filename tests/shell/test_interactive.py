@@ -77,9 +77,6 @@ class InteractiveTest(shellcase.ShellCase):
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
 
-    # Fault: a statement completed on a line that goes on to begin another
-    # ("SHOW Food ; SHOW") runs only once the second one is complete.
-    @unittest.expectedFailure
     def test_a_complete_statement_runs_when_its_line_is_entered(self):
         session = self.start("--sample")
         session.send(b"SHOW project ( Dinner ) Food ; SHOW\r")
