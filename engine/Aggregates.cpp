@@ -1,6 +1,7 @@
 #include "engine/Aggregates.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "engine/CellAt.h"
@@ -46,21 +47,46 @@ struct Total {
   std::int64_t count = 0;
 };
 
-// The totals of the numbers read once for the column.
+// Sums and counts by group: of the numbers read once when other aggregates
+// read the column too, else of each cell read as it is folded, in one pass
+// (the first cell that cannot be read, in row order whatever the threads,
+// is the one reported).
 std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Groups& groups, ReadIntegers& integers,
                                               std::string& problem) {
-  const UnsetArray<std::int64_t>* values = integers.of(source, groups, problem);
-  if (values == nullptr) return std::nullopt;
-  return foldByGroup<Total>(
+  auto combine = [](Total& into, const Total& from) {
+    into.sum += from.sum;
+    into.count += from.count;
+  };
+  if (integers.shared(source)) {
+    const UnsetArray<std::int64_t>* values = integers.of(source, groups, problem);
+    if (values == nullptr) return std::nullopt;
+    return foldByGroup<Total>(
+        groups.ofRows.view(), groups.count, groups.threads, Total{},
+        [values](Total& total, std::size_t row) {
+          total.sum += (*values)[row];
+          ++total.count;
+        },
+        combine);
+  }
+  const CellColumn& cells = source.getCells();
+  std::atomic<std::size_t> firstBad{SIZE_MAX};
+  std::vector<Total> totals = foldByGroup<Total>(
       groups.ofRows.view(), groups.count, groups.threads, Total{},
-      [values](Total& total, std::size_t row) {
-        total.sum += (*values)[row];
+      [&](Total& total, std::size_t row) {
+        std::int64_t value = 0;
+        if (!readIntegerCellInto(cellAt(cells, row), value)) {
+          std::size_t seen = firstBad.load(std::memory_order_relaxed);
+          while (row < seen && !firstBad.compare_exchange_weak(seen, row, std::memory_order_relaxed)) {
+          }
+          return;
+        }
+        total.sum += value;
         ++total.count;
       },
-      [](Total& into, const Total& from) {
-        into.sum += from.sum;
-        into.count += from.count;
-      });
+      combine);
+  if (firstBad == SIZE_MAX) return totals;
+  problem = msg::cellNotInteger("group", source.getName(), cellAt(cells, firstBad));
+  return std::nullopt;
 }
 
 Attribute sumColumn(const std::string& name, const Attribute& source, const Groups& groups, ReadIntegers& integers,
@@ -129,6 +155,22 @@ Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, con
 }
 
 }  // namespace
+
+ReadIntegers::ReadIntegers(const Relation& relation, const std::vector<Aggregate>& aggregates) {
+  std::vector<const Attribute*> readers;
+  for (const Aggregate& aggregate : aggregates) {
+    if (aggregate.function == AggregateFunction::CountRows || aggregate.function == AggregateFunction::Count) continue;
+    int column = relation.attributeIndex(aggregate.column);
+    if (column < 0) continue;
+    const Attribute* source = &relation.getAttributes()[static_cast<std::size_t>(column)];
+    if (std::find(readers.begin(), readers.end(), source) != readers.end()) sharedColumns.push_back(source);
+    readers.push_back(source);
+  }
+}
+
+bool ReadIntegers::shared(const Attribute& source) const {
+  return std::find(sharedColumns.begin(), sharedColumns.end(), &source) != sharedColumns.end();
+}
 
 const UnsetArray<std::int64_t>* ReadIntegers::of(const Attribute& source, const Groups& groups, std::string& problem) {
   for (const auto& [column, values] : read) {

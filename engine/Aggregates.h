@@ -25,12 +25,18 @@ struct Groups {
 // grouping (sum, avg, min and max of one column read it once).
 class ReadIntegers {
  public:
+  // For the aggregates of one grouping of `relation`.
+  ReadIntegers(const Relation& relation, const std::vector<Aggregate>& aggregates);
+  // Whether more than one aggregate reads `source`: one that alone reads it
+  // is better off reading each cell as it folds, in one pass.
+  bool shared(const Attribute& source) const;
   // The numbers of `source`'s cells, one a row of the groups, read on the
   // threads at the first call; null after setting `problem` for the first
   // cell, in row order, that cannot be read.
   const UnsetArray<std::int64_t>* of(const Attribute& source, const Groups& groups, std::string& problem);
 
  private:
+  std::vector<const Attribute*> sharedColumns;
   std::vector<std::pair<const Attribute*, UnsetArray<std::int64_t>>> read;
 };
 

@@ -83,7 +83,7 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];
     grouped.mutableAttributes().push_back(gatherColumn(source, groups.firstRows, engine.workers()));
   }
-  ReadIntegers integers;
+  ReadIntegers integers(relation, aggregates);
   for (const Aggregate& aggregate : aggregates) {
     grouped.mutableAttributes().push_back(aggregateColumn(aggregate, relation, groups, integers, problem));
     if (!problem.empty()) return refuseOperands(problem, engine);
