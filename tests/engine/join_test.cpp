@@ -145,6 +145,13 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   Relation divisor = makeRelation("D", {"k"}, {{"0"}});
   EXPECT_EQ(divideRows(left, divisor, one).getRowCount(), 6);
   EXPECT_EQ(divideRows(left, divisor, one), divideRows(left, divisor, many));
+  // Groups of 40 rows that meet all seven divisor rows, and one that does not.
+  Relation quotients = makeRelation("P", {"q", "k"}, {});
+  for (int row = 0; row < 200000; ++row) quotients.insertTuple({std::to_string(row % 5000), std::to_string(row % 7)});
+  quotients.insertTuple({"short", "0"});
+  Relation seven = makeRelation("S", {"k"}, {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"3"}});
+  EXPECT_EQ(divideRows(quotients, seven, one).getRowCount(), 5000);
+  EXPECT_EQ(divideRows(quotients, seven, one), divideRows(quotients, seven, many));
 }
 
 // The rows of `relation` ordered by `before` over row numbers, stable: what
