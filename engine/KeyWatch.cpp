@@ -75,19 +75,22 @@ bool KeyWatch::extendsAscending(Entry& entry, Cell cell) {
   return true;
 }
 
-// Makes the bits cover `value`, at least doubling them when they grow, so
-// that growing costs a constant a row; false when that would take more bits
-// than the entry's rows allow.
+// Makes the bits cover `value`, doubling them when they grow, or growing
+// them to what the entry's rows allow, by a quarter at least, so that
+// growing costs a constant a row; false when it cannot.
 bool KeyWatch::coverDense(Entry& entry, long long value) {
   __int128 count = static_cast<__int128>(entry.bits.size()) * 64;
   if (count > 0 && value >= entry.low && static_cast<__int128>(value) - entry.low < count) return true;
   __int128 low = count == 0 ? value : std::min<__int128>(entry.low, value);
   __int128 high = count == 0 ? static_cast<__int128>(value) + 1
                              : std::max<__int128>(static_cast<__int128>(entry.low) + count, static_cast<__int128>(value) + 1);
-  __int128 wanted = std::max<__int128>({high - low, 2 * count, 4096});
   __int128 allowed = std::max<__int128>(kDenseBits, static_cast<__int128>(kDenseBitsPerRow) * (entry.rows + 1));
-  if (wanted > allowed) return false;
-  low = count > 0 && value < entry.low ? high - wanted : low;  // room on the side that grew
+  __int128 wanted = std::max<__int128>({high - low, std::min<__int128>(2 * count, allowed), 4096});
+  // Growing by less than a quarter would grow again soon, and again.
+  if (wanted > allowed || wanted * 4 < count * 5) return false;
+  // The room to spare goes half below, half above: keys in random order
+  // fall on either side, and room on one side only runs out on the other.
+  low -= (wanted - (high - low)) / 2;
   low = std::max<__int128>(low, INT64_MIN);
   std::vector<std::uint64_t> bits(static_cast<std::size_t>((wanted + 63) / 64), 0);
   for (std::size_t word = 0; word < entry.bits.size(); ++word) {

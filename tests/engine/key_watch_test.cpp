@@ -46,6 +46,8 @@ TEST(KeyWatchTest, FindsTheEarlierRowOfARepeatedKey) {
       {"keys too far apart for bits", {true, false},
        {{"5", "a"}, {"-9000000000000000000", "b"}, {"9000000000000000000", "c"}, {"5", "d"}, {"9000000000000000000", "e"}},
        {-1, -1, -1, 0, 2}},
+      {"a range grown past half the bits that a few rows allow", {true, false},
+       {{"10000000", "a"}, {"0", "b"}, {"5000000", "c"}, {"-1", "d"}, {"0", "e"}}, {-1, -1, -1, -1, 1}},
       {"a range that grows both ways", {true, false},
        {{"100", "a"}, {"-5000", "b"}, {"70000", "c"}, {"-5000", "d"}, {"100", "e"}}, {-1, -1, -1, 1, 0}},
       {"two key columns", {true, true}, {{"1", "a"}, {"1", "b"}, {"2", "a"}, {"1", "b"}}, {-1, -1, -1, 1}},
