@@ -92,7 +92,11 @@ bool KeyWatch::coverDense(Entry& entry, long long value) {
   // fall on either side, and room on one side only runs out on the other.
   low -= (wanted - (high - low)) / 2;
   low = std::max<__int128>(low, INT64_MIN);
-  std::vector<std::uint64_t> bits(static_cast<std::size_t>((wanted + 63) / 64), 0);
+  auto words = static_cast<std::size_t>((wanted + 63) / 64);
+  PodArray<std::uint64_t> bits;
+  std::uint64_t* cleared = bits.reserve(words) ? bits.extend(words) : nullptr;
+  if (cleared == nullptr) return false;  // no memory for the bits: the table takes over
+  std::fill(cleared, cleared + words, 0);
   for (std::size_t word = 0; word < entry.bits.size(); ++word) {
     for (std::uint64_t set = entry.bits[word]; set != 0; set &= set - 1) {
       auto moved = static_cast<std::size_t>(entry.low + static_cast<__int128>(word) * 64 + __builtin_ctzll(set) - low);
@@ -144,7 +148,7 @@ bool KeyWatch::takeCheaply(Entry& entry, const Relation& relation, Cell cell) {
 void KeyWatch::buildTable(Entry& entry, const Relation& relation) {
   if (entry.form == Form::Table) return;
   entry.form = Form::Table;
-  entry.bits = std::vector<std::uint64_t>();
+  entry.bits = PodArray<std::uint64_t>();
   const std::vector<Attribute>& columns = relation.getAttributes();
   for (int row = 0; row < entry.rows; ++row)
     add(entry, keyHash(entry.keyColumns, [&](std::size_t column) { return columns[column].cell(row); }), row);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "storage/PodArray.h"
 #include "storage/Relation.h"
 
 class KeyWatch {
@@ -49,7 +50,9 @@ class KeyWatch {
     Form form = Form::Ascending;
     long long highest = 0;
     long long low = 0;               // the value of the first bit of `bits`
-    std::vector<std::uint64_t> bits;
+    // A block of its own in large pages from a megabyte on (PodArray): a
+    // look-up at random costs a cache miss, not a walk of the page tables too.
+    PodArray<std::uint64_t> bits;
     std::vector<std::uint64_t> slots;
   };
   static constexpr std::size_t kDenseBits = std::size_t{1} << 24;
