@@ -39,33 +39,6 @@ Attribute countColumn(const std::string& name, const Groups& groups) {
   return column;
 }
 
-// Every cell of an INTEGER column as a number, runs of cells read on
-// several threads; nullopt after setting `problem` for the first cell that
-// cannot be read.
-std::optional<std::vector<std::int64_t>> readColumn(const Attribute& source, const Groups& groups,
-                                                    std::string& problem) {
-  const CellColumn& cells = source.getCells();
-  std::vector<std::int64_t> values(cells.size());
-  std::size_t runs = (cells.size() + kRowsPerFold - 1) / kRowsPerFold;
-  std::vector<std::size_t> firstBad(runs, SIZE_MAX);
-  runTasks(groups.threads, runs, [&](std::size_t run, std::size_t) {
-    for (std::size_t row = run * kRowsPerFold; row < std::min(cells.size(), (run + 1) * kRowsPerFold); ++row) {
-      std::optional<std::int64_t> value = readIntegerCell(cells[row]);
-      if (!value) {
-        firstBad[run] = row;
-        return;
-      }
-      values[row] = *value;
-    }
-  });
-  for (std::size_t bad : firstBad) {
-    if (bad == SIZE_MAX) continue;
-    problem = msg::cellNotInteger("group", source.getName(), cells[bad]);
-    return std::nullopt;
-  }
-  return values;
-}
-
 // Sums and counts in 128 bits: no sum of fewer than 2^64 values of 64 bits
 // overflows them, so a sum is refused only when its total does not fit, in
 // whatever order its values come.
@@ -74,36 +47,52 @@ struct Total {
   std::int64_t count = 0;
 };
 
-// Each cell is read as it is folded, in one pass; the first cell that cannot
-// be read, in row order whatever the threads, is the one reported.
-std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Groups& groups, std::string& problem) {
+// Sums and counts by group: of the numbers read once when other aggregates
+// read the column too, else of each cell read as it is folded, in one pass
+// (the first cell that cannot be read, in row order whatever the threads,
+// is the one reported).
+std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Groups& groups, ReadIntegers& integers,
+                                              std::string& problem) {
+  auto combine = [](Total& into, const Total& from) {
+    into.sum += from.sum;
+    into.count += from.count;
+  };
+  if (integers.shared(source)) {
+    const UnsetArray<std::int64_t>* values = integers.of(source, groups, problem);
+    if (values == nullptr) return std::nullopt;
+    return foldByGroup<Total>(
+        groups.ofRows.view(), groups.count, groups.threads, Total{},
+        [values](Total& total, std::size_t row) {
+          total.sum += (*values)[row];
+          ++total.count;
+        },
+        combine);
+  }
   const CellColumn& cells = source.getCells();
   std::atomic<std::size_t> firstBad{SIZE_MAX};
   std::vector<Total> totals = foldByGroup<Total>(
       groups.ofRows.view(), groups.count, groups.threads, Total{},
       [&](Total& total, std::size_t row) {
-        std::optional<std::int64_t> value = row < cells.size() ? readIntegerCell(cells[row]) : std::nullopt;
-        if (!value) {
+        std::int64_t value = 0;
+        if (!readIntegerCellInto(cellAt(cells, row), value)) {
           std::size_t seen = firstBad.load(std::memory_order_relaxed);
           while (row < seen && !firstBad.compare_exchange_weak(seen, row, std::memory_order_relaxed)) {
           }
           return;
         }
-        total.sum += *value;
+        total.sum += value;
         ++total.count;
       },
-      [](Total& into, const Total& from) {
-        into.sum += from.sum;
-        into.count += from.count;
-      });
+      combine);
   if (firstBad == SIZE_MAX) return totals;
   problem = msg::cellNotInteger("group", source.getName(), cellAt(cells, firstBad));
   return std::nullopt;
 }
 
-Attribute sumColumn(const std::string& name, const Attribute& source, const Groups& groups, std::string& problem) {
+Attribute sumColumn(const std::string& name, const Attribute& source, const Groups& groups, ReadIntegers& integers,
+                    std::string& problem) {
   Attribute column = integerColumn(name);
-  std::optional<std::vector<Total>> totals = groupTotals(source, groups, problem);
+  std::optional<std::vector<Total>> totals = groupTotals(source, groups, integers, problem);
   if (!totals) return column;
   for (const Total& total : *totals) {
     if (total.sum > INT64_MAX || total.sum < INT64_MIN) {
@@ -115,9 +104,10 @@ Attribute sumColumn(const std::string& name, const Attribute& source, const Grou
   return column;
 }
 
-Attribute avgColumn(const std::string& name, const Attribute& source, const Groups& groups, std::string& problem) {
+Attribute avgColumn(const std::string& name, const Attribute& source, const Groups& groups, ReadIntegers& integers,
+                    std::string& problem) {
   Attribute column = integerColumn(name);
-  std::optional<std::vector<Total>> totals = groupTotals(source, groups, problem);
+  std::optional<std::vector<Total>> totals = groupTotals(source, groups, integers, problem);
   if (!totals) return column;
   for (const Total& total : *totals) {
     if (total.count == 0) {
@@ -147,14 +137,14 @@ std::vector<std::int64_t> extremeRows(const Groups& groups, const Before& before
 }
 
 Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, const Groups& groups,
-                        std::string& problem) {
+                        ReadIntegers& integers, std::string& problem) {
   Attribute column(aggregate.name, source.getType(), false, source.getTypeSize());
   bool least = aggregate.function == AggregateFunction::Min;
   std::vector<std::int64_t> best;
   if (source.isInteger()) {
-    std::optional<std::vector<std::int64_t>> values = readColumn(source, groups, problem);
-    if (!values) return column;
-    const std::vector<std::int64_t>& v = *values;
+    const UnsetArray<std::int64_t>* values = integers.of(source, groups, problem);
+    if (values == nullptr) return column;
+    const UnsetArray<std::int64_t>& v = *values;
     best = extremeRows(groups, [&](std::size_t a, std::size_t b) { return least ? v[a] < v[b] : v[a] > v[b]; });
   } else {
     const CellColumn& cells = source.getCells();
@@ -166,18 +156,59 @@ Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, con
 
 }  // namespace
 
+ReadIntegers::ReadIntegers(const Relation& relation, const std::vector<Aggregate>& aggregates) {
+  std::vector<const Attribute*> readers;
+  for (const Aggregate& aggregate : aggregates) {
+    if (aggregate.function == AggregateFunction::CountRows || aggregate.function == AggregateFunction::Count) continue;
+    int column = relation.attributeIndex(aggregate.column);
+    if (column < 0) continue;
+    const Attribute* source = &relation.getAttributes()[static_cast<std::size_t>(column)];
+    if (std::find(readers.begin(), readers.end(), source) != readers.end()) sharedColumns.push_back(source);
+    readers.push_back(source);
+  }
+}
+
+bool ReadIntegers::shared(const Attribute& source) const {
+  return std::find(sharedColumns.begin(), sharedColumns.end(), &source) != sharedColumns.end();
+}
+
+const UnsetArray<std::int64_t>* ReadIntegers::of(const Attribute& source, const Groups& groups, std::string& problem) {
+  for (const auto& [column, values] : read) {
+    if (column == &source) return &values;
+  }
+  const CellColumn& cells = source.getCells();
+  std::size_t rows = groups.ofRows.size();
+  UnsetArray<std::int64_t> values(rows);
+  RowRuns runs = RowRuns::ofPass(rows, groups.threads);
+  std::vector<std::size_t> firstBad(runs.count(), SIZE_MAX);
+  runTasks(groups.threads, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
+      if (readIntegerCellInto(cellAt(cells, row), values[row])) continue;
+      firstBad[run] = row;
+      return;
+    }
+  });
+  for (std::size_t bad : firstBad) {
+    if (bad == SIZE_MAX) continue;
+    problem = msg::cellNotInteger("group", source.getName(), cellAt(cells, bad));
+    return nullptr;
+  }
+  read.emplace_back(&source, std::move(values));
+  return &read.back().second;
+}
+
 Attribute aggregateColumn(const Aggregate& aggregate, const Relation& relation, const Groups& groups,
-                          std::string& problem) {
+                          ReadIntegers& integers, std::string& problem) {
   if (aggregate.function == AggregateFunction::CountRows) return countColumn(aggregate.name, groups);
   const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(aggregate.column))];
   switch (aggregate.function) {
     case AggregateFunction::Sum:
-      return sumColumn(aggregate.name, source, groups, problem);
+      return sumColumn(aggregate.name, source, groups, integers, problem);
     case AggregateFunction::Avg:
-      return avgColumn(aggregate.name, source, groups, problem);
+      return avgColumn(aggregate.name, source, groups, integers, problem);
     case AggregateFunction::Min:
     case AggregateFunction::Max:
-      return extremeColumn(aggregate, source, groups, problem);
+      return extremeColumn(aggregate, source, groups, integers, problem);
     default:
       return countColumn(aggregate.name, groups);
   }

@@ -21,8 +21,27 @@ struct Groups {
   std::vector<std::uint64_t> sizes;      // the rows of each group, when known; empty otherwise
 };
 
+// INTEGER columns read as numbers, each once for all the aggregates of a
+// grouping (sum, avg, min and max of one column read it once).
+class ReadIntegers {
+ public:
+  // For the aggregates of one grouping of `relation`.
+  ReadIntegers(const Relation& relation, const std::vector<Aggregate>& aggregates);
+  // Whether more than one aggregate reads `source`: one that alone reads it
+  // is better off reading each cell as it folds, in one pass.
+  bool shared(const Attribute& source) const;
+  // The numbers of `source`'s cells, one a row of the groups, read on the
+  // threads at the first call; null after setting `problem` for the first
+  // cell, in row order, that cannot be read.
+  const UnsetArray<std::int64_t>* of(const Attribute& source, const Groups& groups, std::string& problem);
+
+ private:
+  std::vector<const Attribute*> sharedColumns;
+  std::vector<std::pair<const Attribute*, UnsetArray<std::int64_t>>> read;
+};
+
 // The result column of `aggregate` over `relation`, whose columns the
 // request named (checked before). Sets `problem` to the message when a cell
 // cannot be read or a sum does not fit; the column is then not to be used.
 Attribute aggregateColumn(const Aggregate& aggregate, const Relation& relation, const Groups& groups,
-                          std::string& problem);
+                          ReadIntegers& integers, std::string& problem);

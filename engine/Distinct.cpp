@@ -2,12 +2,10 @@
 
 #include "engine/RowIndex.h"
 
-Relation distinctRows(const Relation& relation) {
-  std::vector<std::uint64_t> hashes = hashRows(relation);
-  RowIndex seen(hashes.size());
-  std::vector<std::uint32_t> firsts;
-  for (std::uint32_t row = 0; row < hashes.size(); ++row) {
-    if (seen.insert(relation, row, hashes[row])) firsts.push_back(row);
-  }
-  return relation.withRows(relation.getTableName(), firsts);
+// A row is kept when no earlier row equals it: the rows as new rows added to
+// none, found by the partitioned batch on the threads.
+Relation distinctRows(const Relation& relation, Workers threads) {
+  RowSequence none(relation, std::span<const std::uint32_t>{});
+  std::vector<std::uint32_t> firsts = positionsOfNewRows(none, RowSequence(relation), threads);
+  return relation.withRows(relation.getTableName(), firsts, threads);
 }

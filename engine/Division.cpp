@@ -11,6 +11,9 @@
 #include "engine/KeyGroups.h"
 #include "engine/Refusal.h"
 #include "engine/RowGroups.h"
+#include "engine/UnsetArray.h"
+#include "storage/RowRuns.h"
+#include "storage/WorkerThreads.h"
 
 namespace {
 // A set of pairs of group numbers, each packed into one 64-bit word.
@@ -38,17 +41,38 @@ class PairSet {
   std::vector<std::uint64_t> slots;
 };
 
-// For each left group, how many distinct right groups its rows meet.
+// For each left group, how many distinct right groups its rows meet. Runs
+// of left rows look their right groups up on the threads; then each task
+// counts the pairs of the left groups it owns (group % tasks), so that no
+// two tasks touch one group's count and the counts are the same for every
+// thread count.
 std::vector<std::uint32_t> groupsMet(const Relation& left, const RowGroups& leftGroups,
-                                     const SharedColumns& divisor, const RowGroups& rightGroups) {
+                                     const SharedColumns& divisor, const RowGroups& rightGroups, Workers threads) {
+  auto rowCount = static_cast<std::size_t>(left.getRowCount());
+  UnsetArray<std::uint32_t> rightOfRow(rowCount);
+  RowRuns runs = RowRuns::ofPass(rowCount, threads);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
+    std::vector<std::uint64_t> hashes = hashKeys(left, divisor.inOther, begin, end);
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+      auto row = static_cast<std::uint32_t>(begin + i);
+      rightOfRow[row] = rightGroups.find(left, divisor.inOther, row, hashes[i]);
+    }
+  });
   std::vector<std::uint32_t> met(leftGroups.groupCount(), 0);
-  std::vector<std::uint64_t> hashes = hashKeys(left, divisor.inOther);
-  PairSet seen(hashes.size());
-  for (std::uint32_t row = 0; row < hashes.size(); ++row) {
-    std::uint32_t rightGroup = rightGroups.find(left, divisor.inOther, row, hashes[row]);
-    std::uint32_t leftGroup = leftGroups.ofRows()[row];
-    if (rightGroup != RowGroups::kNoGroup && seen.insert(leftGroup, rightGroup)) ++met[leftGroup];
-  }
+  std::size_t owners = runs.count() > 1 ? std::size_t{threads.count()} : 1;
+  std::span<const std::uint32_t> leftOfRow = leftGroups.ofRows();
+  auto owns = [&](std::size_t owner, std::size_t row) {
+    return leftOfRow[row] % owners == owner && rightOfRow[row] != RowGroups::kNoGroup;
+  };
+  runTasks(threads, owners, [&](std::size_t owner, std::size_t) {
+    std::size_t pairs = 0;  // at most, for the set's size
+    for (std::size_t row = 0; row < rowCount; ++row) pairs += owns(owner, row) ? 1 : 0;
+    PairSet seen(pairs);
+    for (std::size_t row = 0; row < rowCount; ++row) {
+      if (owns(owner, row) && seen.insert(leftOfRow[row], rightOfRow[row])) ++met[leftOfRow[row]];
+    }
+  });
   return met;
 }
 }  // namespace
@@ -63,14 +87,14 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
   Workers threads = engine.workers();
   RowGroups rightGroups(right, divisor.inFrom, 1024, threads);
   RowGroups leftGroups(left, quotient, 1024, threads);
-  std::vector<std::uint32_t> met = groupsMet(left, leftGroups, divisor, rightGroups);
+  std::vector<std::uint32_t> met = groupsMet(left, leftGroups, divisor, rightGroups, threads);
   std::vector<std::uint32_t> rows;
   for (std::uint32_t group = 0; group < met.size(); ++group) {
     if (met[group] == rightGroups.groupCount()) rows.push_back(leftGroups.firstRowOfGroups()[group]);
   }
   Relation quotientRows(kTempName);
   for (std::size_t column : quotient) {
-    quotientRows.mutableAttributes().push_back(gatherColumn(left.getAttributes()[column], rows));
+    quotientRows.mutableAttributes().push_back(gatherColumn(left.getAttributes()[column], rows, threads));
   }
   return quotientRows;
 }

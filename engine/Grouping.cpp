@@ -81,10 +81,11 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
   Relation grouped(kTempName);
   for (const std::string& name : names) {
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];
-    grouped.mutableAttributes().push_back(gatherColumn(source, groups.firstRows));
+    grouped.mutableAttributes().push_back(gatherColumn(source, groups.firstRows, engine.workers()));
   }
+  ReadIntegers integers(relation, aggregates);
   for (const Aggregate& aggregate : aggregates) {
-    grouped.mutableAttributes().push_back(aggregateColumn(aggregate, relation, groups, problem));
+    grouped.mutableAttributes().push_back(aggregateColumn(aggregate, relation, groups, integers, problem));
     if (!problem.empty()) return refuseOperands(problem, engine);
   }
   return grouped;

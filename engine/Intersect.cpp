@@ -1,6 +1,9 @@
+// Intersection keeps exactly the rows that difference removes: the same
+// partitioned flags of left's rows found in right, on the engine's threads.
 #include "engine/Intersect.h"
 
 #include "engine/EngineMessages.h"
+#include "engine/KeptRows.h"
 #include "engine/Refusal.h"
 #include "engine/RowIndex.h"
 
@@ -8,13 +11,7 @@ Relation intersectRows(const Relation& left, const Relation& right, DBEngine& en
   if (left.getAttributeNames() != right.getAttributeNames()) {
     return refuseOperands(msg::kIntersectIncompatible, engine);
   }
-  std::vector<std::uint64_t> rightHashes = hashRows(right);
-  RowIndex present(rightHashes.size());
-  for (std::uint32_t row = 0; row < rightHashes.size(); ++row) present.insert(right, row, rightHashes[row]);
-  std::vector<std::uint64_t> leftHashes = hashRows(left);
-  std::vector<std::uint32_t> kept;
-  for (std::uint32_t row = 0; row < leftHashes.size(); ++row) {
-    if (present.contains(left, row, leftHashes[row])) kept.push_back(row);
-  }
-  return left.withRows(kTempName, kept);
+  std::vector<std::uint8_t> found = flagsOfRowsIn(RowSequence(right), RowSequence(left), engine.workers());
+  UnsetArray<std::uint32_t> kept = keptRows(found.size(), engine.workers(), [&found](std::size_t row) { return found[row] != 0; });
+  return left.withRows(kTempName, kept.view(), engine.workers());
 }

@@ -10,6 +10,7 @@
 
 #include "engine/CellAt.h"
 #include "engine/Gather.h"
+#include "engine/KeptRows.h"
 #include "engine/KeyGroups.h"
 #include "engine/MemoryLimit.h"
 #include "engine/RowGroups.h"
@@ -164,20 +165,18 @@ std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
 // Rows kept by a semi or anti join: those whose match is (or is not) found.
 Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, Workers threads) {
   SharedColumns shared = sharedColumns(left, right);
-  std::vector<std::uint32_t> kept;
-  auto rowCount = static_cast<std::uint32_t>(left.getRowCount());
+  auto rowCount = static_cast<std::size_t>(left.getRowCount());
   if (shared.inFrom.empty()) {
-    if ((right.getRowCount() > 0) == keepMatched) {
-      for (std::uint32_t row = 0; row < rowCount; ++row) kept.push_back(row);
-    }
-    return left.withRows(kTempName, kept);
+    bool all = (right.getRowCount() > 0) == keepMatched;
+    UnsetArray<std::uint32_t> kept = keptRows(all ? rowCount : 0, threads, [](std::size_t) { return true; });
+    return left.withRows(kTempName, kept.view(), threads);
   }
   RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
   UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
-  for (std::uint32_t row = 0; row < rowCount; ++row) {
-    if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
-  }
-  return left.withRows(kTempName, kept, threads);
+  UnsetArray<std::uint32_t> kept = keptRows(rowCount, threads, [&](std::size_t row) {
+    return (matches[row] != RowGroups::kNoGroup) == keepMatched;
+  });
+  return left.withRows(kTempName, kept.view(), threads);
 }
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/CellAt.h"
+
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
 
@@ -26,6 +28,21 @@ std::optional<long long> integerKey(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// The integer that `text` is when it is written the one way an integer can
+// be (an optional "-", no leading zero, at most 18 digits, not "-0"), so
+// that equal integers are equal texts.
+std::optional<long long> canonicalInteger(std::string_view text) {
+  std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  std::size_t digits = text.size() - first;
+  if (digits == 0 || digits > 18 || (text[first] == '0' && (digits > 1 || first == 1))) return std::nullopt;
+  long long value = 0;
+  for (std::size_t at = first; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    value = value * 10 + (text[at] - '0');
+  }
+  return first == 1 ? -value : value;
 }
 }  // namespace
 
@@ -50,7 +67,7 @@ void KeyWatch::add(Entry& entry, std::uint64_t hash, int row) {
 // run then takes it in.
 template <typename Cell>
 bool KeyWatch::extendsAscending(Entry& entry, Cell cell) {
-  if (!entry.ascending || entry.keyColumns.size() != 1) return false;
+  if (entry.form != Form::Ascending || entry.keyColumns.size() != 1) return false;
   std::optional<long long> key = integerKey(cell(entry.keyColumns[0]));
   if (!key || (entry.rows > 0 && *key <= entry.highest)) return false;
   entry.highest = *key;
@@ -58,9 +75,80 @@ bool KeyWatch::extendsAscending(Entry& entry, Cell cell) {
   return true;
 }
 
+// Makes the bits cover `value`, doubling them when they grow, or growing
+// them to what the entry's rows allow, by a quarter at least, so that
+// growing costs a constant a row; false when it cannot.
+bool KeyWatch::coverDense(Entry& entry, long long value) {
+  __int128 count = static_cast<__int128>(entry.bits.size()) * 64;
+  if (count > 0 && value >= entry.low && static_cast<__int128>(value) - entry.low < count) return true;
+  __int128 low = count == 0 ? value : std::min<__int128>(entry.low, value);
+  __int128 high = count == 0 ? static_cast<__int128>(value) + 1
+                             : std::max<__int128>(static_cast<__int128>(entry.low) + count, static_cast<__int128>(value) + 1);
+  __int128 allowed = std::max<__int128>(kDenseBits, static_cast<__int128>(kDenseBitsPerRow) * (entry.rows + 1));
+  __int128 wanted = std::max<__int128>({high - low, std::min<__int128>(2 * count, allowed), 4096});
+  // Growing by less than a quarter would grow again soon, and again.
+  if (wanted > allowed || wanted * 4 < count * 5) return false;
+  // The room to spare goes half below, half above: keys in random order
+  // fall on either side, and room on one side only runs out on the other.
+  low -= (wanted - (high - low)) / 2;
+  low = std::max<__int128>(low, INT64_MIN);
+  auto words = static_cast<std::size_t>((wanted + 63) / 64);
+  PodArray<std::uint64_t> bits;
+  std::uint64_t* cleared = bits.reserve(words) ? bits.extend(words) : nullptr;
+  if (cleared == nullptr) return false;  // no memory for the bits: the table takes over
+  std::fill(cleared, cleared + words, 0);
+  for (std::size_t word = 0; word < entry.bits.size(); ++word) {
+    for (std::uint64_t set = entry.bits[word]; set != 0; set &= set - 1) {
+      auto moved = static_cast<std::size_t>(entry.low + static_cast<__int128>(word) * 64 + __builtin_ctzll(set) - low);
+      bits[moved / 64] |= std::uint64_t{1} << (moved % 64);
+    }
+  }
+  entry.low = static_cast<long long>(low);
+  entry.bits = std::move(bits);
+  return true;
+}
+
+bool KeyWatch::markDense(Entry& entry, std::string_view key) {
+  std::optional<long long> value = canonicalInteger(key);
+  if (!value || !coverDense(entry, *value)) return false;
+  auto bit = static_cast<std::size_t>(static_cast<__int128>(*value) - entry.low);
+  std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  if ((entry.bits[bit / 64] & mask) != 0) return false;
+  entry.bits[bit / 64] |= mask;
+  ++entry.rows;
+  return true;
+}
+
+// Leaves the ascending run: the rows so far go into the bits, or the table.
+void KeyWatch::startDense(Entry& entry, const Relation& relation) {
+  entry.form = Form::Dense;
+  int taken = entry.rows;
+  entry.rows = 0;
+  const CellColumn* keys = entry.keyColumns.size() == 1 ? &relation.getAttributes()[entry.keyColumns[0]].getCells() : nullptr;
+  while (keys != nullptr && entry.rows < taken && markDense(entry, cellAt(*keys, static_cast<std::size_t>(entry.rows)))) {
+  }
+  if (entry.rows == taken && keys != nullptr) return;
+  entry.rows = taken;
+  buildTable(entry, relation);
+}
+
+template <typename Cell>
+bool KeyWatch::takeCheaply(Entry& entry, const Relation& relation, Cell cell) {
+  if (entry.form == Form::Ascending) {
+    if (extendsAscending(entry, cell)) return true;
+    startDense(entry, relation);
+  }
+  if (entry.form == Form::Dense) {
+    if (markDense(entry, cell(entry.keyColumns[0]))) return true;
+    buildTable(entry, relation);
+  }
+  return false;
+}
+
 void KeyWatch::buildTable(Entry& entry, const Relation& relation) {
-  if (!entry.ascending) return;
-  entry.ascending = false;
+  if (entry.form == Form::Table) return;
+  entry.form = Form::Table;
+  entry.bits = PodArray<std::uint64_t>();
   const std::vector<Attribute>& columns = relation.getAttributes();
   for (int row = 0; row < entry.rows; ++row)
     add(entry, keyHash(entry.keyColumns, [&](std::size_t column) { return columns[column].cell(row); }), row);
@@ -101,8 +189,7 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
   while (entry.rows < rowCount) {
     int row = entry.rows;
     auto cell = [&](std::size_t column) { return columns[column].cell(row); };
-    if (extendsAscending(entry, cell)) continue;
-    buildTable(entry, relation);
+    if (takeCheaply(entry, relation, cell)) continue;
     add(entry, keyHash(entry.keyColumns, cell), entry.rows++);
   }
 }
@@ -116,8 +203,7 @@ int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_
   bringUpToDate(entry, relation, edits);
   if (entry.keyColumns.empty() || values.size() != relation.getAttributes().size()) return -1;
   auto cell = [&](std::size_t column) { return values[column]; };
-  if (extendsAscending(entry, cell)) return -1;
-  buildTable(entry, relation);
+  if (takeCheaply(entry, relation, cell)) return -1;
   std::uint64_t hash = keyHash(entry.keyColumns, cell);
   int repeated = find(entry, relation, values, hash);
   add(entry, hash, entry.rows++);

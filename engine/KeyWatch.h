@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "storage/PodArray.h"
 #include "storage/Relation.h"
 
 class KeyWatch {
@@ -28,22 +29,47 @@ class KeyWatch {
                   std::size_t edits);
 
  private:
-  // While every row has one integer key above the row before (a file of
-  // ascending ids), the highest key is all an entry keeps: a new key above it
-  // repeats none. The first row that breaks the run builds the table: open
-  // addressing, each slot the upper 32 bits of the key's hash and the row
-  // number plus one (0 is a free slot), 16 bytes a row at most.
+  // An entry starts in the cheapest form that holds its rows and moves on
+  // to the next when a row does not fit, never back:
+  //  - Ascending: every row has one integer key above the row before (a file
+  //    of ascending ids); the highest key is all it keeps.
+  //  - Dense: one key column of integers written the one way (no sign but
+  //    "-", no leading zeros), within a range at most kDenseBitsPerRow bits a
+  //    row (or kDenseBits): one bit per value of the range, a few megabytes
+  //    for ten million shuffled ids, so that a look-up stays in the cache. A
+  //    key whose bit is set repeats an earlier one; the entry then moves on
+  //    to the table, which finds that row.
+  //  - Table: open addressing, each slot the upper 32 bits of the key's hash
+  //    and the row number plus one (0 is a free slot), 16 bytes a row at most.
+  enum class Form { Ascending, Dense, Table };
   struct Entry {
     const Relation* relation = nullptr;
     std::size_t edits = 0;
     int rows = 0;  // rows indexed
     std::vector<std::size_t> keyColumns;
-    bool ascending = true;
+    Form form = Form::Ascending;
     long long highest = 0;
+    long long low = 0;               // the value of the first bit of `bits`
+    // A block of its own in large pages from a megabyte on (PodArray): a
+    // look-up at random costs a cache miss, not a walk of the page tables too.
+    PodArray<std::uint64_t> bits;
     std::vector<std::uint64_t> slots;
   };
+  static constexpr std::size_t kDenseBits = std::size_t{1} << 24;
+  static constexpr std::size_t kDenseBitsPerRow = 64;
+
+  // Takes in one more row (as row entry.rows) when its form holds it,
+  // repeating no earlier row; otherwise moves the entry to the table, which
+  // the caller then asks. `cell(column)` reads the row's cells.
+  template <typename Cell>
+  static bool takeCheaply(Entry& entry, const Relation& relation, Cell cell);
   template <typename Cell>
   static bool extendsAscending(Entry& entry, Cell cell);
+  // Sets the bit of `key`; false when it cannot be told apart in the bits
+  // or was set already.
+  static bool markDense(Entry& entry, std::string_view key);
+  static bool coverDense(Entry& entry, long long value);
+  static void startDense(Entry& entry, const Relation& relation);
   static void buildTable(Entry& entry, const Relation& relation);
   static void add(Entry& entry, std::uint64_t hash, int row);
   static int find(const Entry& entry, const Relation& relation, std::span<const std::string_view> values,

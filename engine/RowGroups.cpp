@@ -64,7 +64,10 @@ RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::s
                      Workers threads, Numbering numbering) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   shift = 64 - partitionBits(rowCount, threads);
-  if (shift < 64 && groupRunsApart(relation, columns, threads)) {
+  // On one thread too, when few groups are expected: runs grouped apart
+  // hash, group and count in one pass, where one table takes three.
+  bool apart = shift < 64 || (rowCount >= kFewestRowsToSplit && expectedGroups * 16 <= rowCount);
+  if (apart && groupRunsApart(relation, columns, threads)) {
     shift = 64;
     return;
   }

@@ -162,6 +162,17 @@ class ColumnCells {
     const CellColumn& cells = *columns[column];
     return row < cells.size() ? cells[row] : std::string_view{};
   }
+  // See CellColumn::prefetchEnds and prefetchBytes.
+  void prefetchEnds(std::uint32_t row) const {
+    for (const CellColumn* cells : columns) {
+      if (row < cells->size()) cells->prefetchEnds(row);
+    }
+  }
+  void prefetchBytes(std::uint32_t row) const {
+    for (const CellColumn* cells : columns) {
+      if (row < cells->size()) cells->prefetchBytes(row);
+    }
+  }
 
  private:
   std::vector<const CellColumn*> columns;
@@ -184,6 +195,16 @@ class BatchItems {
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdULL;
     return hash ^ (hash >> 33);
+  }
+  // Fetching an item's cells ahead of same(): its ends first, its bytes
+  // (which the ends locate) later.
+  void prefetchEnds(std::size_t item) const {
+    auto [side, row] = locate(item);
+    cells[side].prefetchEnds(row);
+  }
+  void prefetchBytes(std::size_t item) const {
+    auto [side, row] = locate(item);
+    cells[side].prefetchBytes(row);
   }
   bool same(std::size_t one, std::size_t other) const {
     auto [sideA, rowA] = locate(one);
@@ -386,7 +407,16 @@ std::vector<std::uint8_t> checkClaims(const PodArray<std::uint32_t>& claims, con
   std::size_t tasks = (claims.size() + layout.rowsPerTask - 1) / layout.rowsPerTask;
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
     std::size_t end = std::min(claims.size(), (task + 1) * layout.rowsPerTask);
+    // The claimed rows lie anywhere before: their cells are fetched ahead,
+    // the ends kEndsAhead positions on, the bytes kBytesAhead on.
+    constexpr std::size_t kEndsAhead = 32, kBytesAhead = 16;
     for (std::size_t position = task * layout.rowsPerTask; position < end; ++position) {
+      if (position + kEndsAhead < end && claims[position + kEndsAhead] != 0) {
+        items.prefetchEnds(claims[position + kEndsAhead] - 1);
+      }
+      if (position + kBytesAhead < end && claims[position + kBytesAhead] != 0) {
+        items.prefetchBytes(claims[position + kBytesAhead] - 1);
+      }
       if (claims[position] == 0) continue;
       std::size_t item = items.firstCount() + position;
       found[position] = items.same(claims[position] - 1, item);

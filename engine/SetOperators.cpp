@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/DBEngine.h"
+#include "engine/KeptRows.h"
 #include "engine/MemoryLimit.h"
 #include "engine/RowIndex.h"
 #include "engine/EngineMessages.h"
@@ -64,12 +65,8 @@ Relation DBEngine::setDiff(const Relation& first, const Relation& second) {
   auto rows = static_cast<std::size_t>(first.getRowCount()) + static_cast<std::size_t>(second.getRowCount());
   if (refuseBeyondMemory(relationBytes(first) + workBytes(rows), *this)) return Relation(kTempName);
   std::vector<std::uint8_t> removed = flagsOfRowsIn(RowSequence(second), RowSequence(first), workers());
-  std::vector<std::uint32_t> keptRows;
-  keptRows.reserve(removed.size());
-  for (std::size_t row = 0; row < removed.size(); ++row) {
-    if (removed[row] == 0) keptRows.push_back(static_cast<std::uint32_t>(row));
-  }
-  Relation result = first.withRows(kTempName, keptRows, workers());
+  UnsetArray<std::uint32_t> kept = keptRows(removed.size(), workers(), [&removed](std::size_t row) { return removed[row] == 0; });
+  Relation result = first.withRows(kTempName, kept.view(), workers());
   if (refuseFailedAllocation(result, *this)) return Relation(kTempName);
   return result;
 }

@@ -1,34 +1,77 @@
+// Sorting: each row becomes an item, its first key read once into a number
+// that orders it (an INTEGER cell's value, another cell's first eight bytes),
+// and its row, the last key, so that no two items are equal and the sort is
+// stable by construction. The items are sorted on the engine's threads
+// (RunSort.h) and the rows copied in their order on the threads too.
 #include "engine/Sort.h"
 
 #include <algorithm>
-#include <numeric>
+#include <atomic>
 #include <optional>
 
+#include "engine/CellAt.h"
 #include "engine/EngineMessages.h"
 #include "engine/IntegerCell.h"
 #include "engine/Refusal.h"
+#include "engine/RunSort.h"
 
 namespace {
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
 // One key made ready for comparing: an INTEGER column's cells read once as
 // numbers, any other column's cells compared where they stand.
 struct ReadKey {
   const CellColumn* cells = nullptr;
-  std::vector<std::int64_t> numbers;
+  UnsetArray<std::int64_t> numbers;
   bool integer = false;
   bool descending = false;
 
   // -1, 0 or 1 as row a's cell comes before, with or after row b's.
   int compare(std::uint32_t a, std::uint32_t b) const {
     int order = integer ? (numbers[a] < numbers[b] ? -1 : numbers[a] > numbers[b])
-                        : (*cells)[a].compare((*cells)[b]);
+                        : cellAt(*cells, a).compare(cellAt(*cells, b));
     order = order < 0 ? -1 : order > 0;
     return descending ? -order : order;
   }
+  // A number whose unsigned order is the key's order, where the numbers of
+  // two rows differ; equal numbers say the cells are equal only for INTEGER.
+  std::uint64_t lead(std::uint32_t row) const {
+    std::uint64_t value = 0;
+    if (integer) {
+      value = static_cast<std::uint64_t>(numbers[row]) ^ kSignBit;
+    } else {
+      std::string_view cell = cellAt(*cells, row);
+      for (std::size_t i = 0; i < 8; ++i) {
+        value = value << 8 | (i < cell.size() ? static_cast<unsigned char>(cell[i]) : 0u);
+      }
+    }
+    return descending ? ~value : value;
+  }
 };
 
+// Reads an INTEGER column's cells on the threads; false after setting
+// `problem` for the first cell, in row order, that cannot be read.
+bool readNumbers(const Attribute& column, std::size_t rows, ReadKey& key, Workers threads, std::string& problem) {
+  key.numbers = UnsetArray<std::int64_t>(rows);
+  RowRuns runs = RowRuns::ofPass(rows, threads);
+  std::vector<std::size_t> firstBad(runs.count(), SIZE_MAX);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
+      if (readIntegerCellInto(cellAt(column.getCells(), row), key.numbers[row])) continue;
+      firstBad[run] = row;
+      return;
+    }
+  });
+  for (std::size_t bad : firstBad) {
+    if (bad == SIZE_MAX) continue;
+    problem = msg::cellNotInteger("sort", column.getName(), cellAt(column.getCells(), bad));
+    return false;
+  }
+  return true;
+}
 
 // The key ready for comparing, or nullopt after setting `problem`.
-std::optional<ReadKey> readKey(const Relation& relation, const SortKey& key, std::string& problem) {
+std::optional<ReadKey> readKey(const Relation& relation, const SortKey& key, Workers threads, std::string& problem) {
   int position = relation.attributeIndex(key.column);
   if (position < 0) {
     problem = msg::sortNoColumn(key.column);
@@ -36,17 +79,40 @@ std::optional<ReadKey> readKey(const Relation& relation, const SortKey& key, std
   }
   const Attribute& column = relation.getAttributes()[static_cast<std::size_t>(position)];
   ReadKey ready{&column.getCells(), {}, column.isInteger(), key.descending};
-  if (!ready.integer) return ready;
-  ready.numbers.reserve(column.getCells().size());
-  for (std::size_t row = 0; row < column.getCells().size(); ++row) {
-    std::optional<std::int64_t> value = readIntegerCell(column.getCells()[row]);
-    if (!value) {
-      problem = msg::cellNotInteger("sort", column.getName(), column.getCells()[row]);
-      return std::nullopt;
-    }
-    ready.numbers.push_back(*value);
+  if (ready.integer && !readNumbers(column, static_cast<std::size_t>(relation.getRowCount()), ready, threads, problem)) {
+    return std::nullopt;
   }
   return ready;
+}
+
+// Row numbers in sorted order.
+UnsetArray<std::uint32_t> sortedRows(const std::vector<ReadKey>& keys, std::size_t rowCount, Workers threads) {
+  UnsetArray<SortItem> items(rowCount);
+  RowRuns pass = RowRuns::ofPass(rowCount, threads);
+  runTasks(threads, pass.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t row = pass.begin(run); row < pass.end(run); ++row) {
+      auto number = static_cast<std::uint32_t>(row);
+      items[row] = {keys.front().lead(number), number};
+    }
+  });
+  UnsetArray<std::uint32_t> rows(rowCount);
+  auto emit = [&rows](std::size_t position, const SortItem& item) { rows[position] = item.row; };
+  // Keys after the lead: all of them when the lead may leave cells unequal.
+  std::size_t rest = keys.front().integer ? 1 : 0;
+  if (rest == keys.size()) {
+    auto before = [](const SortItem& a, const SortItem& b) { return a.lead != b.lead ? a.lead < b.lead : a.row < b.row; };
+    sortItems(items, true, threads, before, emit);
+    return rows;
+  }
+  auto before = [&keys, rest](const SortItem& a, const SortItem& b) {
+    if (a.lead != b.lead) return a.lead < b.lead;
+    for (std::size_t key = rest; key < keys.size(); ++key) {
+      if (int order = keys[key].compare(a.row, b.row); order != 0) return order < 0;
+    }
+    return a.row < b.row;
+  };
+  sortItems(items, false, threads, before, emit);
+  return rows;
 }
 }  // namespace
 
@@ -54,17 +120,16 @@ Relation sortRows(const Relation& relation, const std::vector<SortKey>& keys, DB
   std::vector<ReadKey> ready;
   std::string problem;
   for (const SortKey& key : keys) {
-    std::optional<ReadKey> readied = readKey(relation, key, problem);
+    std::optional<ReadKey> readied = readKey(relation, key, engine.workers(), problem);
     if (!readied) return refuseOperands(problem, engine);
     ready.push_back(std::move(*readied));
   }
-  std::vector<std::uint32_t> rows(static_cast<std::size_t>(relation.getRowCount()));
-  std::iota(rows.begin(), rows.end(), 0u);
-  std::stable_sort(rows.begin(), rows.end(), [&](std::uint32_t a, std::uint32_t b) {
-    for (const ReadKey& key : ready) {
-      if (int order = key.compare(a, b); order != 0) return order < 0;
-    }
-    return false;
-  });
-  return relation.withRows(relation.getTableName(), rows);
+  auto rowCount = static_cast<std::size_t>(relation.getRowCount());
+  if (ready.empty()) {
+    UnsetArray<std::uint32_t> all(rowCount);
+    for (std::size_t row = 0; row < rowCount; ++row) all[row] = static_cast<std::uint32_t>(row);
+    return relation.withRows(relation.getTableName(), all.view(), engine.workers());
+  }
+  UnsetArray<std::uint32_t> rows = sortedRows(ready, rowCount, engine.workers());
+  return relation.withRows(relation.getTableName(), rows.view(), engine.workers());
 }

@@ -10,7 +10,7 @@ Relation formResult(const ExpressionNode& node, const Relation& operand, DBEngin
     case NodeKind::Sort:
       return sortRows(operand, node.sortKeys, engine);
     default:
-      return distinctRows(operand);
+      return distinctRows(operand, engine.workers());
   }
 }
 

@@ -39,7 +39,7 @@ Operand unary(const PlanNode& node, Operand operand, DBEngine& engine) {
     case PlanOp::Sort:
       return Operand::own(sortRows(relation, node.sortKeys, engine));
     default:  // distinct
-      return Operand::own(distinctRows(relation));
+      return Operand::own(distinctRows(relation, engine.workers()));
   }
 }
 

@@ -30,6 +30,16 @@ class CellEnds {
   std::uint64_t operator[](std::size_t index) const {
     return wide ? wideEnds[index] : narrowEnds[index];
   }
+  // Asks the processor to fetch the ends of cells index - 1 and index.
+  void prefetch(std::size_t index) const {
+    if (wide) {
+      __builtin_prefetch(wideEnds.data() + index);
+      if (index > 0) __builtin_prefetch(wideEnds.data() + index - 1);
+    } else {
+      __builtin_prefetch(narrowEnds.data() + index);
+      if (index > 0) __builtin_prefetch(narrowEnds.data() + index - 1);
+    }
+  }
   // Whether `end` can be appended without growing, widening or calling the
   // kernel (pushResident).
   bool fitsResident(std::uint64_t end) const { return !wide && end <= narrowLimit && narrowEnds.fitsResident(1); }
@@ -106,6 +116,15 @@ class CellColumn {
   std::string_view operator[](std::size_t index) const {
     std::size_t begin = index == 0 ? 0 : ends_[index - 1];
     return std::string_view(bytes_.data() + begin, ends_[index] - begin);
+  }
+
+  // For a caller that reads scattered cells and knows them ahead: asks the
+  // processor to fetch where cell `index` ends (prefetchEnds), and, some
+  // time later, once that has come, its first bytes (prefetchBytes).
+  // Requires index < size().
+  void prefetchEnds(std::size_t index) const { ends_.prefetch(index); }
+  void prefetchBytes(std::size_t index) const {
+    __builtin_prefetch(bytes_.data() + (index == 0 ? 0 : ends_[index - 1]));
   }
 
   // Appends `value` (which may be a cell of this column). The common case,

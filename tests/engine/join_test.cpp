@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
+#include "engine/Distinct.h"
 #include "engine/Division.h"
 #include "engine/Grouping.h"
 #include "engine/Intersect.h"
 #include "engine/Join.h"
+#include "engine/Sort.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 
@@ -140,6 +145,61 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   Relation divisor = makeRelation("D", {"k"}, {{"0"}});
   EXPECT_EQ(divideRows(left, divisor, one).getRowCount(), 6);
   EXPECT_EQ(divideRows(left, divisor, one), divideRows(left, divisor, many));
+  // Groups of 40 rows that meet all seven divisor rows, and one that does not.
+  Relation quotients = makeRelation("P", {"q", "k"}, {});
+  for (int row = 0; row < 200000; ++row) quotients.insertTuple({std::to_string(row % 5000), std::to_string(row % 7)});
+  quotients.insertTuple({"short", "0"});
+  Relation seven = makeRelation("S", {"k"}, {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"3"}});
+  EXPECT_EQ(divideRows(quotients, seven, one).getRowCount(), 5000);
+  EXPECT_EQ(divideRows(quotients, seven, one), divideRows(quotients, seven, many));
+}
+
+// The rows of `relation` ordered by `before` over row numbers, stable: what
+// every thread count's sort must give.
+template <typename Before>
+Relation stableSorted(const Relation& relation, const Before& before) {
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(relation.getRowCount()));
+  std::iota(rows.begin(), rows.end(), 0u);
+  std::stable_sort(rows.begin(), rows.end(), before);
+  return relation.withRows(relation.getTableName(), rows);
+}
+
+TEST(ThreadsTest, SetOperatorsSortAndDistinctGiveOneResultForEveryThreadCount) {
+  // Many duplicates, rows of both sides in common, negative and repeated keys.
+  Relation typed = makeTypedRelation("N", {{"g", "INTEGER"}, {"t", "TEXT"}}, {});
+  Relation other = makeTypedRelation("O", {{"g", "INTEGER"}, {"t", "TEXT"}}, {});
+  for (Relation* relation : {&typed, &other}) {
+    int multiplier = relation == &typed ? 7919 : 31;
+    for (int row = 0; row < 300000; ++row) {
+      std::string word = "w";  // appended: g++ 12 warns falsely on "w" + to_string()
+      word += std::to_string(row % 1013);
+      relation->insertTuple({std::to_string(static_cast<long long>(row) * multiplier % 40009 - 20000), word});
+    }
+  }
+  DBEngine one, two, many;
+  two.settings().threads = 2;
+  many.settings().threads = 7;
+  for (DBEngine* engine : {&two, &many}) {
+    EXPECT_EQ(intersectRows(typed, other, one), intersectRows(typed, other, *engine));
+    EXPECT_EQ(one.setUnion(typed, other), engine->setUnion(typed, other));
+    EXPECT_EQ(one.setDiff(typed, other), engine->setDiff(typed, other));
+    EXPECT_EQ(distinctRows(typed, 1), distinctRows(typed, engine->workers()));
+  }
+  EXPECT_EQ(intersectRows(typed, other, one).getRowCount() + one.setDiff(typed, other).getRowCount(), 300000);
+  const CellColumn& g = typed.getAttributes()[0].getCells();
+  const CellColumn& t = typed.getAttributes()[1].getCells();
+  auto number = [&g](std::uint32_t row) { return std::stoll(std::string(g[row])); };
+  Relation byG = stableSorted(typed, [&](std::uint32_t a, std::uint32_t b) { return number(a) < number(b); });
+  Relation byTDescG = stableSorted(typed, [&](std::uint32_t a, std::uint32_t b) {
+    return t[a] != t[b] ? t[a] > t[b] : number(a) < number(b);
+  });
+  Relation byGDesc = stableSorted(typed, [&](std::uint32_t a, std::uint32_t b) { return number(a) > number(b); });
+  for (DBEngine* engine : {&one, &two, &many}) {
+    SCOPED_TRACE(testing::Message() << engine->settings().threads << " threads");
+    EXPECT_EQ(sortRows(typed, {{"g", false}}, *engine), byG);
+    EXPECT_EQ(sortRows(typed, {{"t", true}, {"g", false}}, *engine), byTDescG);
+    EXPECT_EQ(sortRows(typed, {{"g", true}}, *engine), byGDesc);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,16 @@ TEST(KeyWatchTest, FindsTheEarlierRowOfARepeatedKey) {
       {"ascending integers, then one repeated", {true, false}, {{"1", "a"}, {"2", "b"}, {"5", "c"}, {"2", "d"}}, {-1, -1, -1, 1}},
       {"a repeat after the run broke", {true, false}, {{"3", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}, {"1", "e"}}, {-1, -1, -1, 0, 1}},
       {"texts, and 7 is not 007", {true, false}, {{"x", "a"}, {"7", "b"}, {"007", "c"}, {"x", "d"}}, {-1, -1, -1, 0}},
+      {"shuffled integers, then one repeated", {true, false}, {{"5", "a"}, {"3", "b"}, {"9", "c"}, {"3", "d"}}, {-1, -1, -1, 1}},
+      {"shuffled, then integers written other ways", {true, false},
+       {{"5", "a"}, {"3", "b"}, {"03", "c"}, {"-0", "d"}, {"0", "e"}, {"3", "f"}, {"03", "g"}}, {-1, -1, -1, -1, -1, 1, 2}},
+      {"keys too far apart for bits", {true, false},
+       {{"5", "a"}, {"-9000000000000000000", "b"}, {"9000000000000000000", "c"}, {"5", "d"}, {"9000000000000000000", "e"}},
+       {-1, -1, -1, 0, 2}},
+      {"a range grown past half the bits that a few rows allow", {true, false},
+       {{"10000000", "a"}, {"0", "b"}, {"5000000", "c"}, {"-1", "d"}, {"0", "e"}}, {-1, -1, -1, -1, 1}},
+      {"a range that grows both ways", {true, false},
+       {{"100", "a"}, {"-5000", "b"}, {"70000", "c"}, {"-5000", "d"}, {"100", "e"}}, {-1, -1, -1, 1, 0}},
       {"two key columns", {true, true}, {{"1", "a"}, {"1", "b"}, {"2", "a"}, {"1", "b"}}, {-1, -1, -1, 1}},
       {"no key column", {false, false}, {{"1", "a"}, {"1", "a"}}, {-1, -1}},
   };
@@ -60,6 +70,26 @@ TEST(KeyWatchTest, RowsAddedBehindItsBackAndEditsAreSeen) {
   relation.getAttributeByName("c0").setValue("9", 1);  // an UPDATE: counted as an edit
   EXPECT_EQ(insertAll(watch, relation, {{"2", "d"}}, 1), std::vector<int>{2});
   EXPECT_EQ(insertAll(watch, relation, {{"9", "e"}}, 1), std::vector<int>{1});
+}
+
+TEST(KeyWatchTest, ManyShuffledKeysWithRepeatsAsAScanFindsThem) {
+  KeyWatch watch;
+  Relation relation = keyed({true, false});
+  std::vector<std::vector<std::string>> rows;
+  for (long long row = 0; row < 60000; ++row) rows.push_back({std::to_string(row * 7919 % 50021 - 100), "v"});
+  rows.push_back({"-101", "v"});  // below every key: the bits grow down
+  rows.push_back({"-101", "v"});
+  std::vector<int> repeated = insertAll(watch, relation, rows);
+  std::vector<int> firstOf(60000, -1);
+  for (std::size_t row = 0; row + 2 < rows.size(); ++row) {
+    int& first = firstOf[static_cast<std::size_t>(std::stoll(rows[row][0]) + 100)];
+    ASSERT_EQ(repeated[row] >= 0, first >= 0) << "row " << row;
+    if (repeated[row] >= 0) {
+      EXPECT_EQ(rows[static_cast<std::size_t>(repeated[row])][0], rows[row][0]);
+    }
+    if (first < 0) first = static_cast<int>(row);
+  }
+  EXPECT_EQ(repeated[60001], 60000);
 }
 
 }  // namespace
