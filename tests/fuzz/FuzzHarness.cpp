@@ -24,6 +24,8 @@
 #include <string_view>
 
 #include "FuzzHarness.h"
+
+#include <algorithm>
 #include "ReplayOracle.h"
 #include "ScratchFolder.h"
 #include "WorkBudget.h"
@@ -105,9 +107,11 @@ std::size_t fingerprint(const DBEngine& engine) {
   return hash;
 }
 
+// A line that only opens a file: the relsh language runs several statements
+// of a line, and a SAVE after the OPEN writes a file as it should.
 bool opensAFile(const std::string& line) {
   TokenList tokens = tokenize(line);
-  return !tokens.empty() && tokens.front() == "OPEN";
+  return !tokens.empty() && tokens.front() == "OPEN" && std::count(line.begin(), line.end(), ';') <= 1;
 }
 
 void runLine(const std::string& line, DBEngine& engine, const LineFunction& runner) {
