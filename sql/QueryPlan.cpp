@@ -185,9 +185,18 @@ std::string QueryPlan::divideStep(const std::string& left, const std::vector<int
 std::string QueryPlan::sortStep(const std::string& step, int columnCount,
                                 const std::vector<std::pair<int, bool>>& keys,
                                 std::string_view byteOrder) {
-  std::string order;
+  std::vector<std::pair<std::string, bool>> expressions;
   for (const auto& [column, descending] : keys) {
-    order += "c" + position(column) + std::string(byteOrder) + (descending ? " DESC, " : ", ");
+    expressions.emplace_back("c" + position(column) + std::string(byteOrder), descending);
+  }
+  return sortStepOn(step, columnCount, expressions);
+}
+
+std::string QueryPlan::sortStepOn(const std::string& step, int columnCount,
+                                  const std::vector<std::pair<std::string, bool>>& keys) {
+  std::string order;
+  for (const auto& [expression, descending] : keys) {
+    order += expression + (descending ? " DESC, " : ", ");
   }
   return addStep("SELECT ROW_NUMBER() OVER (ORDER BY " + order + "ord) AS ord" +
                  (columnCount ? ", " + stepColumns(columnCount) : "") + " FROM " + step);
