@@ -85,7 +85,7 @@ bool Binder::bindProject(const SyntaxNode& tree, PlanNode& node, const PlanNode&
       bound = false;
       continue;
     }
-    node.columns.push_back(operand.columns[*position]);
+    for (const Attribute& match : operand.columns) if (match.getName() == name.text) node.columns.push_back(match);
     node.names.push_back(name.text);
   }
   return bound;
