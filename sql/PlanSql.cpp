@@ -59,7 +59,7 @@ SqlRelation PlanWriter::unary(const PlanNode& node, SqlRelation operand) {
     case PlanOp::Distinct:
       return {schemaOf(node), plan.distinctStep(operand.step, columnCount(operand))};
     default:
-      return refused(msg::sqlOperatorNotTranslated(operatorOf(node.op).word), std::move(operand));
+      return refused(msg::sqlOperatorNotTranslated(operatorOf(node.op).word), node, operand.step);
   }
 }
 
@@ -79,7 +79,7 @@ SqlRelation PlanWriter::binary(const PlanNode& node, SqlRelation left, SqlRelati
                             node.op == PlanOp::Semijoin);
       break;
     case PlanOp::Divide:
-      if (dialect.name == DialectName::Spark) return refused(std::string(msg::kSqlSparkDivide), std::move(left));
+      if (dialect.name == DialectName::Spark) return refused(std::string(msg::kSqlSparkDivide), node, left.step);
       step = plan.divideStep(left.step, indicesOf(columnsNotIn(left.schema, right.schema)), right.step,
                              pairsOf(sharedColumns(right.schema, left.schema)));
       break;
@@ -93,7 +93,7 @@ SqlRelation PlanWriter::binary(const PlanNode& node, SqlRelation left, SqlRelati
       step = plan.differenceStep(left.step, right.step, l);
       break;
     default:
-      return refused(msg::sqlOperatorNotTranslated(operatorOf(node.op).word), std::move(left));
+      return refused(msg::sqlOperatorNotTranslated(operatorOf(node.op).word), node, left.step);
   }
   return {schemaOf(node), step};
 }
@@ -102,7 +102,7 @@ SqlRelation PlanWriter::selection(const BoundCondition& condition, SqlRelation o
   std::vector<SqlColumn> columns = stepColumnNames(columnCount(operand));
   BoundConditionWriter writer(columns, dialect);
   std::string predicate = writer.predicate(condition);
-  if (!writer.refusal.empty()) return refused(writer.refusal, std::move(operand));
+  if (!writer.refusal.empty() && refusal.empty()) refusal = writer.refusal;
   std::string step = plan.filterStep(operand.step, columnCount(operand), predicate);
   return {std::move(operand.schema), step};
 }
@@ -137,10 +137,10 @@ SqlRelation PlanWriter::joining(const PlanNode& node, SqlRelation left, SqlRelat
   return {schemaOf(node), step};
 }
 
-// Counts translate exactly, and the least and greatest text in byte order.
-// The engine computes sums and averages over a wider range than the SQL
-// engines' integers, and relsh's extremes of INTEGER columns are refused
-// with them.
+// Counts translate exactly, and the least and greatest values (numbers of
+// INTEGER columns, text in byte order; see kSqlIntegerExtremeOfAll). A sum that overflows makes relsh
+// give the statement up, which depends on the rows, and relsh's average
+// rounds in its own way: both are refused.
 SqlRelation PlanWriter::grouping(const PlanNode& node, SqlRelation operand) {
   const Relation& rows = operand.schema;
   std::vector<int> keys;
@@ -157,15 +157,15 @@ SqlRelation PlanWriter::grouping(const PlanNode& node, SqlRelation operand) {
       case AggregateFunction::Min:
       case AggregateFunction::Max: {
         bool min = aggregate.function == AggregateFunction::Min;
-        if (integer) return refused(msg::sqlAggregateOfIntegers(min ? "min" : "max"), std::move(operand));
-        if (!dialect.byteOrder) return refused(std::string(msg::kSqlByteOrder), std::move(operand));
-        aggregates.push_back({min ? QueryPlan::Extreme::Kind::Min : QueryPlan::Extreme::Kind::Max, column});
+        if (integer && keys.empty()) return refused(std::string(msg::kSqlIntegerExtremeOfAll), node, operand.step);
+        if (!integer && !dialect.byteOrder) return refused(std::string(msg::kSqlByteOrder), node, operand.step);
+        aggregates.push_back({min ? QueryPlan::Extreme::Kind::Min : QueryPlan::Extreme::Kind::Max, column, integer});
         continue;
       }
       case AggregateFunction::Sum:
       case AggregateFunction::Avg:
         return refused(msg::sqlAggregateOfIntegers(aggregate.function == AggregateFunction::Sum ? "sum" : "avg"),
-                       std::move(operand));
+                       node, operand.step);
     }
   }
   std::string step =
@@ -182,14 +182,16 @@ SqlRelation PlanWriter::sorting(const PlanNode& node, SqlRelation operand) {
       keys.emplace_back("n" + position(column), key.descending);
       continue;
     }
-    if (!dialect.byteOrder) return refused(std::string(msg::kSqlByteOrder), std::move(operand));
+    if (!dialect.byteOrder) return refused(std::string(msg::kSqlByteOrder), node, operand.step);
     keys.emplace_back("c" + position(column) + std::string(*dialect.byteOrder), key.descending);
   }
   std::string step = plan.sortStepOn(operand.step, columnCount(operand), keys);
   return {schemaOf(node), step};
 }
 
-SqlRelation PlanWriter::refused(std::string why, SqlRelation fallback) {
+// The node's columns over `step`, which is of no use: the walk goes on with
+// the columns its parents expect.
+SqlRelation PlanWriter::refused(std::string why, const PlanNode& node, std::string step) {
   if (refusal.empty()) refusal = std::move(why);
-  return fallback;
+  return {schemaOf(node), std::move(step)};
 }

@@ -226,6 +226,12 @@ std::string QueryPlan::groupStep(const std::string& step, const std::vector<int>
     }
     std::string from = position(aggregate.column);
     std::string function = aggregate.kind == Extreme::Kind::Min ? "MIN" : "MAX";
+    if (aggregate.numbers) {
+      columns += ", COALESCE(CAST(" + function + "(n" + from + ") AS " + std::string(textType) + "), '') AS c" + to +
+                 ", " + function + "(n" + from + ") AS n" + to;
+      readings += ", c" + to + ", n" + to;
+      continue;
+    }
     columns += ", COALESCE(" + function + "(c" + from + std::string(byteOrder) + "), '') AS c" + to;
     readings += ", c" + to + ", (SELECT MAX(r.n" + from + ") FROM " + step + " AS r WHERE r.c" + from +
                 std::string(byteOrder) + " = g.c" + to + ") AS n" + to;

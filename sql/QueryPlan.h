@@ -70,6 +70,9 @@ class QueryPlan {
   struct Extreme {
     enum class Kind { Count, Min, Max } kind;
     int column = -1;
+    // Min, Max: of the numbers (the readings) rather than the text; no rows
+    // give the empty text.
+    bool numbers = false;
   };
   // One row per distinct value of the `keys` columns (every row in one group
   // without keys, also when there are none), in order of first appearance:

@@ -98,6 +98,12 @@ void SqlTranslator::translateRelshText(const std::string& text, std::string& out
   }
 }
 
+// A statement that relsh gave up while it ran (the engine halted) failed.
+void SqlTranslator::settleRun(StatementRun& run) {
+  std::optional<int> halt = shadow.endHalt();
+  if (halt && *halt != 0) run.failed = true;
+}
+
 // A statement ran on relations without rows may leave one (a grouping of no
 // rows has a row); the next statement starts from none.
 void SqlTranslator::clearCatalogueRows() {
@@ -148,16 +154,21 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
       refusal = writer.refusal;
     }
   }
+  // What the SQL cannot follow is refused before the statement runs on the
+  // catalogue, whose rows are not relsh's.
+  if (value && !refusal.empty()) return refuse(out, refusal);
   const std::string& name = statement->name.text;
   std::ptrdiff_t index = shadow.catalogueIndex(shadow.findRelation(name));
   switch (statement->kind) {
     case StatementKind::Create:
       runCreate(*statement, run);
+      settleRun(run);
       writeDiagnostics(out);
       if (!run.failed) createTable(shadow.catalogue().back(), out);
       return;
     case StatementKind::InsertValues:
       runInsertValues(*statement, run);
+      settleRun(run);
       writeDiagnostics(out);
       if (!run.failed) addInsertedRow(out);
       return;
@@ -170,14 +181,13 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
       for (const BindError& error : bound.errors) run.error(error.span, error.text);
       writeDiagnostics(out);
       if (!value) return;
-      if (!refusal.empty()) return refuse(out, refusal);
       return emit(out, showSelect(plan, *value));
     }
     case StatementKind::Query: {
       runQuery(*statement, run);
+      settleRun(run);
       writeDiagnostics(out);
       if (run.failed || !value) return;
-      if (!refusal.empty()) return refuse(out, refusal);
       if (index < 0) {
         SqlTable table = newTable(shadow.catalogue().back());
         emit(out, "CREATE TABLE " + table.name + " AS " + plan.render(storingSelect(table, value->step)) + ";\n");
@@ -193,6 +203,7 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
     }
     case StatementKind::Close:
       runClose(*statement, run);
+      settleRun(run);
       writeDiagnostics(out);
       if (!run.failed) dropTable(static_cast<std::size_t>(index), out);
       return;
@@ -218,11 +229,12 @@ void SqlTranslator::relshInsertRows(const Statement& statement, StatementRun& ru
     value = writer.walk(*bound.plan);
     refusal = writer.refusal;
   }
+  if (value && !refusal.empty()) return refuse(out, refusal);
   std::ptrdiff_t index = shadow.catalogueIndex(shadow.findRelation(statement.name.text));
   runInsertRelation(statement, run);
+  settleRun(run);
   writeDiagnostics(out);
   if (run.failed || !value || index < 0) return;
-  if (!refusal.empty()) return refuse(out, refusal);
   int width = value->schema.getSize();
   if (width == 0) return;  // no columns, no rows
   std::string select = "SELECT " + reserveOrds() + " AS ord, " + stepColumns(width) + " FROM " + value->step;
@@ -236,8 +248,10 @@ void SqlTranslator::relshChange(const Statement& statement, StatementRun& run, s
   std::ptrdiff_t index = shadow.catalogueIndex(target);
   if (statement.kind == StatementKind::Update) {
     runUpdate(statement, run);
+    settleRun(run);
   } else {
     runDelete(statement, run);
+    settleRun(run);
   }
   writeDiagnostics(out);
   if (run.failed || target == nullptr) return;

@@ -87,9 +87,13 @@ inline constexpr std::string_view kSqlTextOrder =
     "PostgreSQL: name the engine with --dialect.";
 inline std::string sqlAggregateOfIntegers(std::string_view function) {
   return std::string(function) +
-         " of an INTEGER column is computed by relsh with a range and a rounding of its own "
-         "that the SQL engines do not share.";
+         " is computed by relsh over a range of its own, giving the statement up when a sum "
+         "overflows, which depends on the rows: the script cannot follow it.";
 }
+inline constexpr std::string_view kSqlIntegerExtremeOfAll =
+    "min or max of an INTEGER column over all rows is the empty text when there are none, "
+    "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
+    "script cannot follow.";
 inline constexpr std::string_view kSqlSparkDivide =
     "divide is written with a subquery that refers two levels out, which Spark SQL may "
     "not take, and no Spark engine here proves it.";

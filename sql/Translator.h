@@ -116,6 +116,7 @@ class SqlTranslator {
   void relshChange(const Statement& statement, StatementRun& run, std::string& out);
   void writeDiagnostics(std::string& out);
   void clearCatalogueRows();
+  void settleRun(StatementRun& run);
   void addInsertedRow(std::string& out);
 
   // A table for `created`, the last relation of the catalogue.

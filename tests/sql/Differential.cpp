@@ -44,6 +44,7 @@ struct Run {
   std::vector<Rows> results;  // every SHOW that showed, then every relation
   std::string script;
   std::string refusal;
+  std::string divergence;  // the translation's catalogue is not relsh's
 };
 
 // Runs the program in relsh and translates it beside, chunk by chunk: a
@@ -81,6 +82,11 @@ Run runBoth(const std::vector<ProgramChunk>& program, const Dialect& dialect, bo
   translator.finish(run.script);
   if (translator.refused()) {
     run.refusal = translator.endReason();
+    return run;
+  }
+  if (translator.catalogue().catalogue().size() != engine.catalogue().size()) {
+    run.divergence = "relsh holds " + std::to_string(engine.catalogue().size()) + " relations, the translation " +
+                     std::to_string(translator.catalogue().catalogue().size());
     return run;
   }
   for (std::size_t index = 0; index < engine.catalogue().size(); ++index) {
@@ -138,6 +144,7 @@ Verdict checkProgram(const std::vector<ProgramChunk>& program, const EngineComma
                      const std::string& folder, bool translateCanonical) {
   Run run = runBoth(program, engine.dialect, translateCanonical);
   if (!run.refusal.empty()) return {Verdict::Kind::Refused, run.refusal};
+  if (!run.divergence.empty()) return mismatch(report(program, run.script, run.divergence));
   std::string scriptPath = folder + "/program.sql";
   std::string outputPath = folder + "/output.txt";
   std::string errorPath = folder + "/error.txt";
@@ -186,7 +193,10 @@ Summary checkRandomPrograms(int count, unsigned seed, int length, const EngineCo
     unsigned programSeed = seed + static_cast<unsigned>(index);
     std::vector<ProgramChunk> program = randomProgram(programSeed, length, plainQuotes);
     Verdict verdict = checkProgram(program, engine, folder, programSeed % 2 == 1);
-    if (verdict.kind == Verdict::Kind::Refused) ++summary.refused;
+    if (verdict.kind == Verdict::Kind::Refused) {
+      ++summary.refused;
+      ++summary.refusals[verdict.text];
+    }
     if (verdict.kind == Verdict::Kind::Agree) ++summary.agreed;
     if (verdict.kind == Verdict::Kind::Mismatch) {
       summary.mismatch = "seed " + std::to_string(programSeed) + ": " + verdict.text;

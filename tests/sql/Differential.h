@@ -4,6 +4,7 @@
 // end, every relation of the catalogue must hold the same rows in the same
 // order.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ Verdict checkProgram(const std::vector<ProgramChunk>& program, const EngineComma
 struct Summary {
   int agreed = 0;
   int refused = 0;
+  std::map<std::string, int> refusals;  // how often each reason was given
   std::optional<std::string> mismatch;  // the first, with its seed; checking stops there
 };
 

@@ -294,10 +294,7 @@ ProgramGenerator::Expression ProgramGenerator::prefixForm(int depth) {
           }
         }
       }
-      std::vector<Column> texts;
-      for (const Column& column : columns) {
-        if (!column.integer) texts.push_back(column);
-      }
+
       form.tokens.push_back({"(", "("});
       form.tokens.push_back(keyword("count"));
       form.tokens.push_back({"*", "*"});
@@ -309,11 +306,21 @@ ProgramGenerator::Expression ProgramGenerator::prefixForm(int depth) {
         form.tokens.insert(form.tokens.end(), {{",", ","}, keyword("count"), {counted, counted}, keyword("as"), {"n", "n"}});
         form.columns.push_back({"n", true});
       }
-      if (!texts.empty() && chance(60)) {
-        const Column& extreme = among(texts);
+      // The kind of a name is that of its first column, which the aggregate
+      // reads; the translation refuses an INTEGER extreme over all rows.
+      auto integerName = [&](const std::string& name) {
+        return std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.name == name; })->integer;
+      };
+      std::vector<std::string> extremes;
+      for (const std::string& name : names) {
+        if (!keys.empty() || !integerName(name)) extremes.push_back(name);
+      }
+      if (!extremes.empty() && chance(60)) {
+        std::string name = among(extremes);
+        bool integer = integerName(name);
         form.tokens.insert(form.tokens.end(), {{",", ","}, keyword(chance(50) ? "min" : "max"),
-                                               {extreme.name, extreme.name}, keyword("as"), {"m", "m"}});
-        form.columns.push_back({"m", false});
+                                               {name, name}, keyword("as"), {"m", "m"}});
+        form.columns.push_back({"m", integer});
       }
       form.tokens.push_back({")", ")"});
       break;

@@ -45,5 +45,6 @@ int main(int argc, char** argv) {
   }
   std::cout << summary.agreed << " programs agree, " << summary.refused
             << " refused (a statement the translation does not take)\n";
+  for (const auto& [reason, times] : summary.refusals) std::cout << "  " << times << " x " << reason << "\n";
   return 0;
 }
