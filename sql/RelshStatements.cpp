@@ -210,8 +210,7 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
     case StatementKind::Open:
       return relshOpen(name, out);
     case StatementKind::Save:
-      if (openFiles.empty() && isWorkingDirectoryName(name)) savedNames.insert(name);
-      return emit(out, std::string(msg::kSqlSaveComment));
+      return relshSave(statement->name, run, out);
     case StatementKind::Exit:
       return end(out, msg::kSqlEndsAtExit);
   }
@@ -304,6 +303,20 @@ void SqlTranslator::relshChange(const Statement& statement, StatementRun& run, s
   }
   if (set.empty()) return;
   emit(out, "UPDATE " + table.name + " SET " + set + (statement.where ? " WHERE " + predicate : "") + ";\n");
+}
+
+// SAVE: relsh's statement file, which the SQL engine has no use for; relsh
+// passes it over while OPEN replays a file.
+void SqlTranslator::relshSave(const SyntaxWord& name, StatementRun& run, std::string& out) {
+  if (!openFiles.empty()) {
+    run.warning(name.span, msg::saveInReplayPassedOver(name.text));
+  } else if (!isWorkingDirectoryName(name.text)) {
+    run.error(name.span, msg::notInWorkingDirectory("SAVE", name.text));
+  } else {
+    savedNames.insert(name.text);
+  }
+  writeDiagnostics(out);
+  if (!run.failed && openFiles.empty()) emit(out, std::string(msg::kSqlSaveComment));
 }
 
 // OPEN: the file's statements in their place, as relsh replays them.

@@ -112,6 +112,7 @@ class SqlTranslator {
                                const std::vector<LexError>& lexErrors, std::string& out);
   void translateRelshLines(LineReader& lines, std::string& out);
   void relshOpen(const std::string& name, std::string& out);
+  void relshSave(const SyntaxWord& name, StatementRun& run, std::string& out);
   void relshInsertRows(const Statement& statement, StatementRun& run, std::string& out);
   void relshChange(const Statement& statement, StatementRun& run, std::string& out);
   void writeDiagnostics(std::string& out);
