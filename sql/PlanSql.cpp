@@ -27,6 +27,14 @@ std::vector<int> indicesOf(const std::vector<std::size_t>& columns) {
 
 std::string position(int index) { return std::to_string(index + 1); }
 
+bool sameKinds(const Relation& left, const Relation& right) {
+  for (int i = 0; i < left.getSize() && i < right.getSize(); ++i) {
+    auto at = static_cast<std::size_t>(i);
+    if (left.getAttributes()[at].isInteger() != right.getAttributes()[at].isInteger()) return false;
+  }
+  return true;
+}
+
 // The node's columns, without rows: what the binder found the executor gives.
 Relation schemaOf(const PlanNode& node) { return Relation(kTempName, node.columns); }
 }  // namespace
@@ -87,6 +95,7 @@ SqlRelation PlanWriter::binary(const PlanNode& node, SqlRelation left, SqlRelati
       step = l == 0 ? left.step : plan.matchStep(left.step, l, right.step, samePositions(l), true);
       break;
     case PlanOp::Union:
+      if (!sameKinds(left.schema, right.schema)) return refused(std::string(msg::kSqlUnionOfKinds), node, left.step);
       step = plan.unionStep(left.step, right.step, l);
       break;
     case PlanOp::Difference:

@@ -94,6 +94,10 @@ inline constexpr std::string_view kSqlIntegerExtremeOfAll =
     "min or max of an INTEGER column over all rows is the empty text when there are none, "
     "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
     "script cannot follow.";
+inline constexpr std::string_view kSqlUnionOfKinds =
+    "a union of an INTEGER column with a text column puts text in the INTEGER column, "
+    "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
+    "script cannot follow.";
 inline constexpr std::string_view kSqlSparkDivide =
     "divide is written with a subquery that refers two levels out, which Spark SQL may "
     "not take, and no Spark engine here proves it.";

@@ -382,6 +382,11 @@ ProgramGenerator::Expression ProgramGenerator::compatible(const Expression& like
   if (kind == 2) {
     for (const Expression& relation : stored) {
       if (relation.columns.size() != names.size() || names.empty()) continue;
+      // Columns of two kinds under one name: the translation refuses a union
+      // of them, so they are rare.
+      bool sameKinds = true;
+      for (std::size_t i = 0; i < names.size(); ++i) sameKinds &= relation.columns[i].integer == like.columns[i].integer;
+      if (!sameKinds && !chance(2)) continue;
       Expression renamed;
       renamed.tokens = {operatorWord("rename", "ρ")};
       Tokens list = nameList(names);

@@ -23,7 +23,7 @@ TEST(SqlDifferential, RandomProgramsAgreeWithSqlite) {
   if (!sqlite) GTEST_SKIP() << "sqlite3 is not installed: the SQL translation is not checked";
   TempDir folder;
   Summary summary =
-      checkRandomPrograms(programCount(2000), 1, 30, *sqlite, false, folder.where().string());
+      checkRandomPrograms(programCount(2020), 1, 30, *sqlite, false, folder.where().string());
   EXPECT_FALSE(summary.mismatch) << *summary.mismatch;
   std::cout << summary.agreed << " programs agree, " << summary.refused << " refused\n";
 }
