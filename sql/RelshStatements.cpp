@@ -169,6 +169,8 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
     case StatementKind::InsertValues:
       runInsertValues(*statement, run);
       settleRun(run);
+      // A literal INSERT is echoed only when relsh refuses it: a load file is mostly them.
+      if (run.failed) emit(out, msg::sqlStatementComment(commentText(oneLine(text, tokens))));
       writeDiagnostics(out);
       if (!run.failed) addInsertedRow(out);
       return;
