@@ -9,9 +9,17 @@
 // carries the rows. Memory stays the same however many rows the program
 // inserts.
 //
+// In the relsh language (the `extensions` setting) each statement is read by
+// relsh's lexer and parser, its expression bound against that catalogue into
+// a plan and written as SQL from the plan (RelshStatements.cpp, PlanSql.h);
+// relsh's own statement functions then run it on the catalogue, and a
+// statement they report an error for changes nothing on either side. The
+// plain language keeps its own path (the plain tokenizer and statement
+// handlers, ExpressionSql.h).
+//
 // A statement whose meaning the SQL cannot keep exactly is refused with the
 // reason, and the translation stops there, as it does where relsh's program
-// ends (EXIT, a fatal error).
+// ends (EXIT; a fatal error in the plain language).
 
 #include <cstdint>
 #include <optional>
