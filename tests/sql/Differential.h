@@ -48,5 +48,10 @@ std::vector<ProgramChunk> randomProgram(unsigned seed, int length, bool plainQuo
 Summary checkRandomPrograms(int count, unsigned seed, int length, const EngineCommand& engine,
                             bool plainQuotes, const std::string& folder);
 
+// The same check for `count` random programs of the plain language (relsh
+// --seed) of `length` lines each.
+Summary checkPlainPrograms(int count, unsigned seed, int length, const EngineCommand& engine,
+                           const std::string& folder);
+
 // The command that runs sqlite3 so, or nullopt when sqlite3 is not installed.
 std::optional<EngineCommand> sqliteCommand();
