@@ -142,21 +142,11 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
   if (!literalInsert) emit(out, msg::sqlStatementComment(commentText(oneLine(text, tokens))));
   if (!statement || run.failed) return writeDiagnostics(out);
 
-  QueryPlan plan;
-  std::optional<SqlRelation> value;
-  std::string refusal;
-  BoundPlan bound;
-  if (statement->expression && statement->kind != StatementKind::InsertRelation) {
-    bound = bindExpression(*statement->expression, shadow);
-    if (bound.plan) {
-      PlanWriter writer(shadow, tables, dialect, plan);
-      value = writer.walk(*bound.plan);
-      refusal = writer.refusal;
-    }
-  }
+  std::optional<WrittenPlan> written;
+  if (statement->expression) written = writePlan(*statement->expression);
   // What the SQL cannot follow is refused before the statement runs on the
   // catalogue, whose rows are not relsh's.
-  if (value && !refusal.empty()) return refuse(out, refusal);
+  if (written && written->value && !written->refusal.empty()) return refuse(out, written->refusal);
   const std::string& name = statement->name.text;
   std::ptrdiff_t index = shadow.catalogueIndex(shadow.findRelation(name));
   switch (statement->kind) {
@@ -175,34 +165,17 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
       if (!run.failed) addInsertedRow(out);
       return;
     case StatementKind::InsertRelation:
-      return relshInsertRows(*statement, run, out);
+      return relshInsertRows(*statement, *written, run, out);
     case StatementKind::Update:
     case StatementKind::Delete:
       return relshChange(*statement, run, out);
-    case StatementKind::Show: {
-      for (const BindError& error : bound.errors) run.error(error.span, error.text);
+    case StatementKind::Show:
+      for (const BindError& error : written->errors) run.error(error.span, error.text);
       writeDiagnostics(out);
-      if (!value) return;
-      return emit(out, showSelect(plan, *value));
-    }
-    case StatementKind::Query: {
-      runQuery(*statement, run);
-      settleRun(run);
-      writeDiagnostics(out);
-      if (run.failed || !value) return;
-      if (index < 0) {
-        SqlTable table = newTable(shadow.catalogue().back());
-        emit(out, "CREATE TABLE " + table.name + " AS " + plan.render(storingSelect(table, value->step)) + ";\n");
-        tables.push_back(std::move(table));
-        return;
-      }
-      // The result takes the place of the stored relation of its name.
-      auto at = static_cast<std::size_t>(index);
-      SqlTable table = tableNamed(tables[at].name, shadow.catalogue()[at]);
-      rebuildTable(table, plan.render(storingSelect(table, value->step)), out);
-      tables[at] = std::move(table);
+      if (written->value) emit(out, showSelect(written->plan, *written->value));
       return;
-    }
+    case StatementKind::Query:
+      return relshQuery(*statement, *written, index, run, out);
     case StatementKind::Close:
       runClose(*statement, run);
       settleRun(run);
@@ -218,28 +191,53 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
   }
 }
 
+SqlTranslator::WrittenPlan SqlTranslator::writePlan(const SyntaxNode& expression) {
+  WrittenPlan written;
+  BoundPlan bound = bindExpression(expression, shadow);
+  written.errors = std::move(bound.errors);
+  if (bound.plan) {
+    PlanWriter writer(shadow, tables, dialect, written.plan);
+    written.value = writer.walk(*bound.plan);
+    written.refusal = writer.refusal;
+  }
+  return written;
+}
+
+// name <- expression: a new table, or the table of the stored relation of
+// the name, whose place the result takes.
+void SqlTranslator::relshQuery(const Statement& statement, const WrittenPlan& written, std::ptrdiff_t index,
+                               StatementRun& run, std::string& out) {
+  runQuery(statement, run);
+  settleRun(run);
+  writeDiagnostics(out);
+  if (run.failed || !written.value) return;
+  if (index < 0) {
+    SqlTable table = newTable(shadow.catalogue().back());
+    emit(out, "CREATE TABLE " + table.name + " AS " + written.plan.render(storingSelect(table, written.value->step)) +
+                  ";\n");
+    tables.push_back(std::move(table));
+    return;
+  }
+  auto at = static_cast<std::size_t>(index);
+  SqlTable table = tableNamed(tables[at].name, shadow.catalogue()[at]);
+  rebuildTable(table, written.plan.render(storingSelect(table, written.value->step)), out);
+  tables[at] = std::move(table);
+}
+
 // INSERT INTO name VALUES FROM RELATION expression: the rows after the
 // target's own, in their order.
-void SqlTranslator::relshInsertRows(const Statement& statement, StatementRun& run, std::string& out) {
-  QueryPlan plan;
-  std::optional<SqlRelation> value;
-  std::string refusal;
-  BoundPlan bound = bindExpression(*statement.expression, shadow);
-  if (bound.plan) {
-    PlanWriter writer(shadow, tables, dialect, plan);
-    value = writer.walk(*bound.plan);
-    refusal = writer.refusal;
-  }
-  if (value && !refusal.empty()) return refuse(out, refusal);
+void SqlTranslator::relshInsertRows(const Statement& statement, const WrittenPlan& written, StatementRun& run,
+                                    std::string& out) {
   std::ptrdiff_t index = shadow.catalogueIndex(shadow.findRelation(statement.name.text));
   runInsertRelation(statement, run);
   settleRun(run);
   writeDiagnostics(out);
-  if (run.failed || !value || index < 0) return;
-  int width = value->schema.getSize();
+  if (run.failed || !written.value || index < 0) return;
+  int width = written.value->schema.getSize();
   if (width == 0) return;  // no columns, no rows
-  std::string select = "SELECT " + reserveOrds() + " AS ord, " + stepColumns(width) + " FROM " + value->step;
-  emit(out, "INSERT INTO " + tables[static_cast<std::size_t>(index)].name + " " + plan.render(select) + ";\n");
+  std::string select =
+      "SELECT " + reserveOrds() + " AS ord, " + stepColumns(width) + " FROM " + written.value->step;
+  emit(out, "INSERT INTO " + tables[static_cast<std::size_t>(index)].name + " " + written.plan.render(select) + ";\n");
 }
 
 // UPDATE and DELETE FROM: the rows the condition holds for (every row

@@ -32,6 +32,7 @@
 
 #include "engine/DBEngine.h"
 #include "engine/LineReader.h"
+#include "plan/Binder.h"
 #include "language/TokenList.h"
 #include "language/relsh/Lexer.h"
 #include "language/relsh/StatementEnd.h"
@@ -121,7 +122,19 @@ class SqlTranslator {
   void translateRelshLines(LineReader& lines, std::string& out);
   void relshOpen(const std::string& name, std::string& out);
   void relshSave(const SyntaxWord& name, StatementRun& run, std::string& out);
-  void relshInsertRows(const Statement& statement, StatementRun& run, std::string& out);
+  // A statement's expression as SQL: `value` absent when it does not bind
+  // (`errors` say why), `refusal` set when the SQL cannot follow it.
+  struct WrittenPlan {
+    QueryPlan plan;
+    std::optional<SqlRelation> value;
+    std::string refusal;
+    std::vector<BindError> errors;
+  };
+  WrittenPlan writePlan(const SyntaxNode& expression);
+  void relshQuery(const Statement& statement, const WrittenPlan& written, std::ptrdiff_t index, StatementRun& run,
+                  std::string& out);
+  void relshInsertRows(const Statement& statement, const WrittenPlan& written, StatementRun& run,
+                       std::string& out);
   void relshChange(const Statement& statement, StatementRun& run, std::string& out);
   void writeDiagnostics(std::string& out);
   void clearCatalogueRows();
