@@ -17,6 +17,7 @@
 #include "language/LanguageMessages.h"
 #include "language/relsh/Runner.h"
 #include "language/relsh/Statement.h"
+#include "language/statements/InsertFastPath.h"
 #include "plan/Binder.h"
 #include "sql/BoundConditionSql.h"
 #include "sql/PlanSql.h"
@@ -84,6 +85,14 @@ bool SqlTranslator::endText(std::string& out) {
 }
 
 void SqlTranslator::translateRelshText(const std::string& text, std::string& out) {
+  // The common INSERT line, read as relsh reads it: by its fast path.
+  if (text.starts_with("INSERT INTO ") && text.find('\n') == std::string::npos) {
+    clearCatalogueRows();
+    if (runRelshInsert(text, shadow, [](const std::string&, DBEngine&) { return true; })) {
+      writeDiagnostics(out);
+      return addInsertedRow(out);
+    }
+  }
   Lexed lexed = lex(text);
   std::span<const LexToken> tokens = lexed.tokens;
   std::size_t begin = 0;
