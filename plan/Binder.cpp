@@ -93,7 +93,7 @@ bool Binder::bindProject(const SyntaxNode& tree, PlanNode& node, const PlanNode&
       bound = false;
       continue;
     }
-    node.columns.push_back(operand.columns[*position]);
+    node.columns.push_back(operand.columns[*position]);  // one column: a name two bear is refused
     node.names.push_back(name.text);
   }
   return bound;

@@ -26,6 +26,8 @@ class DiagnosticPrinter : public DiagnosticSink {
   // --no-warnings: only errors (and notes) are written.
   void keepWarnings(bool keep) { warnings = keep; }
   const std::string& sourceName() const { return source; }
+  // The running line's text, as setLine gave it.
+  std::string_view line() const { return lineText; }
 
   void report(const Diagnostic& diagnostic) override;
 

@@ -26,7 +26,7 @@ bool translateLines(int descriptor, SqlTranslator& translator, std::string& out)
       out.clear();
     }
   }
-  return true;
+  return translator.endText(out);
 }
 
 bool translateStatements(const std::vector<std::string>& statements, SqlTranslator& translator,
@@ -37,6 +37,7 @@ bool translateStatements(const std::vector<std::string>& statements, SqlTranslat
     while (std::getline(lines, line)) {
       if (!translator.translateLine(line, out)) return false;
     }
+    if (!translator.endText(out)) return false;
   }
   return true;
 }

@@ -1,8 +1,14 @@
 #include "sql/ExpressionSql.h"
 
 #include "language/ExpressionOperators.h"
+#include "plan/OperatorTable.h"
 #include "sql/ConditionSql.h"
 #include "sql/SqlMessages.h"
+
+PlanOp operationOf(const ExpressionNode& node) {
+  const OperatorInfo* row = findOperator(node.word);
+  return row != nullptr ? row->op : PlanOp::Relation;
+}
 
 Relation withoutRows(const Relation& relation) {
   return relation.withRows(relation.getTableName(), {});
@@ -83,18 +89,18 @@ SqlRelation ExpressionWriter::infix(const ExpressionNode& node) {
   Relation schema = withoutRows(value.value.get());
   bool compatible = left.schema.getAttributeNames() == right.schema.getAttributeNames();
   int count = columnCount(left);
-  if (node.word == "+") {
-    if (!compatible) return left;
-    return {std::move(schema), plan.unionStep(left.step, right.step, count)};
+  switch (operationOf(node)) {
+    case PlanOp::Union:
+      if (!compatible) return left;
+      return {std::move(schema), plan.unionStep(left.step, right.step, count)};
+    case PlanOp::Difference:
+      if (!compatible) return left;
+      return {std::move(schema), plan.differenceStep(left.step, right.step, count)};
+    case PlanOp::Product:
+      return {std::move(schema), plan.productStep(left.step, count, right.step, columnCount(right))};
+    default:
+      return extendedInfix(node, std::move(left), std::move(right), std::move(schema));
   }
-  if (node.word == "-") {
-    if (!compatible) return left;
-    return {std::move(schema), plan.differenceStep(left.step, right.step, count)};
-  }
-  if (node.word == "*") {
-    return {std::move(schema), plan.productStep(left.step, count, right.step, columnCount(right))};
-  }
-  return extendedInfix(node, std::move(left), std::move(right), std::move(schema));
 }
 
 SqlRelation ExpressionWriter::refused(std::string why, SqlRelation fallback) {

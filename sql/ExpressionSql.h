@@ -11,9 +11,14 @@
 
 #include "engine/DBEngine.h"
 #include "language/ExpressionTree.h"
+#include "plan/OperatorTable.h"
 #include "sql/Dialect.h"
 #include "sql/QueryPlan.h"
 #include "sql/SqlRelation.h"
+
+// The operation of an infix node, as the operator table knows its token
+// (Relation for a token it does not know).
+PlanOp operationOf(const ExpressionNode& node);
 
 // A relation's columns (names, types) without its rows.
 Relation withoutRows(const Relation& relation);

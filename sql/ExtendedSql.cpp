@@ -34,24 +34,25 @@ SqlRelation ExpressionWriter::extendedInfix(const ExpressionNode& node, SqlRelat
   const Relation& l = left.schema;
   const Relation& r = right.schema;
   std::string step;
-  if (node.word == "intersect") {
+  PlanOp op = operationOf(node);
+  if (op == PlanOp::Intersect) {
     QueryPlan::Pairs all;
     for (int i = 0; i < l.getSize(); ++i) all.emplace_back(i, i);
     step = l.getSize() == 0 ? left.step : plan.matchStep(left.step, l.getSize(), right.step, all, true);
-  } else if (node.word == "join" && !node.condition.empty()) {
+  } else if (op == PlanOp::Join && !node.condition.empty()) {
     return thetaJoin(node, std::move(left), std::move(right), std::move(schema));
-  } else if (node.word == "join") {
+  } else if (op == PlanOp::Join) {
     SharedColumns shared = sharedColumns(l, r);
     step = shared.inFrom.empty()
                ? plan.productStep(left.step, l.getSize(), right.step, r.getSize())
                : plan.joinStep(left.step, l.getSize(), right.step, indicesOf(columnsNotIn(r, l)),
                                pairsOf(shared));
-  } else if (node.word == "semijoin" || node.word == "antijoin") {
+  } else if (op == PlanOp::Semijoin || op == PlanOp::Antijoin) {
     step = plan.matchStep(left.step, l.getSize(), right.step, pairsOf(sharedColumns(l, r)),
-                          node.word == "semijoin");
-  } else if (node.word == "divide" && dialect.name == DialectName::Spark) {
+                          op == PlanOp::Semijoin);
+  } else if (op == PlanOp::Divide && dialect.name == DialectName::Spark) {
     return refused(std::string(msg::kSqlSparkDivide), std::move(left));
-  } else if (node.word == "divide") {
+  } else if (op == PlanOp::Divide) {
     step = plan.divideStep(left.step, indicesOf(columnsNotIn(l, r)), right.step,
                            pairsOf(sharedColumns(r, l)));
   } else {

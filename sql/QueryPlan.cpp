@@ -185,9 +185,18 @@ std::string QueryPlan::divideStep(const std::string& left, const std::vector<int
 std::string QueryPlan::sortStep(const std::string& step, int columnCount,
                                 const std::vector<std::pair<int, bool>>& keys,
                                 std::string_view byteOrder) {
-  std::string order;
+  std::vector<std::pair<std::string, bool>> expressions;
   for (const auto& [column, descending] : keys) {
-    order += "c" + position(column) + std::string(byteOrder) + (descending ? " DESC, " : ", ");
+    expressions.emplace_back("c" + position(column) + std::string(byteOrder), descending);
+  }
+  return sortStepOn(step, columnCount, expressions);
+}
+
+std::string QueryPlan::sortStepOn(const std::string& step, int columnCount,
+                                  const std::vector<std::pair<std::string, bool>>& keys) {
+  std::string order;
+  for (const auto& [expression, descending] : keys) {
+    order += expression + (descending ? " DESC, " : ", ");
   }
   return addStep("SELECT ROW_NUMBER() OVER (ORDER BY " + order + "ord) AS ord" +
                  (columnCount ? ", " + stepColumns(columnCount) : "") + " FROM " + step);
@@ -217,6 +226,12 @@ std::string QueryPlan::groupStep(const std::string& step, const std::vector<int>
     }
     std::string from = position(aggregate.column);
     std::string function = aggregate.kind == Extreme::Kind::Min ? "MIN" : "MAX";
+    if (aggregate.numbers) {
+      columns += ", COALESCE(CAST(" + function + "(n" + from + ") AS " + std::string(textType) + "), '') AS c" + to +
+                 ", " + function + "(n" + from + ") AS n" + to;
+      readings += ", c" + to + ", n" + to;
+      continue;
+    }
     columns += ", COALESCE(" + function + "(c" + from + std::string(byteOrder) + "), '') AS c" + to;
     readings += ", c" + to + ", (SELECT MAX(r.n" + from + ") FROM " + step + " AS r WHERE r.c" + from +
                 std::string(byteOrder) + " = g.c" + to + ") AS n" + to;

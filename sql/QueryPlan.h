@@ -61,11 +61,18 @@ class QueryPlan {
   // compared in byte order through `byteOrder`; equal rows keep their order.
   std::string sortStep(const std::string& step, int columnCount,
                        const std::vector<std::pair<int, bool>>& keys, std::string_view byteOrder);
+  // The rows ordered by the keys (an SQL expression over the step's columns,
+  // descending), equal rows keeping their order.
+  std::string sortStepOn(const std::string& step, int columnCount,
+                         const std::vector<std::pair<std::string, bool>>& keys);
   // One aggregate of groupStep: the rows' count, or the least or greatest
   // value (in byte order) of a column.
   struct Extreme {
     enum class Kind { Count, Min, Max } kind;
     int column = -1;
+    // Min, Max: of the numbers (the readings) rather than the text; no rows
+    // give the empty text.
+    bool numbers = false;
   };
   // One row per distinct value of the `keys` columns (every row in one group
   // without keys, also when there are none), in order of first appearance:

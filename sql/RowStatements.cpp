@@ -113,6 +113,10 @@ void SqlTranslator::translateInsert(const TokenList& tokens, std::string& out) {
     return translateInsertRows(tokens, out);
   }
   if (runOnCatalogue(tokens, out, true, true) != Ran::Done) return;
+  addInsertedRow(out);
+}
+
+void SqlTranslator::addInsertedRow(std::string& out) {
   // relsh has put the row into every relation it inserts it into: the row is
   // written as SQL from the first of them, then taken out of all of them
   // again, so that the catalogue stays without rows.
@@ -155,7 +159,11 @@ bool SqlTranslator::writeRow(const Relation& relation, int row, std::string& row
     rows += ", ";
     if (!appendStringLiteral(rows, value, dialect)) return false;
     rows += ", ";
-    appendIntegerReading(rows, value);
+    if (relsh) {
+      appendWholeIntegerReading(rows, value);
+    } else {
+      appendIntegerReading(rows, value);
+    }
   }
   rows += ')';
   return true;

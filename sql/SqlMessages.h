@@ -17,6 +17,12 @@ inline std::string sqlScriptHeader(std::string_view dialect) {
          "-- and, beside each value, relsh's integer reading of it (column_n, NULL when the\n"
          "-- value does not begin with a 32-bit integer): list a relation with ORDER BY ord.\n";
 }
+inline std::string sqlRelshScriptHeader(std::string_view dialect) {
+  return "-- SQL translation of a relsh program (" + std::string(dialect) +
+         "). Every table keeps relsh's row order in ord\n"
+         "-- and, beside each value, its integer value (column_n, NULL when the value is no\n"
+         "-- 64-bit integer): list a relation with ORDER BY ord.\n";
+}
 // A statement of the program, echoed above its SQL.
 inline std::string sqlStatementComment(std::string_view line) {
   return "-- relsh: " + std::string(line) + "\n";
@@ -24,6 +30,11 @@ inline std::string sqlStatementComment(std::string_view line) {
 // What relsh writes for the statement (a message, a fallback).
 inline std::string sqlMessageComment(std::string_view line) {
   return "--   relsh says: " + std::string(line) + "\n";
+}
+// A diagnostic relsh reports for the statement: `severity` is "error",
+// "warning" or "note". An error means the statement changes nothing.
+inline std::string sqlDiagnosticComment(std::string_view severity, std::string_view text) {
+  return "--   relsh says: " + std::string(severity) + ": " + std::string(text) + "\n";
 }
 inline constexpr std::string_view kSqlKeyNotDeclared =
     "-- The PRIMARY KEY is not declared: relsh does not enforce it, and a constraint\n"
@@ -71,6 +82,22 @@ inline std::string sqlReadsIntegers(std::string_view form) {
 inline constexpr std::string_view kSqlByteOrder =
     "sorting text in relsh's byte order is spelled differently by sqlite, DuckDB and "
     "PostgreSQL: name the engine with --dialect.";
+inline constexpr std::string_view kSqlTextOrder =
+    "comparing text in relsh's byte order is spelled differently by sqlite, DuckDB and "
+    "PostgreSQL: name the engine with --dialect.";
+inline std::string sqlAggregateOfIntegers(std::string_view function) {
+  return std::string(function) +
+         " is computed by relsh over a range of its own, giving the statement up when a sum "
+         "overflows, which depends on the rows: the script cannot follow it.";
+}
+inline constexpr std::string_view kSqlIntegerExtremeOfAll =
+    "min or max of an INTEGER column over all rows is the empty text when there are none, "
+    "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
+    "script cannot follow.";
+inline constexpr std::string_view kSqlUnionOfKinds =
+    "a union of an INTEGER column with a text column puts text in the INTEGER column, "
+    "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
+    "script cannot follow.";
 inline constexpr std::string_view kSqlSparkDivide =
     "divide is written with a subquery that refers two levels out, which Spark SQL may "
     "not take, and no Spark engine here proves it.";

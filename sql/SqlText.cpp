@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "language/Comparison.h"
 
@@ -105,6 +106,24 @@ std::string integerReadingLiteral(std::string_view value) {
   std::string literal;
   appendIntegerReading(literal, value);
   return literal;
+}
+
+void appendWholeIntegerReading(std::string& out, std::string_view value) {
+  std::string_view digits = value;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int64_t number = 0;
+  const char* end = digits.data() + digits.size();
+  auto [stop, error] = std::from_chars(digits.data(), end, number);
+  if (digits.empty() || error != std::errc() || stop != end) {
+    out += "NULL";
+    return;
+  }
+  out += integerLiteral(number);
+}
+
+std::string integerLiteral(std::int64_t number) {
+  if (number == INT64_MIN) return "(-9223372036854775807 - 1)";
+  return std::to_string(number);
 }
 
 std::string commentText(std::string_view text) {

@@ -24,6 +24,15 @@ void appendIntegerReading(std::string& out, std::string_view value);
 // when the value does not begin with a 32-bit integer.
 std::string integerReadingLiteral(std::string_view value);
 
+// The relsh language's reading of `value`: the signed 64-bit integer that
+// the whole value is (an optional sign, then digits), as an SQL literal, or
+// NULL when it is none. Appended to `out`.
+void appendWholeIntegerReading(std::string& out, std::string_view value);
+
+// `number` as an SQL literal of every engine (the least 64-bit integer has
+// no literal of its own: its negation overflows).
+std::string integerLiteral(std::int64_t number);
+
 // True when `text` is well-formed UTF-8.
 bool isUtf8(std::string_view text);
 

@@ -11,11 +11,12 @@
 
 namespace {
 // "name type, name_n INTEGER, ...": a column's text and its reading.
-std::string columnDefinitions(const SqlTable& table, const Dialect& dialect) {
+// The relsh language's readings are 64-bit.
+std::string columnDefinitions(const SqlTable& table, const Dialect& dialect, bool relsh) {
   std::string list = "ord BIGINT";
   for (const SqlColumn& column : table.columns) {
     list += ", " + column.text + " " + std::string(dialect.textType) + ", " + column.reading +
-            " INTEGER";
+            (relsh ? " BIGINT" : " INTEGER");
   }
   return list;
 }
@@ -61,18 +62,31 @@ std::optional<SqlTranslator::Written> SqlTranslator::writeExpression(const Token
 void SqlTranslator::translateCreate(const TokenList& tokens, std::string& out) {
   std::size_t before = shadow.catalogue().size();
   if (runOnCatalogue(tokens, out) != Ran::Done || shadow.catalogue().size() == before) return;
-  const Relation& created = shadow.catalogue().back();
+  createTable(shadow.catalogue().back(), out);
+}
+
+void SqlTranslator::createTable(const Relation& created, std::string& out) {
   SqlTable table = newTable(created);
   if (hasKey(created)) emit(out, std::string(msg::kSqlKeyNotDeclared));
-  emit(out, "CREATE TABLE " + table.name + " (" + columnDefinitions(table, dialect) + ");\n");
+  emit(out, "CREATE TABLE " + table.name + " (" + columnDefinitions(table, dialect, relsh) + ");\n");
   tables.push_back(std::move(table));
+}
+
+std::string SqlTranslator::storingSelect(const SqlTable& table, const std::string& step) {
+  std::string select = "SELECT " + reserveOrds() + " AS ord";
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    std::string at = std::to_string(i + 1);
+    select += ", c" + at + " AS " + table.columns[i].text + ", n" + at + " AS " +
+              table.columns[i].reading;
+  }
+  return select + " FROM " + step;
 }
 
 void SqlTranslator::recreateCatalogue(const DBEngine& session, std::string& out) {
   for (const Relation& relation : session.catalogue()) {
     shadow.createTable(withoutRows(relation));
     SqlTable table = newTable(relation);
-    emit(out, "CREATE TABLE " + table.name + " (" + columnDefinitions(table, dialect) + ");\n");
+    emit(out, "CREATE TABLE " + table.name + " (" + columnDefinitions(table, dialect, relsh) + ");\n");
     for (int row = 0; row < relation.getRowCount(); ++row) {
       std::string values;
       if (!writeRow(relation, row, values)) return refuse(out, msg::kSqlValueNotHeld);
@@ -103,15 +117,14 @@ void SqlTranslator::translateQuery(const TokenList& tokens, std::string& out) {
   if (!written) return;  // cannot be: relsh stores nothing when reading halts
   if (!written->refusal.empty()) return refuse(out, written->refusal);
   SqlTable table = newTable(shadow.catalogue().back());
-  std::string select = "SELECT " + reserveOrds() + " AS ord";
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    std::string at = std::to_string(i + 1);
-    select += ", c" + at + " AS " + table.columns[i].text + ", n" + at + " AS " +
-              table.columns[i].reading;
-  }
-  select += " FROM " + written->value.step;
+  std::string select = storingSelect(table, written->value.step);
   emit(out, "CREATE TABLE " + table.name + " AS " + plan.render(select) + ";\n");
   tables.push_back(std::move(table));
+}
+
+std::string SqlTranslator::showSelect(const QueryPlan& plan, const SqlRelation& value) {
+  if (value.schema.getSize() == 0) return std::string(msg::kSqlNoColumnsComment);
+  return plan.render("SELECT " + namedValues(value.schema) + " FROM " + value.step + " ORDER BY ord") + ";\n";
 }
 
 // SHOW: the rows in relsh's order, under relsh's column names.
@@ -130,8 +143,5 @@ void SqlTranslator::translateShow(const TokenList& tokens, std::string& out) {
   }
   if (runOnCatalogue(tokens, out, false) != Ran::Done || !written) return;
   if (!written->refusal.empty()) return refuse(out, written->refusal);
-  const Relation& schema = written->value.schema;
-  if (schema.getSize() == 0) return emit(out, std::string(msg::kSqlNoColumnsComment));
-  emit(out, plan.render("SELECT " + namedValues(schema) + " FROM " + written->value.step +
-                        " ORDER BY ord") + ";\n");
+  emit(out, showSelect(plan, written->value));
 }

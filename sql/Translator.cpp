@@ -68,10 +68,11 @@ std::streamsize SqlTranslator::Captured::xsputn(const char* bytes, std::streamsi
   return count;
 }
 
-SqlTranslator::SqlTranslator(Dialect dialect, bool extensions) : dialect(dialect) {
+SqlTranslator::SqlTranslator(Dialect dialect, bool extensions) : dialect(dialect), relsh(extensions) {
   shadow.settings().exitPolicy = ExitPolicy::EndStatement;
   shadow.settings().traces = false;
   shadow.settings().extensions = extensions;
+  if (relsh) shadow.settings().diagnostics = &reported;
 }
 
 void SqlTranslator::adoptCatalogue(const DBEngine& session) {
@@ -82,11 +83,13 @@ void SqlTranslator::adoptCatalogue(const DBEngine& session) {
 }
 
 std::string SqlTranslator::header() const {
+  if (relsh) return msg::sqlRelshScriptHeader(dialectWord(dialect.name));
   return msg::sqlScriptHeader(dialectWord(dialect.name));
 }
 
 bool SqlTranslator::translateLine(const std::string& line, std::string& out) {
   if (!ended.empty()) return false;
+  if (relsh) return translateRelshLine(line, out);
   if (!line.empty() && line.front() == '.') {
     refuse(out, msg::kSqlShellCommand);
     return false;
@@ -169,7 +172,11 @@ void SqlTranslator::end(std::string& out, std::string_view reason) {
 void SqlTranslator::finish(std::string& out) { flushInserts(out); }
 
 SqlTable SqlTranslator::newTable(const Relation& relation) {
-  SqlTable table{tableNames.claim(relation.getTableName()), {}};
+  return tableNamed(tableNames.claim(relation.getTableName()), relation);
+}
+
+SqlTable SqlTranslator::tableNamed(std::string name, const Relation& relation) {
+  SqlTable table{std::move(name), {}};
   SqlNameSet columnNames;
   for (const Attribute& attribute : relation.getAttributes()) {
     std::string text = columnNames.claim(attribute.getName());

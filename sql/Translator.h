@@ -9,24 +9,40 @@
 // carries the rows. Memory stays the same however many rows the program
 // inserts.
 //
+// In the relsh language (the `extensions` setting) each statement is read by
+// relsh's lexer and parser, its expression bound against that catalogue into
+// a plan and written as SQL from the plan (RelshStatements.cpp, PlanSql.h);
+// relsh's own statement functions then run it on the catalogue, and a
+// statement they report an error for changes nothing on either side. The
+// plain language keeps its own path (the plain tokenizer and statement
+// handlers, ExpressionSql.h).
+//
 // A statement whose meaning the SQL cannot keep exactly is refused with the
 // reason, and the translation stops there, as it does where relsh's program
-// ends (EXIT, a fatal error).
+// ends (EXIT; a fatal error in the plain language).
 
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/DBEngine.h"
+#include "engine/LineReader.h"
+#include "plan/Binder.h"
 #include "language/TokenList.h"
+#include "language/relsh/Lexer.h"
+#include "language/relsh/StatementEnd.h"
 #include "sql/Dialect.h"
 #include "sql/QueryPlan.h"
 #include "sql/SqlNames.h"
 #include "sql/SqlRelation.h"
+
+struct Statement;
+struct StatementRun;
 
 class SqlTranslator {
  public:
@@ -45,8 +61,14 @@ class SqlTranslator {
   // The comment that opens a script.
   std::string header() const;
   // Translates one line, appending its SQL (and comments) to `out`. Returns
-  // false once the translation has ended; later lines are then ignored.
+  // false once the translation has ended; later lines are then ignored. In
+  // the relsh language a statement runs on until its ";": its SQL follows
+  // the line that ends it.
   bool translateLine(const std::string& line, std::string& out);
+  // The end of a text (a -c statement, a file): a statement of the relsh
+  // language still without its ";" is translated as relsh runs it there.
+  // Returns false once the translation has ended.
+  bool endText(std::string& out);
   // Appends what is still held back (rows gathered into one INSERT).
   void finish(std::string& out);
 
@@ -90,7 +112,44 @@ class SqlTranslator {
   void translateOpen(const TokenList& tokens, std::string& out);
   void translateSave(const TokenList& tokens, std::string& out);
 
+  // The relsh language (RelshStatements.cpp): each statement is parsed,
+  // bound against the catalogue and run on it by relsh's own statement
+  // functions; its SQL is written from the bound plan.
+  bool translateRelshLine(const std::string& line, std::string& out);
+  void translateRelshText(const std::string& text, std::string& out);
+  void translateRelshStatement(std::string_view text, std::span<const LexToken> tokens,
+                               const std::vector<LexError>& lexErrors, std::string& out);
+  void translateRelshLines(LineReader& lines, std::string& out);
+  void relshOpen(const std::string& name, std::string& out);
+  void relshSave(const SyntaxWord& name, StatementRun& run, std::string& out);
+  // A statement's expression as SQL: `value` absent when it does not bind
+  // (`errors` say why), `refusal` set when the SQL cannot follow it.
+  struct WrittenPlan {
+    QueryPlan plan;
+    std::optional<SqlRelation> value;
+    std::string refusal;
+    std::vector<BindError> errors;
+  };
+  WrittenPlan writePlan(const SyntaxNode& expression);
+  void relshQuery(const Statement& statement, const WrittenPlan& written, std::ptrdiff_t index, StatementRun& run,
+                  std::string& out);
+  void relshInsertRows(const Statement& statement, const WrittenPlan& written, StatementRun& run,
+                       std::string& out);
+  void relshChange(const Statement& statement, StatementRun& run, std::string& out);
+  void writeDiagnostics(std::string& out);
+  void clearCatalogueRows();
+  void settleRun(StatementRun& run);
+  void addInsertedRow(std::string& out);
+
+  // A table for `created`, the last relation of the catalogue.
+  void createTable(const Relation& created, std::string& out);
+  // The SELECT that stores the rows of `step` in `table`, after every row so far.
+  std::string storingSelect(const SqlTable& table, const std::string& step);
+  // SHOW's SQL for `value`: its rows in order, under relsh's column names.
+  static std::string showSelect(const QueryPlan& plan, const SqlRelation& value);
   SqlTable newTable(const Relation& relation);
+  // The columns of `relation` under the table name `name`, which is claimed already.
+  SqlTable tableNamed(std::string name, const Relation& relation);
   void dropTable(std::size_t index, std::string& out);
   void rebuildTable(const SqlTable& table, const std::string& select, std::string& out);
   void flushInserts(std::string& out);
@@ -101,6 +160,7 @@ class SqlTranslator {
   bool writeRow(const Relation& relation, int row, std::string& rows);
 
   Dialect dialect;
+  bool relsh;  // the relsh language (the engine's `extensions` setting)
   DBEngine shadow;
   std::vector<SqlTable> tables;  // one per relation of `shadow`, in catalogue order
   SqlNameSet tableNames;
@@ -123,6 +183,15 @@ class SqlTranslator {
     std::streamsize xsputn(const char* bytes, std::streamsize count) override;
   };
   Captured captured;
+  // What relsh reports while a relsh statement runs on the catalogue.
+  class Reported : public DiagnosticSink {
+   public:
+    std::vector<Diagnostic> diagnostics;
+    void report(const Diagnostic& diagnostic) override { diagnostics.push_back(diagnostic); }
+  };
+  Reported reported;
+  std::string pendingText;  // the relsh statement read so far, lines and line feeds
+  StatementEnd pendingEnd;
   std::string ended;
   bool refusedHere = false;
 };

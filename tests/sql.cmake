@@ -3,7 +3,8 @@
 # relsh_sql_differential runs it on any engine command (bench/ uses it for
 # DuckDB and PostgreSQL).
 set(RELSH_SQL_CHECK_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/sql/ProgramGenerator.cpp ${CMAKE_CURRENT_SOURCE_DIR}/sql/Differential.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/sql/ProgramGenerator.cpp ${CMAKE_CURRENT_SOURCE_DIR}/sql/PlainProgramGenerator.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sql/Differential.cpp)
 target_sources(relsh_unit_tests PRIVATE ${RELSH_SQL_CHECK_SOURCES})
 add_executable(relsh_sql_differential ${RELSH_SQL_CHECK_SOURCES}
   ${CMAKE_CURRENT_SOURCE_DIR}/sql/differential_main.cpp)

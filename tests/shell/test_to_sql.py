@@ -1,6 +1,7 @@
 """relsh --to-sql and .sql: what a program's SQL script holds where relsh's
 program ends, replays a file or holds a value an engine cannot store, and that
-the script runs on sqlite3 to relsh's rows. (Every operator's meaning is
+the script runs on sqlite3 to relsh's rows; in the relsh language and, with
+--seed, in the plain one. (Every operator's meaning in the relsh language is
 checked by the differential test of tests/sql/.)"""
 import shutil
 import subprocess
@@ -13,11 +14,11 @@ TABLE = 'CREATE TABLE T ( a INTEGER , b VARCHAR(4) ) PRIMARY KEY ( a ) ;\n'
 
 
 class ToSqlTest(shellcase.ShellCase):
-    def test_open_is_translated_inline_and_the_script_ends_where_relsh_ends(self):
+    def test_plain_open_is_translated_inline_and_the_script_ends_where_relsh_ends(self):
         self.write("rows.txt", 'INSERT INTO T VALUES FROM ( 07 , "x" ) ;\nSAVE rows ;\n')
         program = self.write("p.txt", TABLE + "OPEN rows ;\nSHOW T + T ;\n"
                              'X <- select ( b > "1" ) T ;\nSHOW T ;\n')
-        out, err, status = self.run_relsh("--to-sql", program)
+        out, err, status = self.run_relsh("--seed", "--to-sql", program)
         self.assertEqual(status, 0)
         self.assertIn("fatal error", err)
         self.assertIn("-- OPEN: the statements of rows.txt follow.\n", out)
@@ -30,40 +31,79 @@ class ToSqlTest(shellcase.ShellCase):
                                      "a fatal error; nothing after it runs.\n"), out[-300:])
 
     @unittest.skipUnless(shutil.which("sqlite3"), "sqlite3 is not installed")
-    def test_the_script_lists_relshs_rows_on_sqlite(self):
+    def test_the_plain_script_lists_relshs_rows_on_sqlite(self):
         program = self.write("p.txt", TABLE + 'INSERT INTO T VALUES FROM ( 2 , "y" ) ;\n'
                              'INSERT INTO T VALUES FROM ( 12abc , "x" ) ;\n'
                              'INSERT INTO T VALUES FROM ( 2 , "y" ) ;\n'
                              'SHOW select ( a < "3" || b == "x" ) T ;\n')
-        sql, _, status = self.run_relsh("--to-sql", "--dialect", "sqlite", program)
+        sql, _, status = self.run_relsh("--seed", "--to-sql", "--dialect", "sqlite", program)
         self.assertEqual(status, 0)
         rows = subprocess.run(["sqlite3", "-bail", ":memory:"], input=sql.encode(),
                               capture_output=True, check=True).stdout.decode()
         self.assertEqual(rows, "2|y\n2|y\n12abc|x\n")
-        sql, _, status = self.run_relsh("--to-sql", "--sample", "-c", "SHOW project ( Lunch ) Food ;")
+        sql, _, status = self.run_relsh("--seed", "--to-sql", "--sample", "-c", "SHOW project ( Lunch ) Food ;")
         rows = subprocess.run(["sqlite3", "-bail", ":memory:"], input=sql.encode(),
                               capture_output=True, check=True).stdout.decode()
         self.assertEqual(rows, "Turkey Sandwich\nCaesar Salad\nPizza\n", "--sample's Food comes first")
 
     def test_a_statement_that_cannot_be_kept_is_refused_and_the_script_stops(self):
         cases = [
-            (TABLE + 'INSERT INTO T VALUES FROM ( 1 , "\xff" ) ;\nSHOW T ;\n', "postgres",
+            ([], TABLE + 'INSERT INTO T VALUES FROM ( 1 , "\xff" ) ;\nSHOW T ;\n', "postgres", "cannot store"),
+            ([], 'SAVE p ;\nOPEN p ;\nSHOW T ;\n', "sqlite", "OPEN replays a file that this program writes"),
+            ([], '.tables\nSHOW T ;\n', "duckdb", "a shell command"),
+            ([], TABLE + "SHOW group ( ) ( sum a as s ) T ;\n", "sqlite", "when a sum overflows"),
+            ([], TABLE + "SHOW sort ( b ) T ;\n", None, "name the engine with --dialect"),
+            ([], TABLE + 'SHOW select ( b < "x" ) T ;\n', None, "name the engine with --dialect"),
+            (["--seed"], TABLE + 'INSERT INTO T VALUES FROM ( 1 , "\xff" ) ;\nSHOW T ;\n', "postgres",
              "cannot store"),
-            ('SAVE p ;\nOPEN p ;\nSHOW T ;\n', "sqlite", "OPEN replays a file that this program writes"),
-            ('.tables\nSHOW T ;\n', "duckdb", "a shell command"),
-            (TABLE + "SHOW sort ( a ) T ;\n", "sqlite", "reads the cells of an INTEGER column"),
-            (TABLE + "SHOW sort ( b ) T ;\n", None, "name the engine with --dialect"),
+            (["--seed"], 'SAVE p ;\nOPEN p ;\nSHOW T ;\n', "sqlite", "OPEN replays a file that this program writes"),
         ]
-        for text, dialect, reason in cases:
-            with self.subTest(reason=reason):
+        for language, text, dialect, reason in cases:
+            with self.subTest(reason=reason, language=language):
                 with open(self.path("p.txt"), "wb") as file:
                     file.write(text.encode("latin-1"))
                 dialect_args = ["--dialect", dialect] if dialect else []
-                out, err, status = self.run_relsh("--to-sql", *dialect_args, "p.txt")
+                out, err, status = self.run_relsh(*language, "--to-sql", *dialect_args, "p.txt")
                 self.assertEqual(status, 1)
                 self.assertIn(reason, err)
                 self.assertIn("-- Not translated: ", out)
                 self.assertNotIn("SELECT", out)
+
+    def test_relsh_statements_are_read_as_relsh_reads_them(self):
+        # Quoted values hold blanks and "", tokens need no blanks, a statement
+        # spans lines and a line holds several; a statement with an error is a
+        # comment and changes nothing, and the script goes on.
+        self.write("rows.txt", 'INSERT INTO T VALUES FROM (07,"x""y");\nSAVE rows;\n')
+        program = self.write("p.txt", TABLE + 'OPEN rows;INSERT INTO T VALUES FROM\n'
+                             '(-2, "Ann Lee") ; -- a comment; with a " quote\n'
+                             'INSERT INTO T VALUES FROM (five, "z");\n'
+                             'DELETE FROM T WHERE ( b == "x"" || b != ""y" ) ;\n'
+                             'X<-select(b=="Ann Lee"||a>0&&(b=="x""y"||a<-5))T;EXIT;\nSHOW T;\n')
+        out, err, status = self.run_relsh("--to-sql", "--dialect", "sqlite", program)
+        self.assertEqual((err, status), ("", 0))
+        self.assertIn("INSERT INTO T VALUES (1, '7', 7, 'x\"y', NULL);\n", out)
+        self.assertIn("INSERT INTO T VALUES (2, '-2', -2, 'Ann Lee', NULL);\n", out)
+        self.assertIn("--   relsh says: warning: SAVE rows passed over", out)
+        self.assertIn("--   relsh says: error: column a is INTEGER and takes an integer", out)
+        self.assertIn("DELETE FROM T WHERE b = 'x\" || b != \"y';\n", out, "one quoted value")
+        self.assertIn("WHERE (c2 = 'Ann Lee' OR (n1 > 0 AND (c2 = 'x\"y' OR n1 < -5))))", out)
+        self.assertTrue(out.endswith("-- The translation ends: EXIT ; ends the program here.\n"), out[-300:])
+
+    @unittest.skipUnless(shutil.which("sqlite3"), "sqlite3 is not installed")
+    def test_the_script_lists_relshs_rows_on_sqlite(self):
+        program = self.write("p.txt", TABLE + 'INSERT INTO T VALUES FROM ( 2 , "y" ) ;\n'
+                             'INSERT INTO T VALUES FROM ( 10 , "x""y" ) ;\n'
+                             'INSERT INTO T VALUES FROM ( 2 , "y" ) ;\n'
+                             'INSERT INTO T VALUES FROM ( -9223372036854775808 , "a b" ) ;\n'
+                             'SHOW select ( a < 3 || b == "x""y" ) T ;\n'
+                             'UPDATE T SET ( b = "it\'s" ) WHERE ( a >= 10 ) ;\n'
+                             'SHOW sort ( a desc ) T ;\n')
+        sql, _, status = self.run_relsh("--to-sql", "--dialect", "sqlite", program)
+        self.assertEqual(status, 0)
+        rows = subprocess.run(["sqlite3", "-bail", ":memory:"], input=sql.encode(),
+                              capture_output=True, check=True).stdout.decode()
+        self.assertEqual(rows, '2|y\n10|x"y\n2|y\n-9223372036854775808|a b\n'
+                               "10|it's\n2|y\n2|y\n-9223372036854775808|a b\n", "numbers compare as numbers")
 
     def test_string_literals_follow_the_dialect(self):
         program = self.write("p.txt", TABLE + 'INSERT INTO T VALUES FROM ( 1 , "it\'s\\" ) ;\n')
@@ -83,10 +123,10 @@ class ToSqlTest(shellcase.ShellCase):
 
     def test_dot_sql_prints_the_statement_for_the_session_and_runs_nothing(self):
         out, err, status = self.run_relsh(
-            "--sample", "-q", "-c", '.sql DELETE FROM Food WHERE ( Breakfast == "Waffles" ) ;',
+            "--sample", "-q", "-c", '.sql DELETE FROM Food WHERE(Breakfast=="Waffles"||Lunch=="a  ""b");',
             "-c", "X <- project ( Lunch ) Food ;", "-c", ".sql CLOSE X ;", "-c", "SHOW X ;")
         self.assertEqual((err, status), ("", 0))
-        self.assertIn("DELETE FROM Food WHERE Breakfast = 'Waffles';\n", out)
+        self.assertIn("DELETE FROM Food WHERE (Breakfast = 'Waffles' OR Lunch = 'a  \"b');\n", out)
         self.assertIn("DROP TABLE X;\n", out)
         self.assertIn("Caesar Salad", out.split("DROP TABLE X;\n")[1], "X holds the Waffles row")
 

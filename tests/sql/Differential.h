@@ -1,14 +1,16 @@
 #pragma once
-// The differential check of the SQL translation: a program runs in relsh and,
-// translated, on an SQL engine, and every SHOW and, at the end, every relation
-// of the catalogue (older relations of a reused name too) must hold the same
-// rows in the same order.
+// The differential check of the SQL translation: a relsh-language program
+// runs in relsh and, translated, on an SQL engine, and every SHOW and, at the
+// end, every relation of the catalogue must hold the same rows in the same
+// order.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sql/Dialect.h"
+#include "tests/sql/ProgramGenerator.h"
 
 struct EngineCommand {
   // A shell command that runs the SQL script on its standard input and
@@ -23,22 +25,33 @@ struct Verdict {
   std::string text;  // a mismatch: what differs, the program and its translation
 };
 
-// Runs `program` both ways. A program whose translation refuses a statement
-// is not run (the translation says why; that is not a mismatch). `folder` is a
-// scratch folder for the script.
-Verdict checkProgram(const std::vector<std::string>& program, const EngineCommand& engine,
-                     const std::string& folder);
+// Runs `program` both ways: each chunk's text in relsh, and its text or, when
+// `translateCanonical`, its canonical spelling through the translator. A
+// program whose translation refuses a statement is not run (the translation
+// says why; that is not a mismatch). `folder` is a scratch folder for the
+// script.
+Verdict checkProgram(const std::vector<ProgramChunk>& program, const EngineCommand& engine,
+                     const std::string& folder, bool translateCanonical);
 
 struct Summary {
   int agreed = 0;
   int refused = 0;
+  std::map<std::string, int> refusals;  // how often each reason was given
   std::optional<std::string> mismatch;  // the first, with its seed; checking stops there
 };
 
-// Checks `count` random programs of `length` lines from `seed` on;
-// `plainQuotes` and `extended` as for ProgramGenerator.
+// The random program of `length` chunks from `seed`.
+std::vector<ProgramChunk> randomProgram(unsigned seed, int length, bool plainQuotes);
+
+// Checks `count` random programs of `length` chunks from `seed` on; the odd
+// ones translate the canonical spelling. `plainQuotes` as for ProgramGenerator.
 Summary checkRandomPrograms(int count, unsigned seed, int length, const EngineCommand& engine,
-                            bool plainQuotes, bool extended, const std::string& folder);
+                            bool plainQuotes, const std::string& folder);
+
+// The same check for `count` random programs of the plain language (relsh
+// --seed) of `length` lines each.
+Summary checkPlainPrograms(int count, unsigned seed, int length, const EngineCommand& engine,
+                           const std::string& folder);
 
 // The command that runs sqlite3 so, or nullopt when sqlite3 is not installed.
 std::optional<EngineCommand> sqliteCommand();

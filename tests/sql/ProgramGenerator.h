@@ -1,11 +1,21 @@
 #pragma once
-// Random relsh programs for the differential check of the SQL translation:
-// tables whose rows repeat, every operator nested in every place the grammar
-// allows, UPDATE, DELETE, CLOSE, SHOW, names used twice, and now and then a
-// statement that relsh answers with a fallback, refuses or ends on.
+// Random programs of the relsh language for the differential check of the
+// SQL translation. Expressions nest a form at every operand and chain infix
+// operators of mixed precedence, with parentheses where the grammar needs
+// them and now and then where it does not; conditions mix && and || with and
+// without parentheses; values hold blanks and "" (a quote); tokens often
+// stand without blanks, words in any case, operators now and then as their
+// textbook symbols; a statement may span lines and a line hold several.
+// The tables repeat rows (small domains), some stay empty, and now and then
+// a statement is one relsh refuses (a kind mismatch, a missing name, an
+// integer out of range), which must change nothing on either side.
 //
-// Column names carry their type (a, b INTEGER; c, d VARCHAR), so that most
-// ordering comparisons are legal and most programs run to their end.
+// The generator knows the columns (names and kinds) of everything it writes,
+// so most statements bind. Each piece of text also comes in a canonical
+// spelling: every form and operand in parentheses, tokens between blanks,
+// words in one case. The check runs one spelling in relsh and translates the
+// other, so a program agrees only when relsh reads the compact spelling as
+// the generator meant it (precedence, nesting, tokens without blanks).
 
 #include <random>
 #include <string>
@@ -13,27 +23,63 @@
 
 #include "engine/DBEngine.h"
 
+// One piece of a program: one or more statements, in two spellings.
+struct ProgramChunk {
+  std::string text;       // as written: compact, across lines, several statements
+  std::string canonical;  // the same statements, fully parenthesised, one a line
+  bool endsInShow = false;  // its last statement is a SHOW (no other one is)
+};
+
 class ProgramGenerator {
  public:
   // `plainQuotes`: values hold no ' and no \ (for a dialect that escapes them
-  // in its own way, run on an engine that does not). `extended`: the forms
-  // of the extended language too.
-  ProgramGenerator(unsigned seed, bool plainQuotes, bool extended);
+  // in its own way).
+  ProgramGenerator(unsigned seed, bool plainQuotes);
 
-  // The next line for a program whose relations are now those of `engine`.
-  std::string nextLine(const DBEngine& engine);
+  // The next chunk for a program whose relations are now those of `engine`.
+  ProgramChunk next(const DBEngine& engine);
+
+  struct Column {
+    std::string name;
+    bool integer = false;
+  };
+  // A token in both spellings.
+  struct Token {
+    std::string text;
+    std::string canonical;
+  };
+  using Tokens = std::vector<Token>;
+  // An expression: its tokens, its columns, and how tightly it binds (4 for
+  // a term: a name, a prefix form or a parenthesised expression; else the
+  // precedence of its outermost infix operator).
+  struct Expression {
+    Tokens tokens;
+    std::vector<Column> columns;
+    int level = 4;
+  };
 
  private:
-  std::string create();
-  std::string insertRow(const Relation& target);
-  std::string expression(const DBEngine& engine, int depth);
-  std::string extendedForm(const DBEngine& engine, int depth);
-  std::string operand(const DBEngine& engine, int depth);
-  std::string renameOperand(const DBEngine& engine, int depth);
-  std::string condition(int comparisons);
-  std::string value(bool integer);
-  std::string update(const Relation& target);
-  std::string relationName(const DBEngine& engine);
+  Tokens statement(const DBEngine& engine, bool& show);
+  Tokens create(const DBEngine& engine);
+  Tokens insertValues(const Relation& target);
+  Tokens update(const Relation& target);
+  Tokens remove(const Relation& target);
+
+  Expression expression(int depth);
+  Expression leaf();
+  Expression prefixForm(int depth);
+  Expression infix(int depth);
+  // An expression with exactly the column names of `like` (for union,
+  // difference, intersect, INSERT ... RELATION).
+  Expression compatible(const Expression& like, int depth);
+  Expression divisor(const Expression& dividend);
+  Tokens condition(const std::vector<Column>& columns, int comparisons, bool& compound);
+  Tokens comparison(const std::vector<Column>& columns);
+  Token value(bool integer);
+  Token keyword(const std::string& word);
+  Token operatorWord(const std::string& word, const std::string& symbol);
+  Tokens asTerm(const Expression& expression);
+  Tokens nameList(const std::vector<std::string>& names);
 
   int pick(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); }
   bool chance(int percent) { return pick(100) < percent; }
@@ -41,9 +87,10 @@ class ProgramGenerator {
   const T& among(const std::vector<T>& choices) {
     return choices[static_cast<std::size_t>(pick(static_cast<int>(choices.size())))];
   }
+  std::string render(const Tokens& tokens, bool canonical);
 
   std::mt19937 random;
   bool plainQuotes;
-  bool extended;
   int lineNumber = 0;
+  std::vector<Expression> stored;  // the relations of the catalogue, as leaves
 };

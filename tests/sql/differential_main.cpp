@@ -1,3 +1,4 @@
+// relsh_sql_differential program SEED: prints the random program of SEED.
 // relsh_sql_differential COUNT SEED DIALECT COMMAND [plain]: the differential
 // check of the SQL translation on any engine. COMMAND runs an SQL script
 // from standard input and prints each row as a line of values separated by
@@ -14,8 +15,15 @@
 #include "tests/sql/Differential.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "program") {
+    for (const ProgramChunk& chunk : randomProgram(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)), 30, false)) {
+      std::cout << chunk.text << "\n";
+    }
+    return 0;
+  }
   if (argc < 5) {
-    std::cerr << "usage: relsh_sql_differential COUNT SEED DIALECT COMMAND [plain]\n";
+    std::cerr << "usage: relsh_sql_differential COUNT SEED DIALECT COMMAND [plain]\n"
+                 "       relsh_sql_differential program SEED\n";
     return 2;
   }
   int count = std::atoi(argv[1]);
@@ -29,7 +37,7 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "relsh-sql-XXXXXX").string();
   std::string folder = mkdtemp(pattern.data());
   Summary summary =
-      checkRandomPrograms(count, seed, 30, EngineCommand{argv[4], *dialect}, plain, true, folder);
+      checkRandomPrograms(count, seed, 30, EngineCommand{argv[4], *dialect}, plain, folder);
   std::filesystem::remove_all(folder);
   if (summary.mismatch) {
     std::cout << *summary.mismatch;
@@ -37,5 +45,6 @@ int main(int argc, char** argv) {
   }
   std::cout << summary.agreed << " programs agree, " << summary.refused
             << " refused (a statement the translation does not take)\n";
+  for (const auto& [reason, times] : summary.refusals) std::cout << "  " << times << " x " << reason << "\n";
   return 0;
 }

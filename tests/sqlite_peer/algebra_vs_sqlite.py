@@ -155,19 +155,21 @@ def op_join(p):
 
 
 def op_theta_join(p):
+    """A condition names only columns of one operand: a name both hold is
+    refused (it would be ambiguous)."""
     left, right = p.pick(), p.pick()
-    lc = p.rng.choice(left.columns)
-    same_type = [c for c in right.columns if COLUMN_TYPES[c] == COLUMN_TYPES[lc]]
-    op = p.rng.choice(COMPARISONS if left.integer(lc) else ["==", "!="])
-    # A right column that shares the left's name is found in the left first.
+    own = [c for c in left.columns if c not in right.columns]
+    if not own:
+        return None
+    lc = p.rng.choice(own)
+    same_type = [c for c in right.columns if COLUMN_TYPES[c] == COLUMN_TYPES[lc] and c not in left.columns]
+    op = p.rng.choice(COMPARISONS)
     if same_type and p.rng.random() < 0.7:
         rc = p.rng.choice(same_type)
-        relsh_right, sql_right = rc, (f"l.{rc}" if rc in left.columns else f"r.{rc}")
-        if not left.integer(lc) and op not in ("==", "!="):
-            return None
+        relsh_right, sql_right = rc, f"r.{rc}"
     else:
         cell = value(lc, p.rng)
-        relsh_right, sql_right = f'"{cell}"', sql_literal(lc, cell)
+        relsh_right, sql_right = relsh_literal(lc, cell), sql_literal(lc, cell)
     sql_op = {"==": "=", "!=": "<>"}.get(op, op)
     rest = (f"FROM {left.name} l CROSS JOIN {right.name} r WHERE l.{lc} {sql_op} {sql_right} "
             "ORDER BY l.rowid, r.rowid")
@@ -276,7 +278,8 @@ def relsh_relations(relsh, lines, folder):
     every SHOW, parsed from the column blocks."""
     script = folder / "program.relsh"
     script.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    done = subprocess.run([relsh, "-q", str(script)], capture_output=True, cwd=folder, timeout=120)
+    done = subprocess.run([relsh, "-q", "--mode", "columns", str(script)], capture_output=True, cwd=folder,
+                          timeout=120)
     if done.returncode != 0 or done.stderr:
         sys.exit(f"relsh failed ({done.returncode}): {done.stderr.decode(errors='replace')[-2000:]}")
     return parse_blocks(done.stdout.decode("utf-8").split("\n"))
