@@ -18,8 +18,12 @@ import sys
 import tempfile
 
 KEYWORDS = pathlib.Path(__file__).resolve().parent / "keywords"
-# Words that relsh reads as its own where a relation operand stands.
-RELSH_FORMS = {"select", "project", "rename", "group", "sort", "distinct"}
+# Words that relsh reads as its own where a relation operand stands (its
+# operators), and where a statement begins (its statement words, in any case):
+# relations of those names are made by CREATE TABLE, as columns are.
+RELSH_FORMS = {"select", "project", "rename", "group", "sort", "distinct", "join", "semijoin", "antijoin",
+               "divide", "intersect"}
+RELSH_STATEMENT_WORDS = {"create", "insert", "update", "delete", "show", "open", "save", "close", "exit"}
 
 
 def keywords():
@@ -37,12 +41,13 @@ def program(words):
         base = f"B{index}"
         lines += [f"CREATE TABLE {base} ( {word} INTEGER , x VARCHAR(3) ) ;",
                   f'INSERT INTO {base} VALUES FROM ( 1 , "a" ) ;',
-                  f'UPDATE {base} SET ( {word} = 2 ) WHERE ( {word} == "1" ) ;',
+                  f'UPDATE {base} SET ( {word} = 2 ) WHERE ( {word} == 1 ) ;',
                   f'DELETE FROM {base} WHERE ( x == "b" ) ;',
-                  f"{word} <- project ( {word} ) {base} ;",
+                  f"{word} <- project ( {word} ) {base} ;" if word.lower() not in RELSH_STATEMENT_WORDS
+                  else f"CREATE TABLE {word} ( {word} INTEGER ) ;",
                   f"INSERT INTO {word} VALUES FROM ( 5 ) ;",
-                  f'UPDATE {word} SET ( {word} = 3 ) WHERE ( {word} == "5" ) ;',
-                  f'DELETE FROM {word} WHERE ( {word} == "7" ) ;']
+                  f'UPDATE {word} SET ( {word} = 3 ) WHERE ( {word} == 5 ) ;',
+                  f'DELETE FROM {word} WHERE ( {word} == 7 ) ;']
         if word not in RELSH_FORMS:
             lines += [f"R{index} <- rename ( {word}_r ) {word} ;", f"C{index} <- {word} * R{index} ;"]
     return "\n".join(lines) + "\n"

@@ -241,9 +241,13 @@ def op_group(p):
 
 def op_sort(p):
     relation = p.pick()
-    keys = [(c, p.rng.random() < 0.4) for c in p.rng.sample(relation.columns, p.rng.randint(1, len(relation.columns)))]
+    # A name that two columns bear names neither: the keys are names that stand once.
+    single = [c for c in relation.columns if relation.columns.count(c) == 1]
+    if not single:
+        return op_distinct(p)
+    keys = [(c, p.rng.random() < 0.4) for c in p.rng.sample(single, p.rng.randint(1, len(single)))]
     relsh_keys = " , ".join(c + (" desc" if d else "") for c, d in keys)
-    order = ", ".join(c + (" DESC" if d else "") for c, d in keys)  # a name stands for its first column
+    order = ", ".join(c + (" DESC" if d else "") for c, d in keys)
     return p.query(f"sort ( {relsh_keys} ) {relation.name}", relation.sql_columns,
                    f"FROM {relation.name} ORDER BY {order}, rowid", relation.columns)
 
