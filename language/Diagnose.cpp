@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "engine/EngineMessages.h"
-#include "language/ExpressionExtent.h"
 #include "language/ExpressionOperators.h"
 #include "language/LanguageMessages.h"
 
@@ -50,27 +49,6 @@ void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine) {
   reportWarning(engine, rest.front(), msg::tokensIgnored(rest.front()));
 }
 
-namespace {
-std::string joined(const TokenList& tokens) {
-  std::string text;
-  for (Token token : tokens) appendListed(text, token, " ");
-  return text;
-}
-}  // namespace
-
-void warnOfUnreadTokens(const TokenList& expression, std::size_t errorsBefore, DBEngine& engine) {
-  if (!engine.diagnosing() || expression.empty() || engine.errorCount() != errorsBefore) return;
-  ExpressionExtent extent = expressionExtent(expression, engine.settings());
-  std::size_t last = expression.size() - 1;  // the statement's ";"
-  if (extent.end >= last || expression[extent.end] == ";") return;
-  std::string read = joined(expression.slice(0, extent.end));
-  Token first = expression[extent.end];
-  if (findInfixOperator(first, engine.settings()) == nullptr) return reportWarning(engine, first, msg::tokensAfterIgnored(read));
-  if (!extent.lastOperandIsName) return reportWarning(engine, first, msg::operatorsDoNotChain(read, ""));
-  std::string nested = joined(expression.slice(0, extent.lastOperand)) + " ( " +
-                       joined(expression.slice(extent.lastOperand, last)) + " )";
-  reportWarning(engine, first, msg::operatorsDoNotChain(read, nested));
-}
 
 void diagnoseNoRelation(DBEngine& engine, std::string_view name) {
   reportError(engine, name, msg::noRelationNamed(name, relationNames(engine)));

@@ -36,12 +36,6 @@ void diagnoseMissingWord(const TokenList& tokens, std::string_view word, DBEngin
 // A warning at the first of `rest` when more than the final ";" is left of a
 // statement that ran: those tokens were not read.
 void warnOfIgnoredTokens(const TokenList& rest, DBEngine& engine);
-// `expression` holds an expression and the rest of its statement, ";" last: a
-// warning when tokens are left between the end of the expression and the
-// ";". Operators do not chain, so an operator there gets what to write.
-// Nothing when the expression reported an error: its count was
-// `errorsBefore` before it was read.
-void warnOfUnreadTokens(const TokenList& expression, std::size_t errorsBefore, DBEngine& engine);
 // `name` (a token of the line) names no relation of the catalogue.
 void diagnoseNoRelation(DBEngine& engine, std::string_view name);
 // The look-up's plain message for `name`, then its diagnostic.

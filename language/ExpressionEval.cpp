@@ -3,7 +3,6 @@
 // nothing, so the messages stop where a one-pass evaluation would stop.
 #include "language/ExpressionEval.h"
 
-#include "language/AlgebraForms.h"
 #include "language/ConditionEval.h"
 #include "language/RenameJournal.h"
 
@@ -80,10 +79,6 @@ NodeValue nodeValue(const ExpressionNode& node, DBEngine& engine, int depth,
       return unaryValue(node, engine, depth, reports, renameValue);
     case NodeKind::Infix:
       return infixValue(node, engine, depth, reports);
-    case NodeKind::Group:
-    case NodeKind::Sort:
-    case NodeKind::Distinct:
-      return unaryValue(node, engine, depth, reports, prefixFormValue);
   }
   return {};
 }

@@ -1,7 +1,6 @@
 // The infix operators of the statement language and their evaluation.
 #include "language/ExpressionOperators.h"
 
-#include "language/AlgebraForms.h"
 
 namespace {
 NodeValue unionOf(const ExpressionNode&, const Relation& left, const Relation& right,
@@ -21,20 +20,15 @@ NodeValue productOf(const ExpressionNode&, const Relation& left, const Relation&
 
 // Tested in this order; the first match wins.
 constexpr InfixOperator kInfixOperators[] = {
-    {"+", "union", false, nullptr, unionOf},
-    {"-", "difference", false, nullptr, differenceOf},
-    {"*", "product", false, nullptr, productOf},
-    {"intersect", "intersect", true, nullptr, intersectOf},
-    {"join", "join", true, readJoinCondition, joinOf},
-    {"semijoin", "semijoin", true, nullptr, semijoinOf},
-    {"antijoin", "antijoin", true, nullptr, antijoinOf},
-    {"divide", "divide", true, nullptr, divideOf},
+    {"+", "union", unionOf},
+    {"-", "difference", differenceOf},
+    {"*", "product", productOf},
 };
 }  // namespace
 
-const InfixOperator* findInfixOperator(std::string_view token, const EngineSettings& settings) {
+const InfixOperator* findInfixOperator(std::string_view token, const EngineSettings&) {
   for (const InfixOperator& row : kInfixOperators) {
-    if (row.token == token && (!row.extended || settings.extensions)) return &row;
+    if (row.token == token) return &row;
   }
   return nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The table of infix operators (L token R), shared by the expression reader,
-// the evaluator, SHOW's test for an expression, EXPLAIN and translators. An
-// operator is one row here plus its evaluation function.
+// The plain language's table of infix operators (L token R), shared by its
+// expression reader, its evaluator, SHOW's test for an expression and the
+// plain SQL translation. The relsh language's operators are the operator
+// table's (plan/OperatorTable.h).
 
 #include <string_view>
 
@@ -21,17 +22,12 @@ struct NodeValue {
 struct InfixOperator {
   std::string_view token;
   std::string_view name;  // what the operation is called ("union"), for EXPLAIN
-  // Read only when the engine's `extensions` setting is on.
-  bool extended = false;
-  // Reads what stands between the token and the right operand into `node`
-  // (such as "( condition )"), removing it from `tokens`; null for operators
-  // that take nothing there. Returns Done, or the halt it met.
-  Outcome (*readArguments)(TokenList& tokens, ExpressionNode& node, DBEngine& engine) = nullptr;
   // The value of `left` token `right`; `node` is the operator's node, for
   // its arguments.
   NodeValue (*evaluate)(const ExpressionNode& node, const Relation& left, const Relation& right,
                         DBEngine& engine) = nullptr;
 };
 
-// The row of `token`, or null when it is no infix operator under `settings`.
+// The row of `token`, or null when it is no infix operator of the plain
+// language (the settings choose no other operators).
 const InfixOperator* findInfixOperator(std::string_view token, const EngineSettings& settings);

@@ -11,7 +11,6 @@
 #include "language/ExpressionReader.h"
 
 #include "language/Abandon.h"
-#include "language/AlgebraForms.h"
 #include "language/ExpressionDiagnostics.h"
 #include "language/ExpressionOperators.h"
 #include "language/InterpreterState.h"
@@ -89,11 +88,6 @@ ReadExpression operatorStep(TokenList tokens, ExpressionNode left, DBEngine& eng
   node.kind = NodeKind::Infix;
   node.word = take(tokens);
   node.infix = infix;
-  if (infix->readArguments != nullptr) {
-    if (Outcome outcome = infix->readArguments(tokens, node, engine); outcome != Outcome::Done) {
-      return haltedRead(outcome, std::move(tokens));
-    }
-  }
   ReadOperand right = readOperand(tokens, engine, false);
   if (right.outcome != Outcome::Done) return haltedRead(right.outcome, std::move(tokens));
   if (right.kind == ReadOperand::Kind::None) return noOperand(std::move(tokens), engine);
@@ -224,24 +218,20 @@ ReadExpression renameForm(TokenList tokens, DBEngine& engine) {
 
 struct PrefixForm {
   std::string_view word;
-  bool extended;  // read only when the engine's `extensions` setting is on
   ReadExpression (*read)(TokenList tokens, DBEngine& engine);
 };
 
 // The forms that begin with a word, tested before the catalogue: a relation
 // named "select" is read as the word.
 constexpr PrefixForm kPrefixForms[] = {
-    {"select", false, selectForm},
-    {"project", false, projectForm},
-    {"rename", false, renameForm},
-    {"group", true, groupForm},
-    {"sort", true, sortForm},
-    {"distinct", true, distinctForm},
+    {"select", selectForm},
+    {"project", projectForm},
+    {"rename", renameForm},
 };
 
-const PrefixForm* findPrefixForm(std::string_view word, const EngineSettings& settings) {
+const PrefixForm* findPrefixForm(std::string_view word) {
   for (const PrefixForm& form : kPrefixForms) {
-    if (form.word == word && (!form.extended || settings.extensions)) return &form;
+    if (form.word == word) return &form;
   }
   return nullptr;
 }
@@ -253,7 +243,7 @@ ReadExpression readExpression(TokenList tokens, DBEngine& engine) {
   NestingGuard level(engine, interpreterState(engine).expressionDepth);
   if (level.outcome() != Outcome::Done) return haltedRead(level.outcome(), std::move(tokens));
   if (tokens.empty()) return emptyRead(std::move(tokens));
-  if (const PrefixForm* form = findPrefixForm(tokens.front(), engine.settings())) {
+  if (const PrefixForm* form = findPrefixForm(tokens.front())) {
     return form->read(std::move(tokens), engine);
   }
   if (Relation* stored = engine.findRelation(tokens.front())) {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Grouping.h"
-#include "engine/Sort.h"
 #include "language/TokenList.h"
 #include "storage/Relation.h"
 
@@ -42,13 +40,6 @@ enum class NodeKind {
   // Operators that take arguments (`join ( condition )`) keep them in
   // `condition` or `names`.
   Infix,
-  // group ( names ) ( aggregates ) O: `names` without the ","s and
-  // `aggregates` in the order written; children = {O}. Extended language.
-  Group,
-  // sort ( keys ) O: `sortKeys` in the order written; children = {O}.
-  Sort,
-  // distinct O: children = {O}.
-  Distinct,
 };
 
 struct ExpressionNode {
@@ -60,7 +51,5 @@ struct ExpressionNode {
   bool inPlace = false;
   std::vector<std::string> names;
   TokenList condition;
-  std::vector<Aggregate> aggregates;  // Group
-  std::vector<SortKey> sortKeys;      // Sort
   std::vector<ExpressionNode> children;  // operands, in the order written
 };

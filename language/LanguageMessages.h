@@ -108,15 +108,6 @@ inline constexpr std::string_view kOneStatementPerLine =
     "one statement per line: what follows this ; is not run";
 
 // Statements.
-// `nested`: the statement's expression with the operator nested, or "".
-inline std::string operatorsDoNotChain(std::string_view read, std::string_view nested) {
-  std::string text = "tokens after `" + std::string(read) + "` are ignored: operators do not chain";
-  if (nested.empty()) return text + "; nest each further operator inside a right operand's parentheses";
-  return text + ", write " + std::string(nested);
-}
-inline std::string tokensAfterIgnored(std::string_view read) {
-  return "tokens after `" + std::string(read) + "` are ignored";
-}
 inline std::string expectedWord(std::string_view word, std::string_view found) {
   if (found.empty()) return "expected " + std::string(word) + " here";
   return "expected " + std::string(word) + ", found " + std::string(found);

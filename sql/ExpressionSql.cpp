@@ -28,12 +28,6 @@ SqlRelation ExpressionWriter::walk(const ExpressionNode& node) {
       return renaming(node);
     case NodeKind::Infix:
       return infix(node);
-    case NodeKind::Group:
-      return grouping(node);
-    case NodeKind::Sort:
-      return sorting(node);
-    case NodeKind::Distinct:
-      return distinction(node);
   }
   return empty();
 }
@@ -96,10 +90,8 @@ SqlRelation ExpressionWriter::infix(const ExpressionNode& node) {
     case PlanOp::Difference:
       if (!compatible) return left;
       return {std::move(schema), plan.differenceStep(left.step, right.step, count)};
-    case PlanOp::Product:
+    default:  // the product
       return {std::move(schema), plan.productStep(left.step, count, right.step, columnCount(right))};
-    default:
-      return extendedInfix(node, std::move(left), std::move(right), std::move(schema));
   }
 }
 

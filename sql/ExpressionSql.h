@@ -44,16 +44,6 @@ class ExpressionWriter {
   SqlRelation projection(const ExpressionNode& node);
   SqlRelation renaming(const ExpressionNode& node);
   SqlRelation infix(const ExpressionNode& node);
-  // The forms of the extended language (ExtendedSql.cpp).
-  SqlRelation extendedInfix(const ExpressionNode& node, SqlRelation left, SqlRelation right,
-                            Relation schema);
-  SqlRelation thetaJoin(const ExpressionNode& node, SqlRelation left, SqlRelation right,
-                        Relation schema);
-  SqlRelation grouping(const ExpressionNode& node);
-  SqlRelation sorting(const ExpressionNode& node);
-  SqlRelation distinction(const ExpressionNode& node);
-  // The value of a prefix form's node on `operand`'s columns, without rows.
-  Relation prefixSchema(const ExpressionNode& node, const Relation& operand);
   // Refuses the statement: `why` says what cannot be translated.
   SqlRelation refused(std::string why, SqlRelation fallback);
   SqlRelation empty();

@@ -84,13 +84,11 @@ Outcome insertLiteralRow(TokenList& tokens, const std::string& name, const Relat
 Outcome insertSourceRows(TokenList& tokens, const std::string& name, DBEngine& engine) {
   tokens.pop_front();  // "RELATION"
   Token sourceStart = tokens.empty() ? Token() : tokens.front();
-  std::size_t errorsBefore = engine.errorCount();
   Evaluated source = evaluateExpression(tokens, engine);
   if (source.outcome != Outcome::Done) {
     tokens = source.rest;
     return source.outcome;
   }
-  warnOfUnreadTokens(tokens, errorsBefore, engine);
   tokens = source.rest;
   if (source.value.isBorrowed() && source.value.get().getTableName() == name) {
     if (refuseFailedAllocation(source.value.mutableCopy(), engine)) return Outcome::Abandoned;

@@ -17,11 +17,9 @@ Outcome queryStatement(TokenList& tokens, DBEngine& engine) {
   PRelation result(take(tokens));
   tokens.pop_front();  // the arrow, which the dispatcher has tested
   TokenList expression = tokens;
-  std::size_t errorsBefore = engine.errorCount();
   Evaluated value = evaluateExpression(std::move(tokens), engine);
   tokens = std::move(value.rest);
   if (value.outcome != Outcome::Done) return value.outcome;
-  warnOfUnreadTokens(expression, errorsBefore, engine);
   Relation stored = std::move(value.value).release();
   if (refuseFailedAllocation(stored, engine)) return Outcome::Abandoned;
   stored.setTableName(result.getName());

@@ -50,9 +50,7 @@ Outcome showStatement(TokenList& tokens, DBEngine& engine) {
   }
   std::size_t journalMark = interpreterState(engine).renameJournal.size();
   Token start = tokens.empty() ? Token() : tokens.front();
-  std::size_t errorsBefore = engine.errorCount();
   Evaluated value = evaluateExpression(tokens, engine);
-  if (value.outcome == Outcome::Done) warnOfUnreadTokens(tokens, errorsBefore, engine);
   if (value.outcome == Outcome::Done) show(value.value.get(), engine, start);
   undoRenamesSince(engine, journalMark);
   return value.outcome;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/Sample.h"
-#include "language/Explain.h"
 #include "language/Parser.h"
 #include "language/relsh/Runner.h"
 #include "language/relsh/StatementEnd.h"

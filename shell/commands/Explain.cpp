@@ -1,12 +1,8 @@
-// .explain EXPRESSION ; : the expression's tree as it was evaluated.
-#include "language/Explain.h"
+// .explain [written] EXPRESSION ; : the expression's plan as it ran (or as
+// written), with each node's columns, rows and time.
 #include "language/relsh/Runner.h"
 #include "shell/commands/Handlers.h"
 
-void explainCommand(const TokenList& arguments, Shell& shell) {
-  if (!shell.engine.settings().extensions) {
-    explainExpression(arguments, shell.engine);
-    return;
-  }
+void explainCommand(const TokenList&, Shell& shell) {
   runExplain(shell.engine.diagnosticContext().lineText, shell.engine);
 }

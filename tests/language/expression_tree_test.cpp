@@ -1,4 +1,3 @@
-#include "language/AlgebraForms.h"
 #include "language/ExpressionTree.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "engine/Sample.h"
-#include "language/Explain.h"
 #include "language/ExpressionOperators.h"
 #include "language/ExpressionReader.h"
 #include "language/Parser.h"
@@ -43,11 +41,6 @@ void writeShape(const ExpressionNode& node, std::ostream& out) {
       break;
     case NodeKind::Infix:
       out << "(" << node.infix->name;
-      break;
-    case NodeKind::Group:
-    case NodeKind::Sort:
-    case NodeKind::Distinct:
-      out << "(" << prefixFormLabel(node);
       break;
   }
   for (const ExpressionNode& child : node.children) {
@@ -111,24 +104,6 @@ TEST(ExpressionTreeTest, OnlyTheOperatorsOfTheSettingsAreInTheTable) {
   }
   EXPECT_EQ(findInfixOperator("/", plain), nullptr);
   EXPECT_EQ(findInfixOperator("select", plain), nullptr);
-}
-
-TEST(ExplainTest, PrintsOneNodeALineWithColumnsRowsAndTime) {
-  DBEngine engine;
-  addSampleRelation(engine);
-  ReadExpression read = readExpression(tokenize("project ( Lunch ) ( Food - Food ) ;"), engine);
-  ASSERT_EQ(read.outcome, Outcome::Done);
-  std::vector<NodeReport> reports;
-  ASSERT_EQ(evaluateTree(read.tree, engine, &reports).outcome, Outcome::Done);
-  ASSERT_EQ(reports.size(), 4u);
-  for (NodeReport& report : reports) report.time = std::chrono::microseconds(1250);
-  std::ostringstream out;
-  printExplanation(read.tree, reports, out);
-  EXPECT_EQ(out.str(),
-            "project ( Lunch )  [Lunch]                     rows 0  1.25 ms\n"
-            "  difference       [Breakfast, Lunch, Dinner]  rows 0  1.25 ms\n"
-            "    Food           [Breakfast, Lunch, Dinner]  rows 3\n"
-            "    Food           [Breakfast, Lunch, Dinner]  rows 3\n");
 }
 
 }  // namespace
