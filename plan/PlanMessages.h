@@ -35,7 +35,7 @@ inline std::string ambiguousColumn(std::string_view name) {
 inline std::string renameCount(std::size_t names, std::size_t columns) {
   return "rename gives " + std::to_string(names) + (names == 1 ? " name" : " names") + " to " +
          std::to_string(columns) + (columns == 1 ? " column" : " columns") +
-         ": give one name a column";
+         ": give one name for each column, in their order";
 }
 inline std::string notCompatible(std::string_view word, std::string_view left,
                                  std::string_view right) {

@@ -68,6 +68,13 @@ void readShellLine(const std::string& line, std::size_t number, Shell& shell) {
   }
   if (pending.text.empty()) {
     if (isBlank(line)) return;
+    // The common line, a statement whole: run as it stands, without a copy.
+    StatementEnd alone;
+    alone.feed(line);
+    if (alone.complete()) {
+      runShellLine(line, number, shell);
+      return;
+    }
     pending.firstLine = number;
   }
   pending.text += line;

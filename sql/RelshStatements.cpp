@@ -88,7 +88,7 @@ void SqlTranslator::translateRelshText(const std::string& text, std::string& out
   // The common INSERT line, read as relsh reads it: by its fast path.
   if (text.starts_with("INSERT INTO ") && text.find('\n') == std::string::npos) {
     clearCatalogueRows();
-    if (runRelshInsert(text, shadow, [](const std::string&, DBEngine&) { return true; })) {
+    if (runRelshInsert(text, shadow, [](std::string_view, DBEngine&) { return true; })) {
       writeDiagnostics(out);
       return addInsertedRow(out);
     }

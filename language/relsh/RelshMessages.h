@@ -58,7 +58,7 @@ inline std::string relationInUse(std::string_view name) {
 inline std::string valueCount(std::size_t values, std::size_t columns, std::string_view relation) {
   return std::to_string(values) + (values == 1 ? " value" : " values") + " for the " + std::to_string(columns) +
          (columns == 1 ? " column" : " columns") + " of " + std::string(relation) +
-         ": give one value a column";
+         ": write one value for each column, in their order";
 }
 inline std::string integerColumnValue(std::string_view column, std::string_view value) {
   return "column " + std::string(column) + " is INTEGER and takes an integer, not " + std::string(value) +

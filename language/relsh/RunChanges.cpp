@@ -92,7 +92,11 @@ void runInsertValues(const Statement& statement, StatementRun& run) {
   if (target == nullptr) return;
   const std::vector<Attribute>& columns = target->getAttributes();
   if (statement.values.size() != columns.size()) {
-    run.error(statement.span, msg::valueCount(statement.values.size(), columns.size(), target->getTableName()));
+    // At the first value too many, or at the last value of too few.
+    const std::vector<SyntaxValue>& values = statement.values;
+    Span at = values.empty() ? statement.name.span
+                             : values[std::min(columns.size(), values.size() - 1)].span;
+    run.error(at, msg::valueCount(values.size(), columns.size(), target->getTableName()));
     return;
   }
   std::vector<std::string> cells;
@@ -101,7 +105,16 @@ void runInsertValues(const Statement& statement, StatementRun& run) {
     if (cell) cells.push_back(std::move(*cell));
   }
   if (run.failed) return;
-  std::vector<std::string_view> views(cells.begin(), cells.end());
+  // A value that stands in the statement as it is stored is viewed there, so
+  // that a warning about it names its column.
+  std::vector<std::string_view> views;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Span span = statement.values[i].span;
+    bool quoted = statement.values[i].kind == SyntaxValue::Kind::Text;
+    std::size_t begin = span.begin + (quoted ? 1 : 0);
+    std::string_view written = begin + cells[i].size() <= run.text.size() ? run.text.substr(begin, cells[i].size()) : "";
+    views.push_back(written == cells[i] ? written : std::string_view(cells[i]));
+  }
   if (run.engine.diagnosing() && mayWarnOfRow(*target, views)) warnOfRowProblems(*target, views, run.engine);
   run.engine.insertValues(target->getTableName(), views);
 }

@@ -85,7 +85,7 @@ void dispatch(const Statement& statement, StatementRun& run) {
 }
 
 // Logs the statement; false when the log has no memory for it.
-bool logStatement(const std::string& line, DBEngine& engine) {
+bool logStatement(std::string_view line, DBEngine& engine) {
   if (refuseBeyondMemory(line.size() * 3, engine)) return false;
   engine.storeCommands(line);
   if (!engine.commandLog().failed()) return true;
@@ -131,8 +131,7 @@ bool runStatement(std::string_view text, std::span<const LexToken> tokens,
 // value is what the relsh language takes as it stands.
 bool runFastInsert(std::string_view text, DBEngine& engine) {
   if (!text.starts_with("INSERT INTO ") || text.find('\n') != std::string_view::npos) return false;
-  std::string line(text);
-  return runRelshInsert(line, engine, logStatement);
+  return runRelshInsert(text, engine, logStatement);
 }
 
 }  // namespace

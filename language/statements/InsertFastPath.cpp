@@ -175,7 +175,7 @@ bool integersFit(const Relation& target, std::span<const std::string_view> value
   return true;
 }
 
-const Relation* readInsert(const std::string& line, const DBEngine& engine, RowValues& row) {
+const Relation* readInsert(std::string_view line, const DBEngine& engine, RowValues& row) {
   const Relation* target = readSpacedInsert(line, engine, row);
   return target != nullptr ? target : readListedInsert(line, engine, row);
 }
@@ -188,7 +188,7 @@ void addRow(const Relation& target, std::span<const std::string_view> values, DB
 }
 }  // namespace
 
-bool runRelshInsert(const std::string& line, DBEngine& engine, bool (*log)(const std::string&, DBEngine&)) {
+bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::string_view, DBEngine&)) {
   RowValues row;
   const Relation* target = readInsert(line, engine, row);
   if (target == nullptr) return false;

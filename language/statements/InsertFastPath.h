@@ -21,4 +21,4 @@ bool runPlainInsert(const std::string& line, DBEngine& engine);
 // leading zero).
 // `log` logs the line just before the row is added; when it returns false
 // (no memory) no row is added. False, with nothing logged, for any other line.
-bool runRelshInsert(const std::string& line, DBEngine& engine, bool (*log)(const std::string&, DBEngine&));
+bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::string_view, DBEngine&));

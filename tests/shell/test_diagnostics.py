@@ -139,10 +139,8 @@ CASES = [
     ('.help nothing', '7: error: no help on nothing; .help lists the statements, operators and commands'),
 ]
 
-# Diagnostics relsh gets wrong today, with what it should say. Faults: the
-# warnings of INSERT carry no column (the value they are about has one), and
-# a row of the wrong length is reported at the statement's first column with
-# advice that fits neither case ("give one value a column").
+# The warnings of INSERT name the column of the value they are about, and a
+# row of the wrong length is reported at its values.
 FAULTY_CASES = [
     ('INSERT INTO P VALUES FROM ( 1 , "Bob" ) ;',
      '29: warning: duplicate value 1 for key column id of P (keys are not enforced)'),
@@ -171,11 +169,9 @@ class DiagnosticsTest(shellcase.ShellCase):
     def test_each_statement_raises_its_diagnostic(self):
         self.assert_cases(CASES)
 
-    @unittest.expectedFailure
     def test_insert_warnings_name_the_column_of_their_value(self):
         self.assert_cases(FAULTY_CASES)
 
-    @unittest.expectedFailure
     def test_a_row_of_the_wrong_length_is_reported_at_its_values(self):
         for statement in FAULTY_ROW_LENGTHS:
             with self.subTest(statement=statement):
@@ -198,7 +194,7 @@ class DiagnosticsTest(shellcase.ShellCase):
             "-c", "INSERT INTO R VALUES FROM (1); INSERT INTO R VALUES FROM (1);", "-c", "SHOW Fod;",
             fixture, "-", stdin="\nSHOW P\n  + Fod;\nSHOW P junk;\n")
         self.assertEqual(err, "-c:2:7: error: no relation named Nope; relations are: R\n"
-                              "-c:3: warning: duplicate value 1 for key column id of R (keys are not enforced)\n"
+                              "-c:3:59: warning: duplicate value 1 for key column id of R (keys are not enforced)\n"
                               "-c:4:6: error: no relation named Fod; relations are: R\n"
                               "stdin:3:5: error: no relation named Fod; relations are: R, P, Q\n"
                               "stdin:4:8: error: unexpected `junk` after a complete expression: join forms with "

@@ -71,7 +71,7 @@ class ScriptsTest(shellcase.ShellCase):
         failing_lines = [
             ("SHWO Food ;", "2:1: error: SHWO begins no statement; did you mean SHOW?"),
             ("SHOW project Food ;", "2:14: error: expected ( and a list of column names, found `Food`"),
-            ("X <- rename ( a ) Food ;", "2:6: error: rename gives 1 name to 3 columns: give one name a column"),
+            ("X <- rename ( a ) Food ;", "2:6: error: rename gives 1 name to 3 columns: give one name for each column, in their order"),
         ]
         for failing, diagnostic in failing_lines:
             with self.subTest(failing=failing):
