@@ -85,7 +85,7 @@ void readShellLine(const std::string& line, std::size_t number, Shell& shell) {
     return;
   }
   // Statements that ended on this line run now; what follows them waits.
-  std::size_t ended = pending.end.completeUpTo();
+  std::size_t ended = lastStatementEnd(pending.text);
   if (ended == 0) return;
   std::string rest = pending.text.substr(ended);
   pending.text.resize(ended);

@@ -17,42 +17,60 @@ const char* commentIn(const char* from, const char* to) {
   }
   return to;
 }
+
+// The last byte of [from, to) that is not white space, or 0.
+char lastSignificant(const char* from, const char* to) {
+  while (to > from && isBlank(to[-1])) --to;
+  return to > from ? to[-1] : 0;
+}
 }  // namespace
 
-// A line is read a stretch at a time: the bytes inside quotes are skipped
-// with memchr, and a stretch outside them is searched for a comment, its
-// last ";" and its last byte that is not white space; a line of a few quoted
-// values costs a few calls, not a decision a byte.
+// A line without "-" holds no comment: its quotes only turn the state, and
+// its last byte that is not white space is the one that counts. Other lines
+// are read a stretch between quotes at a time.
 void StatementEnd::feed(std::string_view line) {
-  const char* begin = line.data();
-  const char* end = begin + line.size();
-  const char* at = begin;
+  const char* at = line.data();
+  const char* end = at + line.size();
+  if (find(at, end, '-') == end) {
+    for (const char* quote = find(at, end, '"'); quote < end; quote = find(quote + 1, end, '"')) inQuote = !inQuote;
+    if (char c = inQuote ? (line.empty() ? 0 : end[-1]) : lastSignificant(at, end)) last = c;
+    return;
+  }
   while (at < end) {
+    const char* quote = find(at, end, '"');
     if (inQuote) {
-      const char* quote = find(at, end, '"');
       if (quote == end) {
         last = end[-1];
-        break;
+        return;
       }
-      at = quote + 1;
       inQuote = false;
       last = '"';
+      at = quote + 1;
       continue;
     }
-    const char* quote = find(at, end, '"');
     const char* stop = commentIn(at, quote);
-    for (const char* semicolon = stop; semicolon > at;) {
-      if (*--semicolon != ';') continue;
-      endOfLast = fed + static_cast<std::size_t>(semicolon - begin) + 1;
-      break;
-    }
-    const char* significant = stop;
-    while (significant > at && isBlank(significant[-1])) --significant;
-    if (significant > at) last = significant[-1];
-    if (stop < quote || quote == end) break;
-    at = quote + 1;
+    if (char c = lastSignificant(at, stop)) last = c;
+    if (stop < quote || quote == end) return;
     inQuote = true;
     last = '"';
+    at = quote + 1;
   }
-  fed += line.size() + 1;
+}
+
+std::size_t lastStatementEnd(std::string_view text) {
+  std::size_t found = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted) {
+      continue;
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      while (i < text.size() && text[i] != '\n') ++i;  // a comment, to the end of its line
+    } else if (c == ';') {
+      found = i + 1;
+    }
+  }
+  return found;
 }

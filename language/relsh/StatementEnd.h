@@ -12,9 +12,7 @@ class StatementEnd {
   // Takes one line, without its line feed.
   void feed(std::string_view line);
   bool complete() const { return !inQuote && (last == 0 || last == ';'); }
-  // The bytes of the text fed (each line with a line feed after it) up to
-  // and with the last ";" that ends a statement; 0 for none.
-  std::size_t completeUpTo() const { return endOfLast; }
+
   // Nothing but white space and comments fed.
   bool empty() const { return last == 0 && !inQuote; }
   void reset() { *this = StatementEnd(); }
@@ -22,6 +20,8 @@ class StatementEnd {
  private:
   bool inQuote = false;
   char last = 0;  // the last byte that counts, 0 for none
-  std::size_t fed = 0;
-  std::size_t endOfLast = 0;
 };
+
+// The bytes of `text` up to and with the last ";" that ends a statement
+// (outside quotes and comments); 0 for none.
+std::size_t lastStatementEnd(std::string_view text);
