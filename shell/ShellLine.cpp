@@ -34,19 +34,29 @@ void reportRunTime(const Clock& start) {
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
 }  // namespace
 
-void runShellLine(const std::string& line, std::size_t number, Shell& shell) {
-  shell.diagnostics.setLine(number, line);
+namespace {
+// Runs the line as a statement or one of the shell's own commands.
+void runLine(const std::string& line, Shell& shell) {
   if (shell.engine.settings().extensions && isDotCommand(line)) {
     runDotCommand(line, shell);
     return;
   }
-  if (!shell.timer || isBlank(line)) {
-    parse(line, shell.engine);
+  parse(line, shell.engine);
+}
+}  // namespace
+
+void runShellLine(const std::string& line, std::size_t number, Shell& shell) {
+  shell.diagnostics.setLine(number, line);
+  // .timer on times each statement and command, to the microsecond; the
+  // command that turns it on is not timed.
+  bool timed = shell.timer && !isBlank(line);
+  if (!timed) {
+    runLine(line, shell);
     return;
   }
   Clock start = now();
-  parse(line, shell.engine);
-  reportRunTime(start);
+  runLine(line, shell);
+  if (shell.timer) reportRunTime(start);
 }
 
 namespace {

@@ -108,7 +108,7 @@ inline std::string diagnosticLine(std::string_view source, std::size_t line, std
 // .timer on: after each statement, as sqlite3 prints it (standard error).
 inline std::string runTime(double real, double user, double system) {
   char line[96];
-  std::snprintf(line, sizeof line, "Run Time: real %.3f user %f sys %f\n", real, user, system);
+  std::snprintf(line, sizeof line, "Run Time: real %.6f user %.6f sys %.6f\n", real, user, system);
   return line;
 }
 

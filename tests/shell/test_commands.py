@@ -4,16 +4,16 @@ import re
 
 import shellcase
 
-RUN_TIME = re.compile(r"Run Time: real \d+\.\d{3} user \d+\.\d{6} sys \d+\.\d{6}\n")
+RUN_TIME = re.compile(r"Run Time: real \d+\.\d{6} user \d+\.\d{6} sys \d+\.\d{6}\n")
 
 
 class CommandsTest(shellcase.ShellCase):
-    def test_timer_reports_after_each_statement_only(self):
+    def test_timer_reports_after_each_statement_and_command_to_the_microsecond(self):
         _, err, status = self.run_relsh("-q", "--sample", "-c", ".timer on", "-c", "SHOW Food ;", "-c", "",
                                         "-c", ".tables", "-c", "X <- Food * Food ;", "-c", ".timer off",
                                         "-c", "SHOW Food ;")
         self.assertEqual(status, 0)
-        self.assertEqual(len(RUN_TIME.findall(err)), 2)
+        self.assertEqual(len(RUN_TIME.findall(err)), 3)  # SHOW, .tables and the query; not .timer off
         self.assertEqual(RUN_TIME.sub("", err), "")
 
     def test_help_lists_statements_operators_and_every_command(self):
