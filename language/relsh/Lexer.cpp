@@ -52,7 +52,9 @@ struct Lexer {
   void quoted() {
     std::size_t begin = at++;
     std::string value;
-    while (at < text.size()) {
+    // A value ends on its line: a statement is saved as one line, and a line
+    // break inside a value would cut it in two.
+    while (at < text.size() && text[at] != '\n') {
       if (text[at] != '"') {
         value.push_back(text[at++]);
       } else if (at + 1 < text.size() && text[at + 1] == '"') {

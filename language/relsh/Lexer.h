@@ -2,7 +2,7 @@
 // The relsh language's lexer. Tokens need no blanks between them:
 //
 //   ( ) , ; = <- == != <= >= < > && || + - *   stand alone
-//   "a ""quoted"" value"                      a quoted value: blanks and "" (a quote) inside
+//   "a ""quoted"" value"                      a quoted value: blanks and "" (a quote) inside, on one line
 //   123                                       an unsigned integer (a sign is the parser's)
 //   -- to the end of the line                 a comment
 //   σ π ρ ∪ − × ∩ ⋈ ⋉ ▷ ÷ γ τ δ               the operator table's symbols

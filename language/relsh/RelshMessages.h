@@ -9,7 +9,8 @@
 namespace msg {
 
 // Tokens.
-inline constexpr std::string_view kQuoteNotClosed = "this quote is not closed: end the value with \"";
+inline constexpr std::string_view kQuoteNotClosed =
+    "this quote is not closed: end the value with \" on its line (a value holds no line break)";
 inline std::string strayCharacter(char c) {
   if (c == '!') return "a lone !: write != for not equal";
   return std::string("a lone ") + c + ": write " + c + c;

@@ -107,8 +107,12 @@ bool runStatement(std::string_view text, std::span<const LexToken> tokens,
   std::optional<std::size_t> outer = engine.runningLine();
   engine.setRunningLine(logged);
   Span whole{tokens.front().span.begin, tokens.back().span.end};
+  // One lexical error a statement, as one syntax error: what follows an
+  // unclosed quote cannot be read with confidence.
   for (const LexError& error : lexErrors) {
-    if (error.span.begin >= whole.begin && error.span.begin < std::max(whole.end, whole.begin + 1)) run.error(error.span, error.text);
+    if (error.span.begin < whole.begin || error.span.begin >= std::max(whole.end, whole.begin + 1)) continue;
+    run.error(error.span, error.text);
+    break;
   }
   std::optional<Statement> statement;
   if (!run.failed) {
