@@ -29,6 +29,9 @@ void WebLine::startEngine() {
   settings.extensions = true;
   settings.diagnostics = &shell->diagnostics;
   settings.displayForm = DisplayForm::Grid;
+  // A class sees its algebra run as written: every node of the drawn plan is
+  // a form the student typed, a click away from its rows.
+  settings.optimise = false;
   settings.showSink = [this](const Relation& relation) {
     if (running == nullptr || !tableView) return false;
     std::size_t maxRows = current->settings().maxRows;
