@@ -316,10 +316,12 @@ std::vector<HostileCase> filesThatOpenEachOther() {
        {"h.txt", "INSERT INTO T VALUES FROM ( 2 , \"h\" ) ;\nOPEN g ;\nOPEN h ;\n"}});
   cases.push_back(pair);
   // f0 opens f1, which opens f2, ...: past the bound the innermost OPEN is
-  // refused and every file above it still replays whole.
+  // refused and every file above it still replays whole. The bound is 1,000
+  // levels, or the stack's, which comes a little earlier where frames are
+  // large (the sanitizers' builds).
   HostileCase deep = changing("ChainOfFilesPastTheBound", {"OPEN f0 ;"}, std::string(msg::kNestingTooDeep),
                               [](const DBEngine& engine) {
-                                EXPECT_GE(relationT(engine).getRowCount(), 2 + 990);
+                                EXPECT_GE(relationT(engine).getRowCount(), 2 + 900);
                                 EXPECT_LE(relationT(engine).getRowCount(), 2 + 1000);
                               });
   deep.files = [] {
