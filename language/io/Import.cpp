@@ -88,7 +88,8 @@ ImportOutcome importFile(const ImportRequest& request, DBEngine& engine) {
   FileBytes file;
   if (int error = file.load(request.file); error != 0) {
     ImportOutcome outcome;
-    outcome.diagnostic = msg::importCannotRead(request.file, std::strerror(error));
+    outcome.diagnostic = error == FileBytes::kChangedWhileRead ? msg::importChangedWhileRead(request.file)
+                                                               : msg::importCannotRead(request.file, std::strerror(error));
     return outcome;
   }
   return importBytes(file.bytes(), request, engine);

@@ -1,6 +1,8 @@
 // The header line of an import: the column names, checked to be words a
 // statement can hold, and matched with the relation that gains the rows.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "language/LanguageMessages.h"
 #include "language/WhiteSpace.h"
@@ -21,8 +23,10 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // Reads the header's names into plan.names, each checked where it stands.
+// A header may have a million names: the names seen are looked up, not scanned.
 std::optional<ImportError> readNames(DelimitedScanner& scanner, ImportPlan& plan) {
   if (!scanner.startRecord()) return ImportError{{1, 1}, std::string(msg::kCsvEmptyFile)};
+  std::unordered_set<std::string> seen;
   for (;;) {
     FieldEnd ending = scanner.nextField();
     if (ending == FieldEnd::Malformed) return ImportError{scanner.errorAt(), std::string(scanner.errorText())};
@@ -30,9 +34,7 @@ std::optional<ImportError> readNames(DelimitedScanner& scanner, ImportPlan& plan
     TextPosition at = scanner.fieldStart();
     if (name.empty()) return ImportError{at, msg::csvUnnamedColumn(plan.names.size() + 1)};
     if (!isColumnWord(name)) return ImportError{at, msg::csvNameNotAWord(name)};
-    if (std::find(plan.names.begin(), plan.names.end(), name) != plan.names.end()) {
-      return ImportError{at, msg::csvNameTwice(name)};
-    }
+    if (!seen.insert(name).second) return ImportError{at, msg::csvNameTwice(name)};
     plan.names.push_back(std::move(name));
     if (ending == FieldEnd::RecordEnd) return std::nullopt;
   }
@@ -48,8 +50,10 @@ std::optional<ImportError> matchColumns(const Relation& existing, ImportPlan& pl
   if (sortedColumns != sortedNames) {
     return ImportError{{1, 1}, msg::importHeaderMismatch(existing.getTableName(), joined(plan.names), joined(columns))};
   }
+  std::unordered_map<std::string_view, std::size_t> indexOf;
+  for (std::size_t c = columns.size(); c-- > 0;) indexOf[columns[c]] = c;  // the first of a name wins
   for (const std::string& name : plan.names) {
-    auto index = static_cast<std::size_t>(existing.attributeIndex(name));
+    std::size_t index = indexOf.find(name)->second;
     plan.columnOf.push_back(index);
     plan.integerOnly.push_back(existing.getAttributes()[index].getType() == "INTEGER");
   }
