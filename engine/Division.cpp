@@ -9,6 +9,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
+#include "engine/MemoryLimit.h"
 #include "engine/Refusal.h"
 #include "engine/RowGroups.h"
 
@@ -60,9 +61,12 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
   std::vector<std::size_t> quotient = columnsNotIn(left, right);
   if (quotient.empty()) return Relation(kTempName);
   SharedColumns divisor = sharedColumns(right, left);  // inFrom: in right, inOther: in left
-  Workers threads = engine.workers();
-  RowGroups rightGroups(right, divisor.inFrom, 1024, threads);
-  RowGroups leftGroups(left, quotient, 1024, threads);
+  RowGroups rightGroups(right, divisor.inFrom, 1024, engine.operatorWorkers());
+  RowGroups leftGroups(left, quotient, 1024, engine.operatorWorkers());
+  if (rightGroups.failed() || leftGroups.failed()) {
+    if (!rightGroups.stopped() && !leftGroups.stopped()) refuseOutOfMemory(engine);
+    return Relation(kTempName);
+  }
   std::vector<std::uint32_t> met = groupsMet(left, leftGroups, divisor, rightGroups);
   std::vector<std::uint32_t> rows;
   for (std::uint32_t group = 0; group < met.size(); ++group) {

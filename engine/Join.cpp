@@ -185,8 +185,12 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   SharedColumns shared = sharedColumns(left, right);
   if (shared.inFrom.empty()) return engine.crossProduct(left, right);
   Workers threads = engine.workers();
-  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
-                        RowGroups::Numbering::Any);
+  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()),
+                        engine.operatorWorkers(), RowGroups::Numbering::Any);
+  if (rightGroups.failed()) {
+    if (!rightGroups.stopped()) refuseOutOfMemory(engine);
+    return Relation(kTempName);
+  }
   UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   std::vector<std::size_t> rightKept = columnsNotIn(right, left);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
