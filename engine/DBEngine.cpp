@@ -156,6 +156,7 @@ std::optional<int> DBEngine::endHalt() {
   // halt the replay then records again), is this line's halt.
   haltStatus = pendingHalt();
   cancel->store(Cancellation::kRunning);
+  lineCancelled = haltStatus == kCancelledStatement;
   lastHaltStatus = haltStatus;
   haltStatus.reset();
   return lastHaltStatus;

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/CommandLog.h"
@@ -187,6 +188,9 @@ class DBEngine {
   // statement that meets no check point after the request ends as usual.
   // The request ends with the outermost line (endHalt).
   CancellationFlag* cancellation() { return cancel.get(); }
+  // Whether the last outermost line ended stopped (kCancelledStatement)
+  // since this was last asked; asking clears it.
+  bool takeCancelled() { return std::exchange(lineCancelled, false); }
   DiagnosticContext& diagnosticContext() { return place; }
   const DiagnosticContext& diagnosticContext() const { return place; }
   // What the statement language keeps between its calls (parse is
@@ -235,6 +239,7 @@ class DBEngine {
   std::any interpreterState;
   std::shared_ptr<WorkerPool> pool;
   std::shared_ptr<CancellationFlag> cancel;  // shared by copies, as the pool is
+  bool lineCancelled = false;
   std::optional<std::size_t> running;
   std::optional<int> haltStatus;
   std::optional<int> lastHaltStatus;

@@ -34,7 +34,7 @@ int runInteractive(Shell& shell, LineEditor& editor, std::string_view version) {
       StatementInterrupt interrupt(engine.cancellation());
       runShellLine(*line, lineNumber, shell);
     }
-    if (engine.lastHalt() == DBEngine::kCancelledStatement) reportCancelled(engine);
+    if (engine.takeCancelled()) reportCancelled(engine);
     // EXIT records status 0; a fatal error records 1 and the session goes on.
     if (engine.lastHalt() == 0 || shell.quit) return 0;
   }

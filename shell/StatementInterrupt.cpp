@@ -17,14 +17,18 @@ long long monotonicNanoseconds() {
   return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+bool withinASecond(long long previous, long long now) {
+  return previous != 0 && now - previous < StatementInterrupt::kSecondPressNanoseconds;
+}
+
+void endAsInterrupted() {
+  signal(SIGINT, SIG_DFL);
+  raise(SIGINT);
+}
+
 void askToStop(int) {
   long long now = monotonicNanoseconds();
-  long long previous = lastPress.exchange(now);
-  if (previous != 0 && now - previous < StatementInterrupt::kSecondPressNanoseconds) {
-    signal(SIGINT, SIG_DFL);
-    raise(SIGINT);
-    return;
-  }
+  if (withinASecond(lastPress.exchange(now), now)) return endAsInterrupted();
   CancellationFlag* flag = running.load();
   Cancellation expected = Cancellation::kRunning;
   if (flag != nullptr) flag->compare_exchange_strong(expected, Cancellation::kAskedToStop);
@@ -43,4 +47,8 @@ StatementInterrupt::StatementInterrupt(CancellationFlag* cancellation) {
 StatementInterrupt::~StatementInterrupt() {
   sigaction(SIGINT, &before, nullptr);
   running.store(nullptr);
+}
+
+void StatementInterrupt::endOnSecondPress() {
+  if (withinASecond(lastPress.load(), monotonicNanoseconds())) endAsInterrupted();
 }
