@@ -4,6 +4,7 @@
 // a group's rows stand together in right order and each match is a range.
 #include "engine/Join.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,12 +29,18 @@ UnsetArray<std::uint32_t> matchRows(const Relation& left, const SharedColumns& s
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   UnsetArray<std::uint32_t> matches(rowCount);
   RowRuns runs = RowRuns::ofPass(rowCount, threads);
+  // Hashed in blocks on the stack: a thread allocates nothing that could fail.
+  constexpr std::size_t kBlock = 1024;
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom, begin, end);
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-      if (i + kPrefetchAhead < hashes.size()) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
-      matches[begin + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(begin + i), hashes[i]);
+    std::uint64_t hashes[kBlock];
+    for (std::size_t from = begin; from < end; from += kBlock) {
+      std::size_t count = std::min(kBlock, end - from);
+      hashKeysInto(left, shared.inFrom, from, from + count, hashes);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
+        matches[from + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(from + i), hashes[i]);
+      }
     }
   });
   return matches;

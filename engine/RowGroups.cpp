@@ -184,10 +184,11 @@ void RowGroups::mergeRuns(const Relation& relation, const KeyColumns& columns, c
   for (std::size_t run = 0; run < runs.count(); ++run) toMerged[run] = tables[0].addGroupsOf(runTables[run][0]);
   outOfMemory = tables[0].failed();
   if (outOfMemory) return;
+  // Made here, not on the threads, whose allocations nothing could check.
   std::vector<std::vector<std::uint32_t>> runSizes(runs.count());
+  for (std::size_t run = 0; run < runs.count(); ++run) runSizes[run].assign(toMerged[run].size(), 0);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    runSizes[run].assign(toMerged[run].size(), 0);
     for (std::size_t row = begin; row < end; ++row) {
       ++runSizes[run][rowGroups[row]];
       rowGroups[row] = toMerged[run][rowGroups[row]];
