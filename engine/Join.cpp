@@ -168,8 +168,11 @@ std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
   return pairs;
 }
 
-// Rows kept by a semi or anti join: those whose match is (or is not) found.
-Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, Workers threads) {
+// Rows kept by a semi or anti join: those whose match is (or is not) found;
+// none when the right rows' groups could not be made (RowGroups::failed).
+// `grouping` are the threads that group them.
+std::optional<Relation> filterByMatch(const Relation& left, const Relation& right, bool keepMatched,
+                                      Workers threads, Workers grouping) {
   SharedColumns shared = sharedColumns(left, right);
   std::vector<std::uint32_t> kept;
   auto rowCount = static_cast<std::uint32_t>(left.getRowCount());
@@ -179,7 +182,8 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     }
     return left.withRows(kTempName, kept);
   }
-  RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
+  RowGroups rightGroups(right, shared.inOther, 1024, grouping, RowGroups::Numbering::Any);
+  if (rightGroups.failed()) return std::nullopt;
   UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   for (std::uint32_t row = 0; row < rowCount; ++row) {
     if ((matches[row] != RowGroups::kNoGroup) == keepMatched) kept.push_back(row);
@@ -211,10 +215,27 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
   return joined;
 }
 
+namespace {
+Relation filterOrRefuse(const Relation& left, const Relation& right, bool keepMatched, DBEngine& engine) {
+  std::optional<Relation> kept = filterByMatch(left, right, keepMatched, engine.workers(), engine.operatorWorkers());
+  if (kept) return std::move(*kept);
+  if (!engine.halted()) refuseOutOfMemory(engine);  // else stopped: the statement halts as cancelled
+  return Relation(kTempName);
+}
+}  // namespace
+
 Relation semiJoin(const Relation& left, const Relation& right, Workers threads) {
-  return filterByMatch(left, right, true, threads);
+  return filterByMatch(left, right, true, threads, threads).value_or(Relation(kTempName));
 }
 
 Relation antiJoin(const Relation& left, const Relation& right, Workers threads) {
-  return filterByMatch(left, right, false, threads);
+  return filterByMatch(left, right, false, threads, threads).value_or(Relation(kTempName));
+}
+
+Relation semiJoin(const Relation& left, const Relation& right, DBEngine& engine) {
+  return filterOrRefuse(left, right, true, engine);
+}
+
+Relation antiJoin(const Relation& left, const Relation& right, DBEngine& engine) {
+  return filterOrRefuse(left, right, false, engine);
 }

@@ -43,11 +43,11 @@ NodeValue joinOf(const ExpressionNode& node, const Relation& left, const Relatio
 }
 
 NodeValue semijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {
-  return owned(semiJoin(left, right, engine.workers()));
+  return owned(semiJoin(left, right, engine));
 }
 
 NodeValue antijoinOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {
-  return owned(antiJoin(left, right, engine.workers()));
+  return owned(antiJoin(left, right, engine));
 }
 
 NodeValue divideOf(const ExpressionNode&, const Relation& left, const Relation& right, DBEngine& engine) {

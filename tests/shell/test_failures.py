@@ -120,16 +120,17 @@ class LimitsTest(shellcase.ShellCase):
         self.assertIn("\n44999850000\n", out)
 
     def test_a_grouping_that_passes_the_limit_on_worker_threads_fails_alone(self):
-        # Its tables grow on four threads, a partition each, until memory runs out.
+        # Its tables grow on four threads, a partition each, until memory runs
+        # out; so do a semijoin's, in a process of its own.
         limit = self.address_space_limit()
         self.write("keys.csv", "n\n" + "".join(f"{n}\n" for n in range(1500000)))
-        steps = [".import keys.csv T", "G <- group ( n ) ( count * as c ) T ;", "CREATE TABLE U ( a INTEGER ) ;",
-                 ".tables"]
-        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "4",
-                                            *sum((["-c", s] for s in steps), []))
-        self.assertEqual(status, 1, err)
-        self.assertEqual(out, OUT_OF_MEMORY + "out of memory; the statement changed nothing.\n"
-                         "T ( n ) 1500000 rows\nU ( a ) 0 rows\n")
+        for query in ("G <- group ( n ) ( count * as c ) T ;", "G <- T semijoin T ;"):
+            steps = [".import keys.csv T", query, "CREATE TABLE U ( a INTEGER ) ;", ".tables"]
+            out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "4",
+                                                *sum((["-c", s] for s in steps), []))
+            self.assertEqual(status, 1, err)
+            self.assertEqual(out, OUT_OF_MEMORY + "out of memory; the statement changed nothing.\n"
+                             "T ( n ) 1500000 rows\nU ( a ) 0 rows\n", query)
 
     def test_an_import_that_passes_the_limit_fails_at_once(self):
         # Read in chunks on four threads: the first value memory refuses ends
