@@ -265,6 +265,10 @@ inline constexpr std::string_view kCsvAfterClosingQuote =
     "a quoted value must end at its closing quote; write \"\" for a quote inside it";
 inline constexpr std::string_view kCsvOutOfMemory =
     "out of memory: the rows do not fit in the memory there is; nothing changed";
+inline std::string csvColumnsBeyondMemory(std::size_t columns) {
+  return "out of memory: the header line's " + std::to_string(columns) +
+         " columns do not fit in the memory there is; nothing changed";
+}
 inline constexpr std::string_view kCsvEmptyFile = "the file is empty; its first line must name the columns";
 inline constexpr std::string_view kCsvLineBreakInValue =
     "a value that holds a line break cannot be stored: every statement is one line";

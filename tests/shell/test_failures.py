@@ -144,6 +144,17 @@ class LimitsTest(shellcase.ShellCase):
         self.assertRegex(err, r"rows\.csv:\d+:\d+: error: out of memory: the rows do not fit")
         self.assertEqual(out, "U ( a ) 0 rows\n")
 
+    def test_a_header_of_more_columns_than_memory_holds_is_refused(self):
+        limit = self.address_space_limit()
+        columns = 1000000
+        self.write("wide.csv", ",".join(f"c{c}" for c in range(columns)) + "\n" + "1," * (columns - 1) + "1\n")
+        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "-c", ".import wide.csv T",
+                                            "-c", "CREATE TABLE U ( a INTEGER ) ;", "-c", ".tables")
+        self.assertEqual(status, 1, err)
+        self.assertEqual(err, "wide.csv:1:1: error: out of memory: the header line's 1000000 columns do not fit "
+                              "in the memory there is; nothing changed\n")
+        self.assertEqual(out, "U ( a ) 0 rows\n")
+
     def test_a_memory_limit_keeps_an_interactive_session_and_its_relations(self):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 3000))
