@@ -34,6 +34,8 @@ int runInteractive(Shell& shell, LineEditor& editor, std::string_view version) {
       StatementInterrupt interrupt(engine.cancellation());
       runShellLine(*line, lineNumber, shell);
     }
+    // A request that no statement took (a shell command ran) must not stop the next one.
+    engine.cancellation()->store(Cancellation::kRunning);
     if (engine.takeCancelled()) reportCancelled(engine);
     // EXIT records status 0; a fatal error records 1 and the session goes on.
     if (engine.lastHalt() == 0 || shell.quit) return 0;
