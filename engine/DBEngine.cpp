@@ -10,7 +10,8 @@
 #include "engine/MemoryLimit.h"
 #include "storage/WorkerThreads.h"
 
-DBEngine::DBEngine() : pool(std::make_shared<WorkerPool>()) {}
+DBEngine::DBEngine()
+    : pool(std::make_shared<WorkerPool>()), cancel(std::make_shared<CancellationFlag>(Cancellation::kRunning)) {}
 
 void DBEngine::createTable(std::string name) { createTable(Relation(std::move(name))); }
 
@@ -156,6 +157,11 @@ int DBEngine::finalStatus(int status) {
 }
 
 std::optional<int> DBEngine::endHalt() {
+  // A stop of the line's own statement, or of a line that OPEN replays (whose
+  // halt the replay then records again), is this line's halt.
+  haltStatus = pendingHalt();
+  cancel->store(Cancellation::kRunning);
+  lineCancelled = haltStatus == kCancelledStatement;
   lastHaltStatus = haltStatus;
   haltStatus.reset();
   return lastHaltStatus;

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/CommandLog.h"
@@ -86,6 +87,10 @@ class DBEngine {
  public:
   // Status given to haltRun to abandon a statement without ending the run.
   static constexpr int kAbandonStatement = -1;
+  // The status of a statement stopped at a check point after it was asked
+  // to stop (see cancellation()): it changed nothing, and a replay that it
+  // was part of stops with it.
+  static constexpr int kCancelledStatement = -2;
 
   DBEngine();
 
@@ -179,6 +184,20 @@ class DBEngine {
   // engine's pool, which keeps them between statements. Copies of the engine
   // share the pool.
   Workers workers() const { return Workers(config.threads, pool.get()); }
+  // The same for an operator whose result the statement language checks
+  // before it uses it (see pendingHalt): its runs of rows stop once the
+  // running statement is asked to stop.
+  Workers operatorWorkers() const { return Workers(config.threads, pool.get(), cancel.get()); }
+  // Asks the running statement to stop: whoever keeps this pointer (the
+  // shell's Ctrl-C handler) stores Cancellation::kAskedToStop. The next
+  // operator check point leaves its remaining runs of rows unrun, and from
+  // then on the statement halts as kCancelledStatement (pendingHalt). A
+  // statement that meets no check point after the request ends as usual.
+  // The request ends with the outermost line (endHalt).
+  CancellationFlag* cancellation() { return cancel.get(); }
+  // Whether the last outermost line ended stopped (kCancelledStatement)
+  // since this was last asked; asking clears it.
+  bool takeCancelled() { return std::exchange(lineCancelled, false); }
   DiagnosticContext& diagnosticContext() { return place; }
   const DiagnosticContext& diagnosticContext() const { return place; }
   // What the statement language keeps between its calls (parse is
@@ -203,9 +222,13 @@ class DBEngine {
   // output could not be written; the latter is then reported on standard
   // error. Flushes standard output first.
   int finalStatus(int status);
-  bool halted() const { return haltStatus.has_value(); }
-  // The status recorded by haltRun for the running line, if any.
-  std::optional<int> pendingHalt() const { return haltStatus; }
+  bool halted() const { return pendingHalt().has_value(); }
+  // The status recorded by haltRun for the running line, if any; else
+  // kCancelledStatement once a check point has stopped for a cancellation.
+  std::optional<int> pendingHalt() const {
+    if (haltStatus || *cancel != Cancellation::kStopped) return haltStatus;
+    return kCancelledStatement;
+  }
   // Called by the outermost parse after every line: clears the record and
   // returns the status it held, which lastHalt() reports until the next call.
   std::optional<int> endHalt();
@@ -222,6 +245,8 @@ class DBEngine {
   DiagnosticContext place;
   std::any interpreterState;
   std::shared_ptr<WorkerPool> pool;
+  std::shared_ptr<CancellationFlag> cancel;  // shared by copies, as the pool is
+  bool lineCancelled = false;
   std::optional<std::size_t> running;
   std::optional<int> haltStatus;
   std::optional<int> lastHaltStatus;

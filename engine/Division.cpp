@@ -9,6 +9,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
 #include "engine/KeyGroups.h"
+#include "engine/MemoryLimit.h"
 #include "engine/Refusal.h"
 #include "engine/RowGroups.h"
 #include "engine/UnsetArray.h"
@@ -84,9 +85,13 @@ Relation divideRows(const Relation& left, const Relation& right, DBEngine& engin
   std::vector<std::size_t> quotient = columnsNotIn(left, right);
   if (quotient.empty()) return Relation(kTempName);
   SharedColumns divisor = sharedColumns(right, left);  // inFrom: in right, inOther: in left
-  Workers threads = engine.workers();
+  Workers threads = engine.operatorWorkers();
   RowGroups rightGroups(right, divisor.inFrom, 1024, threads);
   RowGroups leftGroups(left, quotient, 1024, threads);
+  if (rightGroups.failed() || leftGroups.failed()) {
+    if (!rightGroups.stopped() && !leftGroups.stopped()) refuseOutOfMemory(engine);
+    return Relation(kTempName);
+  }
   std::vector<std::uint32_t> met = groupsMet(left, leftGroups, divisor, rightGroups, threads);
   std::vector<std::uint32_t> rows;
   for (std::uint32_t group = 0; group < met.size(); ++group) {

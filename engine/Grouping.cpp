@@ -9,22 +9,28 @@
 #include "engine/Aggregates.h"
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
+#include "engine/MemoryLimit.h"
 #include "engine/Refusal.h"
 #include "engine/RowGroups.h"
 
 namespace {
+constexpr std::size_t kGroupingBytesByRow = sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t);
 
-Groups groupsOf(const Relation& relation, const std::vector<std::string>& names, Workers threads) {
+// The groups of the rows, or none when memory for them ran out or the
+// statement was asked to stop (`threads` are the engine's operatorWorkers).
+std::optional<Groups> groupsOf(const Relation& relation, const std::vector<std::string>& names, Workers threads) {
   if (names.empty()) {
     auto rows = static_cast<std::size_t>(relation.getRowCount());
     UnsetArray<std::uint32_t> oneGroup(rows);
     oneGroup.fill(0);
-    return {std::move(oneGroup), {}, 1, threads, {rows}};
+    return Groups{std::move(oneGroup), {}, 1, threads.uncancellable(), {rows}};
   }
   KeyColumns columns;
   for (const std::string& name : names) columns.push_back(static_cast<std::size_t>(relation.attributeIndex(name)));
   RowGroups grouped(relation, columns, 1024, threads);
-  return {grouped.releaseOfRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads, grouped.groupSizes()};
+  if (grouped.failed()) return std::nullopt;
+  return Groups{grouped.releaseOfRows(), grouped.firstRowOfGroups(), grouped.groupCount(), threads.uncancellable(),
+                grouped.groupSizes()};
 }
 
 // The first reason to refuse the request, or "".
@@ -77,7 +83,16 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
                    const std::vector<Aggregate>& aggregates, DBEngine& engine) {
   std::string problem = requestProblem(relation, names, aggregates);
   if (!problem.empty()) return refuseOperands(problem, engine);
-  Groups groups = groupsOf(relation, names, engine.workers());
+  // Each row's hash, group and place among its partition's rows, beside the
+  // tables, which measure their own growth.
+  auto rows = static_cast<std::size_t>(relation.getRowCount());
+  if (refuseBeyondMemory(rows * kGroupingBytesByRow, engine)) return Relation(kTempName);
+  std::optional<Groups> found = groupsOf(relation, names, engine.operatorWorkers());
+  if (!found) {
+    if (!engine.halted()) refuseOutOfMemory(engine);  // else stopped: the statement halts as cancelled
+    return Relation(kTempName);
+  }
+  Groups& groups = *found;
   Relation grouped(kTempName);
   for (const std::string& name : names) {
     const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];

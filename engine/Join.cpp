@@ -4,6 +4,7 @@
 // a group's rows stand together in right order and each match is a range.
 #include "engine/Join.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,12 +30,18 @@ UnsetArray<std::uint32_t> matchRows(const Relation& left, const SharedColumns& s
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   UnsetArray<std::uint32_t> matches(rowCount);
   RowRuns runs = RowRuns::ofPass(rowCount, threads);
+  // Hashed in blocks on the stack: a thread allocates nothing that could fail.
+  constexpr std::size_t kBlock = 1024;
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    std::vector<std::uint64_t> hashes = hashKeys(left, shared.inFrom, begin, end);
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-      if (i + kPrefetchAhead < hashes.size()) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
-      matches[begin + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(begin + i), hashes[i]);
+    std::uint64_t hashes[kBlock];
+    for (std::size_t from = begin; from < end; from += kBlock) {
+      std::size_t count = std::min(kBlock, end - from);
+      hashKeysInto(left, shared.inFrom, from, from + count, hashes);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
+        matches[from + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(from + i), hashes[i]);
+      }
     }
   });
   return matches;
@@ -162,8 +169,11 @@ std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
   return pairs;
 }
 
-// Rows kept by a semi or anti join: those whose match is (or is not) found.
-Relation filterByMatch(const Relation& left, const Relation& right, bool keepMatched, Workers threads) {
+// Rows kept by a semi or anti join: those whose match is (or is not) found;
+// none when the right rows' groups could not be made (RowGroups::failed).
+// `grouping` are the threads that group them.
+std::optional<Relation> filterByMatch(const Relation& left, const Relation& right, bool keepMatched,
+                                      Workers threads, Workers grouping) {
   SharedColumns shared = sharedColumns(left, right);
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   if (shared.inFrom.empty()) {
@@ -171,7 +181,8 @@ Relation filterByMatch(const Relation& left, const Relation& right, bool keepMat
     UnsetArray<std::uint32_t> kept = keptRows(all ? rowCount : 0, threads, [](std::size_t) { return true; });
     return left.withRows(kTempName, kept.view(), threads);
   }
-  RowGroups rightGroups(right, shared.inOther, 1024, threads, RowGroups::Numbering::Any);
+  RowGroups rightGroups(right, shared.inOther, 1024, grouping, RowGroups::Numbering::Any);
+  if (rightGroups.failed()) return std::nullopt;
   UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   UnsetArray<std::uint32_t> kept = keptRows(rowCount, threads, [&](std::size_t row) {
     return (matches[row] != RowGroups::kNoGroup) == keepMatched;
@@ -186,8 +197,12 @@ namespace {
 Relation joinOnKeys(const Relation& left, const Relation& right, const SharedColumns& shared,
                     const std::vector<std::size_t>& rightKept, DBEngine& engine) {
   Workers threads = engine.workers();
-  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()), threads,
-                        RowGroups::Numbering::Any);
+  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()),
+                        engine.operatorWorkers(), RowGroups::Numbering::Any);
+  if (rightGroups.failed()) {
+    if (!rightGroups.stopped()) refuseOutOfMemory(engine);
+    return Relation(kTempName);
+  }
   UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
   bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
   std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
@@ -213,10 +228,27 @@ Relation equiJoin(const Relation& left, const Relation& right, const std::vector
   return joinOnKeys(left, right, SharedColumns{leftKeys, rightKeys}, allColumns(right), engine);
 }
 
+namespace {
+Relation filterOrRefuse(const Relation& left, const Relation& right, bool keepMatched, DBEngine& engine) {
+  std::optional<Relation> kept = filterByMatch(left, right, keepMatched, engine.workers(), engine.operatorWorkers());
+  if (kept) return std::move(*kept);
+  if (!engine.halted()) refuseOutOfMemory(engine);  // else stopped: the statement halts as cancelled
+  return Relation(kTempName);
+}
+}  // namespace
+
 Relation semiJoin(const Relation& left, const Relation& right, Workers threads) {
-  return filterByMatch(left, right, true, threads);
+  return filterByMatch(left, right, true, threads, threads).value_or(Relation(kTempName));
 }
 
 Relation antiJoin(const Relation& left, const Relation& right, Workers threads) {
-  return filterByMatch(left, right, false, threads);
+  return filterByMatch(left, right, false, threads, threads).value_or(Relation(kTempName));
+}
+
+Relation semiJoin(const Relation& left, const Relation& right, DBEngine& engine) {
+  return filterOrRefuse(left, right, true, engine);
+}
+
+Relation antiJoin(const Relation& left, const Relation& right, DBEngine& engine) {
+  return filterOrRefuse(left, right, false, engine);
 }

@@ -32,3 +32,11 @@ Relation semiJoin(const Relation& left, const Relation& right, Workers threads =
 // The rows of `left` that agree with no row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has none.
 Relation antiJoin(const Relation& left, const Relation& right, Workers threads = 1);
+
+// semiJoin and antiJoin on the engine's threads, which stop when the
+// statement is asked to (DBEngine::cancellation). When memory for the right
+// rows' groups runs out, the statement is refused (engine/MemoryLimit.h) and
+// the result is an empty relation; the Workers forms above give the empty
+// relation alone, for callers that test for memory themselves.
+Relation semiJoin(const Relation& left, const Relation& right, DBEngine& engine);
+Relation antiJoin(const Relation& left, const Relation& right, DBEngine& engine);

@@ -1,11 +1,13 @@
 #include "engine/KeyGroups.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "engine/CellAt.h"
 #include "engine/ShortWord.h"
+#include "storage/MemoryGuard.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;
@@ -68,6 +70,10 @@ std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& 
 
 namespace {
 constexpr std::size_t kShortKey = kShortWordBytes;
+// What the users of a table keep by group beside it (numbers, first rows,
+// sizes, merged numbers), measured with its growth.
+constexpr std::size_t kBytesByGroupElsewhere = 32;
+constexpr std::size_t kFewestSlots = 16;
 
 std::uint64_t wordOf(std::string_view cell) { return shortWord(cell); }
 }  // namespace
@@ -87,10 +93,14 @@ KeyGroups::KeyGroups(const Relation& relation, KeyColumns keyColumns, std::size_
 }
 
 void KeyGroups::expect(std::size_t expectedGroups) {
-  std::size_t size = 16;
+  std::size_t size = kFewestSlots;
   while (size < expectedGroups * 2) size *= 2;
   if (size <= slots.size()) return;
-  slots.assign(size, Slot{});
+  // A guess too large for the memory there is is no failure: the table
+  // grows from what it has, measuring as it goes.
+  bool sized = memoryAllows(size * sizeof(Slot) * 2) && emptySlots(size, slots);
+  if (!sized && !slots.empty()) return;
+  if (!sized && !emptySlots(kFewestSlots, slots)) std::abort();  // not even a few hundred bytes are left
   mask = slots.size() - 1;
   firstRows.reserve(expectedGroups);
   groupHashes.reserve(expectedGroups);
@@ -135,12 +145,17 @@ std::vector<std::uint32_t> KeyGroups::addGroupsOf(const KeyGroups& other) {
 }
 
 std::uint32_t KeyGroups::newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot) {
+  bool full = (firstRows.size() + 1) * 2 > slots.size();
+  if (outOfMemory || (full && !grow())) {
+    outOfMemory = true;
+    return kNoGroup;
+  }
+  if (full) position = emptySlotFor(hash);  // the key is in neither table: its place in the grown one
   auto group = static_cast<std::uint32_t>(firstRows.size());
   slot.group = group + 1;
   slots[position] = slot;
   firstRows.push_back(row);
   groupHashes.push_back(hash);
-  if (firstRows.size() * 2 > slots.size()) grow();
   return group;
 }
 
@@ -176,16 +191,39 @@ bool KeyGroups::addRowsByBlocks(std::size_t begin, std::size_t end, std::size_t 
   return true;
 }
 
-void KeyGroups::grow() {
-  std::vector<Slot> old = std::move(slots);
-  slots.assign(old.size() * 2, Slot{});
+bool KeyGroups::grow() {
+  std::size_t size = slots.size() * 2;
+  std::size_t groups = size / 2;
+  // The new slots beside the old, and the groups' rows and hashes; the
+  // callers number, count and gather by group in a few more such arrays.
+  std::size_t bytes = size * sizeof(Slot) + groups * (sizeof(std::uint32_t) + sizeof(std::uint64_t));
+  PodArray<Slot> old;
+  if (!memoryAllows(bytes + groups * kBytesByGroupElsewhere) || !emptySlots(size, old)) return false;
+  std::swap(old, slots);
   mask = slots.size() - 1;
+  firstRows.reserve(groups);
+  groupHashes.reserve(groups);
   for (const Slot& slot : old) {
     if (slot.group == 0) continue;
-    std::size_t position = groupHashes[slot.group - 1] & mask;
-    while (slots[position].group != 0) position = (position + 1) & mask;
+    std::size_t position = emptySlotFor(groupHashes[slot.group - 1]);
     slots[position] = slot;
   }
+  return true;
+}
+
+bool KeyGroups::emptySlots(std::size_t size, PodArray<Slot>& into) {
+  PodArray<Slot> fresh;
+  Slot* first = fresh.reserve(size) ? fresh.extend(size) : nullptr;
+  if (first == nullptr) return false;
+  std::fill(first, first + size, Slot{});
+  into = std::move(fresh);
+  return true;
+}
+
+std::size_t KeyGroups::emptySlotFor(std::uint64_t hash) const {
+  std::size_t position = hash & mask;
+  while (slots[position].group != 0) position = (position + 1) & mask;
+  return position;
 }
 
 bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyColumns& otherColumns,

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/PodArray.h"
 #include "storage/Relation.h"
 
 // Positions of key columns in a relation.
@@ -63,6 +64,14 @@ class KeyGroups {
   // more than `mostGroups` groups. The rows' hashes are worked out here.
   bool addRows(std::size_t begin, std::size_t end, std::size_t mostGroups, std::uint32_t* groups);
 
+  // True once the table could not grow for want of memory (measured before
+  // it grows, as every large block is, with room for the per-group arrays of
+  // those who number the groups): from then on a row of a new key is given
+  // kNoGroup and nothing is added, so the rows already taken still find
+  // their groups and no loop over the rows runs on a table too full. Whoever
+  // fills a table checks this before using its groups.
+  bool failed() const { return outOfMemory; }
+
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The first row added to each group, by group.
   const std::vector<std::uint32_t>& firstRowOfGroups() const { return firstRows; }
@@ -96,16 +105,23 @@ class KeyGroups {
   // The slot of a short key (its word and length in `key`) of that hash, or
   // the empty slot where it would go.
   std::size_t shortSlotFor(Slot key, std::uint64_t hash) const;
-  // A new group of row `row` in the empty slot `position`.
+  // `size` empty slots; false, with none, when memory for them cannot be had.
+  static bool emptySlots(std::size_t size, PodArray<Slot>& into);
+  // The first empty slot from `hash` on.
+  std::size_t emptySlotFor(std::uint64_t hash) const;
+  // A new group of row `row` in the empty slot `position`; kNoGroup, adding
+  // nothing, when the table is full and cannot grow.
   std::uint32_t newGroup(std::size_t position, std::uint32_t row, std::uint64_t hash, Slot slot);
-  // Doubles the table, placing every group again by its hash.
-  void grow();
+  // Doubles the table, placing every group again by its hash; false, with
+  // nothing changed, when the memory for it cannot be had.
+  bool grow();
 
   const Relation& relation;
   KeyColumns columns;
   bool shortKeys = false;
-  std::vector<Slot> slots;
+  PodArray<Slot> slots;  // fails, rather than throws, when memory runs out
   std::size_t mask = 0;
   std::vector<std::uint32_t> firstRows;
   std::vector<std::uint64_t> groupHashes;  // by group, for growing
+  bool outOfMemory = false;
 };

@@ -9,8 +9,15 @@
 
 #include "storage/MemoryGuard.h"
 
+// A buffer smaller than asked for when memory is short: lines longer than it
+// still grow it in refill.
 LineReader::LineReader(int descriptor, std::size_t bufferBytes) : descriptor(descriptor) {
-  buffer.reserve(std::max<std::size_t>(bufferBytes, 1));
+  std::size_t wanted = std::max<std::size_t>(bufferBytes, 1);
+  while (!buffer.reserve(wanted) && wanted > 1) {
+    buffer.clearFailure();
+    wanted /= 2;
+  }
+  buffer.clearFailure();
 }
 
 // Moves the unread bytes to the front and reads more behind them, growing the
@@ -19,10 +26,12 @@ LineReader::LineReader(int descriptor, std::size_t bufferBytes) : descriptor(des
 // more can be read.
 bool LineReader::refill() {
   if (finished) return false;
-  std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+  // With no buffer at all (every reserve failed) there is nothing to move.
+  if (begin > 0) std::memmove(buffer.data(), buffer.data() + begin, end - begin);
   end -= begin;
   begin = 0;
-  if (end == buffer.capacity() && (dropping || !buffer.reserve(buffer.capacity() * 2))) {
+  std::size_t grown = std::max<std::size_t>(buffer.capacity() * 2, 1);
+  if (end == buffer.capacity() && (dropping || !buffer.reserve(grown))) {
     buffer.clearFailure();
     dropping = true;
     end = 0;

@@ -14,8 +14,8 @@ class LineReader {
   static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
   // Reads from `descriptor`, which the caller keeps open and closes. The
-  // buffer starts at `bufferBytes` (tests make it small) and grows for a
-  // line longer than it.
+  // buffer starts at `bufferBytes` (tests make it small), or less when that
+  // much memory cannot be had, and grows for a line longer than it.
   explicit LineReader(int descriptor, std::size_t bufferBytes = kBufferBytes);
 
   // Puts the next line, without its line feed, into `line`; false when no

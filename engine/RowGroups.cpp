@@ -72,7 +72,11 @@ RowGroups::RowGroups(const Relation& relation, const KeyColumns& columns, std::s
     return;
   }
   RowHashes hashes = allHashes(relation, columns, threads);
+  if (!goOn(threads)) return;
   groupPartitions(relation, columns, expectedGroups, hashes.ofRows.view(), hashes.shortKeys, threads);
+  if (stopped_) return;
+  outOfMemory = std::any_of(tables.begin(), tables.end(), [](const KeyGroups& table) { return table.failed(); });
+  if (outOfMemory) return;
   if (numbering == Numbering::Any && tables.size() > 1) {
     numberByPartition(hashes.ofRows.view(), threads);
   } else {
@@ -89,6 +93,7 @@ struct PartitionedRows {
   std::vector<std::uint32_t> rows;
 };
 
+// Empty, when `threads` were asked to stop after the rows were counted.
 template <typename PartitionOf>
 PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const PartitionOf& partitionOf,
                             Workers threads) {
@@ -99,6 +104,7 @@ PartitionedRows scatterRows(std::size_t partitions, std::size_t rowCount, const 
     auto [begin, end] = runBounds.bounds(run);
     for (std::size_t row = begin; row < end; ++row) ++next[run * partitions + partitionOf(row)];
   });
+  if (threads.stopNow()) return {};
   PartitionedRows scattered{std::vector<std::size_t>(partitions + 1, rowCount), std::vector<std::uint32_t>(rowCount)};
   for (std::size_t p = 0, at = 0; p < partitions; ++p) {
     scattered.start[p] = at;
@@ -134,6 +140,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
   }
   PartitionedRows scattered = scatterRows(
       partitions, rowCount, [&](std::size_t row) { return partitionOf(hashes[row]); }, threads);
+  if (!goOn(threads)) return;
   runTasks(threads, partitions, [&](std::size_t p, std::size_t) {
     tables[p].expect(std::min(expectedGroups / partitions, scattered.start[p + 1] - scattered.start[p]));
     for (std::size_t i = scattered.start[p]; i < scattered.start[p + 1]; ++i) {
@@ -142,6 +149,7 @@ void RowGroups::groupPartitions(const Relation& relation, const KeyColumns& colu
       rowGroups[row] = tables[p].add(row, hashes[row]);
     }
   });
+  goOn(threads);
 }
 
 // Each run grouped by a table of its own, then the runs merged; false,
@@ -155,6 +163,10 @@ bool RowGroups::groupRunsApart(const Relation& relation, const KeyColumns& colum
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     few[run] = groupRun(relation, columns, runs.bounds(run), mostGroupsOfRun(runs, rowCount), runTables[run], rowGroups);
   });
+  if (!goOn(threads)) return true;
+  outOfMemory = std::any_of(runTables.begin(), runTables.end(),
+                            [](const std::vector<KeyGroups>& table) { return table[0].failed(); });
+  if (outOfMemory) return true;
   if (std::find(few.begin(), few.end(), 0) != few.end()) {
     rowGroups = UnsetArray<std::uint32_t>();
     return false;
@@ -173,15 +185,19 @@ void RowGroups::mergeRuns(const Relation& relation, const KeyColumns& columns, c
   tables.emplace_back(relation, columns, 64, shortKeys);
   std::vector<std::vector<std::uint32_t>> toMerged(runs.count());
   for (std::size_t run = 0; run < runs.count(); ++run) toMerged[run] = tables[0].addGroupsOf(runTables[run][0]);
+  outOfMemory = tables[0].failed();
+  if (outOfMemory) return;
+  // Made here, not on the threads, whose allocations nothing could check.
   std::vector<std::vector<std::uint32_t>> runSizes(runs.count());
+  for (std::size_t run = 0; run < runs.count(); ++run) runSizes[run].assign(toMerged[run].size(), 0);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    runSizes[run].assign(toMerged[run].size(), 0);
     for (std::size_t row = begin; row < end; ++row) {
       ++runSizes[run][rowGroups[row]];
       rowGroups[row] = toMerged[run][rowGroups[row]];
     }
   });
+  if (!goOn(threads)) return;
   firstRows = tables[0].firstRowOfGroups();
   sizes.assign(firstRows.size(), 0);
   for (std::size_t run = 0; run < runs.count(); ++run) {
@@ -227,6 +243,12 @@ void RowGroups::renumberRows(std::span<const std::uint64_t> hashes, Workers thre
     auto [begin, end] = runs.bounds(run);
     for (std::size_t row = begin; row < end; ++row) rowGroups[row] = numbers[partitionOf(hashes[row])][rowGroups[row]];
   });
+  goOn(threads);
+}
+
+bool RowGroups::goOn(Workers threads) {
+  stopped_ = stopped_ || threads.stopNow();
+  return !stopped_;
 }
 
 std::uint32_t RowGroups::find(const Relation& other, const KeyColumns& otherColumns, std::uint32_t row,

@@ -30,9 +30,17 @@ class RowGroups {
   enum class Numbering { FirstAppearance, Any };
 
   // Groups every row of `relation` by `columns` on up to `threads` threads.
-  // `expectedGroups` sizes the tables at the start (see KeyGroups).
+  // `expectedGroups` sizes the tables at the start (see KeyGroups). Between
+  // its steps it stops when `threads` are asked to (see failed()).
   RowGroups(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups, Workers threads,
             Numbering numbering = Numbering::FirstAppearance);
+
+  // True when the groups' tables could not get the memory they needed (see
+  // KeyGroups::failed), or when `threads` were asked to stop (stopped()):
+  // nothing else here may then be used. The caller refuses its statement
+  // for the memory, or leaves it to halt as cancelled.
+  bool failed() const { return outOfMemory || stopped_; }
+  bool stopped() const { return stopped_; }
 
   std::uint32_t groupCount() const { return static_cast<std::uint32_t>(firstRows.size()); }
   // The group of each row, by row.
@@ -57,7 +65,8 @@ class RowGroups {
   void groupPartitions(const Relation& relation, const KeyColumns& columns, std::size_t expectedGroups,
                        std::span<const std::uint64_t> hashes, bool shortKeys, Workers threads);
   // Each run hashes and groups its own rows; nothing is read twice. False
-  // when the runs hold too many groups (the rows are then partitioned).
+  // when the runs hold too many groups (the rows are then partitioned); true
+  // when memory ran out (failed()).
   bool groupRunsApart(const Relation& relation, const KeyColumns& columns, Workers threads);
   void mergeRuns(const Relation& relation, const KeyColumns& columns, const RowRuns& runs,
                  const std::vector<std::vector<KeyGroups>>& runTables, Workers threads);
@@ -73,4 +82,10 @@ class RowGroups {
   UnsetArray<std::uint32_t> rowGroups;
   std::vector<std::uint32_t> firstRows;
   std::vector<std::uint64_t> sizes;
+  // Whether to go on after a parallel step: false, noting it, once the
+  // threads were asked to stop (some of the step's tasks may not have run).
+  bool goOn(Workers threads);
+
+  bool outOfMemory = false;
+  bool stopped_ = false;
 };

@@ -254,6 +254,12 @@ inline std::string rowsLeftOut(std::size_t shown, std::size_t rows) {
 inline constexpr std::string_view kCsvUnterminatedQuote = "the quoted value that begins here has no closing quote";
 inline constexpr std::string_view kCsvAfterClosingQuote =
     "a quoted value must end at its closing quote; write \"\" for a quote inside it";
+inline constexpr std::string_view kCsvOutOfMemory =
+    "out of memory: the rows do not fit in the memory there is; nothing changed";
+inline std::string csvColumnsBeyondMemory(std::size_t columns) {
+  return "out of memory: the header line's " + std::to_string(columns) +
+         " columns do not fit in the memory there is; nothing changed";
+}
 inline constexpr std::string_view kCsvEmptyFile = "the file is empty; its first line must name the columns";
 inline constexpr std::string_view kCsvLineBreakInValue =
     "a value that holds a line break cannot be stored: every statement is one line";
@@ -300,6 +306,9 @@ inline std::string fileError(std::string_view file, std::size_t line, std::size_
 }
 inline std::string importCannotRead(std::string_view file, std::string_view reason) {
   return "could not read " + std::string(file) + ": " + std::string(reason) + "; nothing was imported";
+}
+inline std::string importChangedWhileRead(std::string_view file) {
+  return std::string(file) + " was changed by another program while it was read; nothing was imported";
 }
 inline std::string imported(std::size_t rows, std::string_view relation, bool created) {
   return "Imported " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +

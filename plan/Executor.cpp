@@ -61,9 +61,9 @@ Operand binary(const PlanNode& node, const Relation& left, const Relation& right
       if (node.condition) return selected(Operand::own(engine.crossProduct(left, right)), *node.condition, engine);
       return Operand::own(naturalJoin(left, right, engine));
     case PlanOp::Semijoin:
-      return Operand::own(semiJoin(left, right, engine.workers()));
+      return Operand::own(semiJoin(left, right, engine));
     case PlanOp::Antijoin:
-      return Operand::own(antiJoin(left, right, engine.workers()));
+      return Operand::own(antiJoin(left, right, engine));
     case PlanOp::Divide:
       return Operand::own(divideRows(left, right, engine));
     case PlanOp::Intersect:

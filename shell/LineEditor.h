@@ -4,9 +4,11 @@
 // and earlier lines recalled, and the history is kept across sessions in a
 // file; without either, lines are read as typed and no history is kept.
 //
-// While a LineEditor lives, Ctrl-C never ends the process: at the prompt it
-// abandons the line being typed and shows a fresh prompt; while a statement
-// runs it is ignored. The destructor puts the default back.
+// While a LineEditor lives, Ctrl-C at the prompt abandons the line being
+// typed and shows a fresh prompt, unless it follows within a second the
+// Ctrl-C that stopped a statement (StatementInterrupt.h): it then ends the
+// process. Between prompts it is ignored, unless a StatementInterrupt takes
+// it. The destructor puts the default back.
 
 #include <functional>
 #include <optional>

@@ -96,6 +96,8 @@ inline std::string stoppedAt(std::string_view source, std::size_t line) {
 inline constexpr std::string_view kCommandLineSource = "-c";
 inline constexpr std::string_view kStandardInputSource = "stdin";
 inline constexpr std::string_view kInteractiveSource = "relsh";
+inline constexpr std::string_view kStatementCancelled =
+    "Cancelled: the statement was stopped and changed nothing (Ctrl-C twice within a second ends relsh).\n";
 
 // Diagnostics on standard error: "SOURCE:LINE:COLUMN: SEVERITY: TEXT", the
 // column left out when it is 0.

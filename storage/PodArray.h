@@ -4,7 +4,7 @@
 // copying bytes, so growing never holds the old and the new array at once:
 // a column of a million cells peaks near its own size, not twice it.
 //
-// Growth can fail (no memory for the block, or memoryAllows refuses a block of a
+// Growth can fail (no memory for the block, or memoryGrants refuses a block of a
 // megabyte or more): the array then keeps what it held, the write that needed
 // the room is not made, and failed() stays true until clearFailure(). Those
 // who grow arrays with the data check it and fail their statement.
@@ -169,7 +169,7 @@ class PodArray {
   bool grow(std::size_t wanted) {
     std::size_t bytes = 0;
     bool fits = !__builtin_mul_overflow(wanted, sizeof(T), &bytes);
-    if (fits && bytes >= kMeasuredBytes) fits = memoryAllows(bytes - room * sizeof(T));
+    if (fits && bytes >= kMeasuredBytes) fits = memoryGrants(bytes - room * sizeof(T));
     void* grown = fits ? resizeArrayBlock(items, room * sizeof(T), bytes) : nullptr;
     if (grown == nullptr) {
       failed_ = true;

@@ -79,20 +79,28 @@ inline std::size_t workerCount(Workers workers, std::size_t taskCount) {
   return std::max<std::size_t>(1, std::min<std::size_t>(workers.count(), taskCount));
 }
 
+// Each task is first checked against the workers' cancellation flag (the
+// check point of an operator, whose tasks are its runs of rows): once the
+// statement is asked to stop, the tasks not begun are left unrun.
 template <typename Task>
 void runTasks(Workers workers, std::size_t taskCount, const Task& task) {
   std::size_t count = workerCount(workers, taskCount);
   if (count == 1) {
-    for (std::size_t index = 0; index < taskCount; ++index) task(index, std::size_t{0});
+    for (std::size_t index = 0; index < taskCount && !workers.stopNow(); ++index) task(index, std::size_t{0});
     return;
   }
+  struct Checked {
+    const Task& task;
+    Workers workers;
+  } checked{task, workers};
   WorkerPool::TaskCall call = [](const void* erased, std::size_t index, std::size_t worker) {
-    (*static_cast<const Task*>(erased))(index, worker);
+    const Checked& run = *static_cast<const Checked*>(erased);
+    if (!run.workers.stopNow()) run.task(index, worker);
   };
   if (workers.sharedPool() != nullptr) {
-    workers.sharedPool()->run(count, taskCount, call, &task);
+    workers.sharedPool()->run(count, taskCount, call, &checked);
     return;
   }
   WorkerPool ownPool;
-  ownPool.run(count, taskCount, call, &task);
+  ownPool.run(count, taskCount, call, &checked);
 }

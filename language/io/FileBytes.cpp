@@ -1,7 +1,6 @@
 #include "language/io/FileBytes.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,15 +9,24 @@
 
 namespace {
 constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+
+// Whether a regular file is still what it was when it was opened.
+bool unchanged(const struct stat& before, const struct stat& after) {
+  return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+}
 }  // namespace
 
-FileBytes::~FileBytes() {
-  if (mapped != nullptr) munmap(mapped, mappedBytes);
-}
-
-int FileBytes::readAll(int descriptor) {
+// Reads to the end; a regular file's room is reserved whole at first
+// (`expectedBytes`, with a byte more to see the end without growing).
+int FileBytes::readAll(int descriptor, std::size_t expectedBytes) {
+  if (expectedBytes > 0 && !read.reserve(expectedBytes + 1)) {
+    read.clearFailure();
+    return ENOMEM;
+  }
   for (;;) {
-    if (read.capacity() - read.size() < kReadBytes && !read.reserve(std::max(read.size() + kReadBytes, read.capacity() * 2))) {
+    if (read.capacity() == read.size() &&
+        !read.reserve(std::max(read.size() + kReadBytes, read.capacity() * 2))) {
       read.clearFailure();
       return ENOMEM;
     }
@@ -35,19 +43,13 @@ int FileBytes::readAll(int descriptor) {
 int FileBytes::load(const std::string& path) {
   int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return errno;
-  struct stat status {};
-  int error = 0;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    mappedBytes = static_cast<std::size_t>(status.st_size);
-    mapped = mmap(nullptr, mappedBytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-    if (mapped == MAP_FAILED) {
-      mapped = nullptr;
-      error = readAll(descriptor);
-    } else {
-      view = std::string_view(static_cast<const char*>(mapped), mappedBytes);
-    }
-  } else {
-    error = readAll(descriptor);
+  struct stat before {};
+  bool regular = fstat(descriptor, &before) == 0 && S_ISREG(before.st_mode);
+  int error = readAll(descriptor, regular ? static_cast<std::size_t>(before.st_size) : 0);
+  struct stat after {};
+  if (error == 0 && regular && (fstat(descriptor, &after) != 0 || !unchanged(before, after))) {
+    error = kChangedWhileRead;
+    view = {};
   }
   close(descriptor);
   return error;

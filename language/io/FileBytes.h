@@ -1,6 +1,7 @@
 #pragma once
-// A whole file in memory, for readers that need all of it at once: a regular
-// file is mapped (no copy), anything else (a pipe, a terminal) is read.
+// A whole file in memory, for readers that need all of it at once. The bytes
+// are read, never mapped: a mapped file that another process shrinks takes
+// the reader down (SIGBUS) at the first byte past its new end.
 
 #include <string>
 #include <string_view>
@@ -9,21 +10,18 @@
 
 class FileBytes {
  public:
-  FileBytes() = default;
-  ~FileBytes();
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
+  // load's result for a regular file whose size or modification time
+  // changed while it was read: bytes() is then empty. Not an errno value.
+  static constexpr int kChangedWhileRead = -1;
 
-  // Makes bytes() every byte of the file at `path`. Returns 0, or the errno
-  // of the step that failed (bytes() is then empty).
+  // Makes bytes() every byte of the file at `path`. Returns 0, the errno of
+  // the step that failed, or kChangedWhileRead (bytes() is then empty).
   int load(const std::string& path);
   std::string_view bytes() const { return view; }
 
  private:
-  int readAll(int descriptor);
+  int readAll(int descriptor, std::size_t expectedBytes);
 
-  void* mapped = nullptr;
-  std::size_t mappedBytes = 0;
   PodArray<char> read;
   std::string_view view;
 };

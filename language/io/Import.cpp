@@ -2,7 +2,10 @@
 // catalogue and the log, so that a refused file changes nothing.
 #include "language/io/Import.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "storage/MemoryGuard.h"
 
 #include "language/LanguageMessages.h"
 #include "language/io/FileBytes.h"
@@ -71,12 +74,28 @@ ImportOutcome failedCommand(std::string text) {
   outcome.failure = std::move(text);
   return outcome;
 }
+
+// What a column of an import costs beside its values, in the header, the
+// plan, the columns read, the relation and the CREATE TABLE line: about 600
+// bytes measured at 10^6 columns, with room to spare. These are small
+// allocations, each of which would end the process if it failed, so a header
+// whose columns would not fit is refused before any is made.
+constexpr std::size_t kBytesPerColumn = 768;
+
+// At most the columns the first line of `bytes` names: one more than its delimiters.
+std::size_t mostColumns(std::string_view bytes, char delimiter) {
+  std::string_view firstLine = bytes.substr(0, bytes.find('\n'));
+  return 1 + static_cast<std::size_t>(std::count(firstLine.begin(), firstLine.end(), delimiter));
+}
 }  // namespace
 
 ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, DBEngine& engine) {
   if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
   if (endsLinesInCarriageReturns(bytes)) return refused(request.file, ImportError{{1, 1}, std::string(msg::kCsvCarriageReturnsOnly)});
   char delimiter = delimiterFor(request.file);
+  if (std::size_t columns = mostColumns(bytes, delimiter); !memoryAllows(columns * kBytesPerColumn)) {
+    return refused(request.file, ImportError{{1, 1}, msg::csvColumnsBeyondMemory(columns)});
+  }
   DelimitedScanner scanner(bytes, delimiter);
   ImportPlan plan;
   if (std::optional<ImportError> error = planImport(scanner, request.relation, request.keyColumn, engine, plan)) {
@@ -104,7 +123,8 @@ ImportOutcome importFile(const ImportRequest& request, DBEngine& engine) {
   if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
   FileBytes file;
   if (int error = file.load(request.file); error != 0) {
-    return failedCommand(msg::importCannotRead(request.file, std::strerror(error)));
+    return failedCommand(error == FileBytes::kChangedWhileRead ? msg::importChangedWhileRead(request.file)
+                                                               : msg::importCannotRead(request.file, std::strerror(error)));
   }
   return importBytes(file.bytes(), request, engine);
 }

@@ -7,6 +7,7 @@
 // back to one thread. The chunks' columns are then joined in file order, and
 // the first error in file order is the one reported, at its line in the file.
 #include <algorithm>
+#include <atomic>
 
 #include "language/LanguageMessages.h"
 #include "language/io/ImportSteps.h"
@@ -15,6 +16,7 @@
 namespace {
 constexpr std::size_t kMinimumChunkBytes = std::size_t{2} << 20;
 constexpr unsigned kMostThreads = 8;
+constexpr std::size_t kMinimumChunkColumnBytes = std::size_t{64} << 10;
 
 struct Chunk {
   std::string_view bytes;
@@ -56,39 +58,51 @@ ColumnProfile joined(ColumnProfile profile, const ColumnProfile& more) {
   return profile;
 }
 
-// Column `c` of every chunk, in order, into `target`, the first chunk's.
-void joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target) {
+// Column `c` of every chunk, in order, into `target`, the first chunk's;
+// false when memory for it cannot be had.
+bool joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target) {
   std::size_t cells = target.size();
   std::size_t bytes = target.byteCount();
   for (std::size_t i = 1; i < chunks.size(); ++i) {
     cells += chunks[i].columns.cells[c].size();
     bytes += chunks[i].columns.cells[c].byteCount();
   }
-  target.reserve(cells, bytes);
+  if (!target.reserve(cells, bytes)) return false;
   for (std::size_t i = 1; i < chunks.size(); ++i) {
-    target.appendColumn(chunks[i].columns.cells[c]);
+    if (!target.appendColumn(chunks[i].columns.cells[c])) return false;
     chunks[i].columns.cells[c] = CellColumn();
   }
+  return true;
 }
 
-// The chunks' columns joined in file order, a thread a column.
-void join(std::vector<Chunk>& chunks, ImportedColumns& columns, Workers threads) {
+// The chunks' columns joined in file order, a thread a column; false when
+// memory for one of them cannot be had.
+bool join(std::vector<Chunk>& chunks, ImportedColumns& columns, Workers threads) {
   columns = std::move(chunks.front().columns);
-  runTasks(threads, columns.cells.size(),
-           [&](std::size_t c, std::size_t) { joinColumn(chunks, c, columns.cells[c]); });
+  std::atomic<bool> whole = true;
+  runTasks(threads, columns.cells.size(), [&](std::size_t c, std::size_t) {
+    if (whole.load(std::memory_order_relaxed) && !joinColumn(chunks, c, columns.cells[c])) whole = false;
+  });
+  if (!whole) return false;
   for (std::size_t i = 1; i < chunks.size(); ++i) {
     for (std::size_t c = 0; c < columns.profiles.size(); ++c) {
       columns.profiles[c] = joined(columns.profiles[c], chunks[i].columns.profiles[c]);
     }
     columns.rows += chunks[i].columns.rows;
   }
+  return true;
 }
 }  // namespace
 
 std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& scanner, char delimiter,
                                        const ImportPlan& plan, bool extended, Workers workers,
                                        ImportedColumns& columns) {
-  Workers chunks = importThreads(file.size() - scanner.offset(), workers);
+  std::size_t bytes = file.size() - scanner.offset();
+  Workers chunks = importThreads(bytes, workers);
+  // Each chunk has columns of its own, to be joined after: a wide file whose
+  // chunks would hold but a few values a column is read whole on one thread.
+  std::size_t byWidth = std::max<std::size_t>(1, bytes / (plan.names.size() * kMinimumChunkColumnBytes));
+  if (byWidth < chunks.count()) chunks = Workers(static_cast<unsigned>(byWidth), chunks.sharedPool());
   return readRowsInChunks(file, scanner, delimiter, plan, extended, chunks, columns);
 }
 
@@ -116,6 +130,6 @@ std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScan
     }
     firstLine += chunks[i].lineFeeds;
   }
-  join(chunks, columns, count);
+  if (!join(chunks, columns, count)) return ImportError{{scanner.lineNumber(), 1}, std::string(msg::kCsvOutOfMemory)};
   return std::nullopt;
 }

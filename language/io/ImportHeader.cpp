@@ -1,6 +1,7 @@
 // The header line of an import: the column names, checked to be names a
 // statement reads back, and matched with the relation that gains the rows.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "language/LanguageMessages.h"
@@ -22,6 +23,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // Reads the header's names into plan.names, each checked where it stands.
+// A header may have a million names: the names seen are looked up, not scanned.
 std::optional<ImportError> readNames(DelimitedScanner& scanner, ImportPlan& plan) {
   if (!scanner.startRecord()) return ImportError{{1, 1}, std::string(msg::kCsvEmptyFile)};
   std::unordered_set<std::string> seen;  // a look back over the names would be quadratic in a wide file
@@ -47,8 +49,10 @@ std::optional<ImportError> matchColumns(const Relation& existing, ImportPlan& pl
   if (sortedColumns != sortedNames) {
     return ImportError{{1, 1}, msg::importHeaderMismatch(existing.getTableName(), joined(plan.names), joined(columns))};
   }
+  std::unordered_map<std::string_view, std::size_t> indexOf;
+  for (std::size_t c = columns.size(); c-- > 0;) indexOf[columns[c]] = c;  // the first of a name wins
   for (const std::string& name : plan.names) {
-    auto index = static_cast<std::size_t>(existing.attributeIndex(name));
+    std::size_t index = indexOf.find(name)->second;
     plan.columnOf.push_back(index);
     plan.integerOnly.push_back(existing.getAttributes()[index].getType() == "INTEGER");
   }

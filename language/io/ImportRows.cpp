@@ -9,6 +9,9 @@
 #include "language/io/IntegerText.h"
 
 namespace {
+// Columns start with room for this many bytes at least (see readRows).
+constexpr std::size_t kSmallestReserve = 64;
+
 ImportError scannerError(const DelimitedScanner& scanner) {
   return ImportError{scanner.errorAt(), std::string(scanner.errorText())};
 }
@@ -73,7 +76,9 @@ std::optional<ImportError> readRecord(DelimitedScanner& scanner, const ImportPla
       return ImportError{scanner.fieldStart(), std::move(why)};
     }
     std::size_t column = plan.columnOf[field];
-    columns.cells[column].append(storedValue(scanner.value(), plan.integerOnly[field] && extended, canonical));
+    if (!columns.cells[column].append(storedValue(scanner.value(), plan.integerOnly[field] && extended, canonical))) {
+      return ImportError{scanner.fieldStart(), std::string(msg::kCsvOutOfMemory)};
+    }
     profile(columns.profiles[column], scanner);
     if (ending == FieldEnd::RecordEnd) {
       if (field + 1 < width) return ImportError{scanner.fieldEnd(), msg::csvFieldCount(field + 1, width)};
@@ -88,10 +93,17 @@ std::optional<ImportError> readRows(DelimitedScanner& scanner, const ImportPlan&
   std::size_t width = plan.names.size();
   columns.cells.resize(width);
   columns.profiles.resize(width);
-  // A record takes at least a byte a field, and no column more bytes than
-  // are left: room reserved that is never written costs no memory.
+  // A record takes at least a byte a field. Each column's bytes start at
+  // twice its share of the bytes left, which room reserved but never written
+  // costs no memory, and grow from there: a share of the whole file a column
+  // would take the address space, and a mapping each, past their limits when
+  // there are many columns. A reserve refused is no failure yet.
   std::size_t bytesLeft = scanner.bytesLeft();
-  for (CellColumn& column : columns.cells) column.reserve(bytesLeft / width + 1, bytesLeft);
+  std::size_t share = std::min(bytesLeft, bytesLeft / width * 2 + kSmallestReserve);
+  for (CellColumn& column : columns.cells) {
+    column.reserve(bytesLeft / width + 1, share);
+    column.clearFailure();
+  }
   while (scanner.startRecord()) {
     if (std::optional<ImportError> error = readRecord(scanner, plan, extended, columns)) return error;
     ++columns.rows;

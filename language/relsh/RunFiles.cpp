@@ -47,7 +47,8 @@ void replayStatements(int descriptor, const std::string& file, DBEngine& engine)
     runRelshText(pending, engine);
     interpreterState(engine).replays.pop_back();
     pending.clear();
-    if (engine.pendingHalt() == 0) return;
+    std::optional<int> halt = engine.pendingHalt();
+    if (halt == 0 || halt == DBEngine::kCancelledStatement) return;
   }
   if (end.empty()) return;
   state.replays.push_back({file, firstLine, pending});

@@ -122,13 +122,14 @@ bool runStatement(std::string_view text, std::span<const LexToken> tokens,
   }
   if (statement && !run.failed) dispatch(*statement, run);
   std::optional<int> halt = engine.pendingHalt();
-  if (halt && *halt != 0) {
-    run.failed = true;
-    engine.endHalt();
-  }
+  // A statement asked to stop (Ctrl-C) stops the statements after it too,
+  // and its halt stays recorded for the outermost line to report.
+  bool stopped = halt == DBEngine::kCancelledStatement;
+  if (halt && *halt != 0) run.failed = true;
+  if (halt && *halt != 0 && !stopped) engine.endHalt();
   if (run.failed || (statement && neverSaved(statement->kind))) engine.commandLog().markFatal(logged);
   engine.setRunningLine(outer);
-  return !(halt && *halt == 0);
+  return !(halt && (*halt == 0 || stopped));
 }
 
 // The INSERT line of the common form, read without the parser, when every
@@ -161,7 +162,7 @@ void runRelshText(std::string_view text, DBEngine& engine) {
   }
   --state.parseDepth;
   place.lineText = outerText;
-  // Only EXIT is left recorded: every other halt ended its statement alone.
+  // Only EXIT or a stop is left recorded: every other halt ended its statement alone.
   state.lastOutcome = haltOutcome(engine);
   if (state.parseDepth == 0) engine.endHalt();
 }

@@ -11,10 +11,12 @@
 
 #include "shell/LineEditor.h"
 #include "shell/ShellMessages.h"
+#include "shell/StatementInterrupt.h"
 
 namespace {
 
 void freshPrompt(int) {
+  StatementInterrupt::endOnSecondPress();
   ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
   ignored = write(STDOUT_FILENO, msg::kShellPrompt.data(), msg::kShellPrompt.size());
   (void)ignored;

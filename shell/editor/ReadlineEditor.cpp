@@ -21,6 +21,7 @@
 
 #include "shell/LineEditor.h"
 #include "shell/ShellMessages.h"
+#include "shell/StatementInterrupt.h"
 
 #if defined(RELSH_LIBEDIT)
 #include <editline/readline.h>
@@ -62,12 +63,14 @@ char** complete(const char* word, int, int) {
 // libedit's readline gives up the line itself and returns with errno EINTR;
 // readLine then starts a fresh prompt.
 void abandonLine(int) {
+  StatementInterrupt::endOnSecondPress();
   ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
   (void)ignored;
 }
 constexpr bool kInterruptEndsRead = true;
 #else
 void abandonLine(int) {
+  StatementInterrupt::endOnSecondPress();
   ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
   (void)ignored;
   rl_on_new_line();

@@ -49,6 +49,8 @@ TEST(LineReaderTest, ReadsLinesOfEveryLengthAroundItsBuffer) {
     EXPECT_EQ(linesRead(c.text, 8), c.lines) << c.text;
     EXPECT_EQ(linesRead(c.text, 1), c.lines) << c.text;
     EXPECT_EQ(linesRead(c.text, LineReader::kBufferBytes), c.lines) << c.text;
+    // A buffer no memory can hold: the reader makes do with a smaller one.
+    EXPECT_EQ(linesRead(c.text, std::size_t{1} << 62), c.lines) << c.text;
   }
 }
 

@@ -121,7 +121,8 @@ void runLine(const std::string& line, DBEngine& engine, const LineFunction& runn
   FolderSnapshot files = opens ? snapshotFolder() : FolderSnapshot{};
   bool parsed = runner(line);
   checkAtRest(engine, parsed);
-  if (watched && engine.lastHalt() && fingerprint(engine) != before) {
+  // A shell command runs no statement: the halt on record is the last statement's.
+  if (watched && parsed && engine.lastHalt() && fingerprint(engine) != before) {
     broken("a statement that halted or was abandoned changed the catalogue");
   }
   if (opens && snapshotFolder() != files) broken("OPEN changed a file");

@@ -161,6 +161,42 @@ class LimitsTest(shellcase.ShellCase):
         self.assertEqual((err, status), ("", 0))
         self.assertIn("| 300000 | 44999850000\n", out)
 
+    def test_a_grouping_that_passes_the_limit_on_worker_threads_fails_alone(self):
+        # Its tables grow on four threads, a partition each, until memory runs
+        # out; so do a semijoin's, in a process of its own.
+        limit = self.address_space_limit()
+        self.write("keys.csv", "n\n" + "".join(f"{n}\n" for n in range(1500000)))
+        for query in ("G <- group ( n ) ( count * as c ) T ;", "G <- T semijoin T ;"):
+            steps = [".import keys.csv T", query, "CREATE TABLE U ( a INTEGER ) ;", ".tables"]
+            out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "4",
+                                                *sum((["-c", s] for s in steps), []))
+            self.assertEqual(status, 1, err)
+            self.assertEqual(out, "T ( n ) 1500000 rows\nU ( a ) 0 rows\n", query)
+            self.assertIn("out of memory; the statement changed nothing", err, query)  # a diagnostic only
+
+    def test_an_import_that_passes_the_limit_fails_at_once(self):
+        # Read in chunks on four threads: the first value memory refuses ends
+        # the import (it did not stop, asking again for every value after it).
+        limit = self.address_space_limit()
+        self.write("rows.csv", "n,s\n" + "".join(f"{n},value{n}\n" for n in range(3000000)))
+        steps = [".import rows.csv T", "CREATE TABLE U ( a INTEGER ) ;", ".tables"]
+        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "4",
+                                            *sum((["-c", s] for s in steps), []))
+        self.assertEqual(status, 1, err)
+        self.assertRegex(err, r"rows\.csv:\d+:\d+: error: out of memory: the rows do not fit")
+        self.assertEqual(out, "U ( a ) 0 rows\n")
+
+    def test_a_header_of_more_columns_than_memory_holds_is_refused(self):
+        limit = self.address_space_limit()
+        columns = 1000000
+        self.write("wide.csv", ",".join(f"c{c}" for c in range(columns)) + "\n" + "1," * (columns - 1) + "1\n")
+        out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "-c", ".import wide.csv T",
+                                            "-c", "CREATE TABLE U ( a INTEGER ) ;", "-c", ".tables")
+        self.assertEqual(status, 1, err)
+        self.assertEqual(err, "wide.csv:1:1: error: out of memory: the header line's 1000000 columns do not fit "
+                              "in the memory there is; nothing changed\n")
+        self.assertEqual(out, "U ( a ) 0 rows\n")
+
     def test_a_memory_limit_keeps_an_interactive_session_and_its_relations(self):
         limit = self.address_space_limit()
         self.write("rows.txt", rows_of("T", 3000))

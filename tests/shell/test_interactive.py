@@ -5,6 +5,8 @@ EXIT ; and .quit end with status 0, the history outlives the session, a
 diagnostic echoes the line with a caret under its column, and Tab completes
 words."""
 import os
+import signal
+import time
 import unittest
 
 import shellcase
@@ -136,6 +138,42 @@ class InteractiveTest(shellcase.ShellCase):
         session.send(b"EXIT ;\r")
         self.assertEqual(session.finish(), 0)
         self.assertNotIn(b"error", session.output)
+
+    def start_long_statement(self):
+        """A session with a relation of 10^6 keys, running a statement of
+        forty joins over it (seconds of work, a check point after each step
+        of each join)."""
+        self.write("keys.csv", "n\n" + "".join(f"{n}\n" for n in range(1000000)))
+        session = self.start("-q")
+        session.send(b".import keys.csv T\r")
+        session.expect(b"Imported 1000000 rows")
+        session.expect(PROMPT)
+        nested = "T"
+        for _ in range(40):
+            nested = f"T join ( {nested} )"
+        session.send(f"G <- {nested} ;\r".encode())
+        time.sleep(0.5)  # the line is echoed scrolled: nothing to wait for
+        return session
+
+    def test_ctrl_c_cancels_the_running_statement_and_keeps_the_session(self):
+        session = self.start_long_statement()
+        session.send(b"\x03")
+        session.expect(b"Cancelled: the statement was stopped and changed nothing")
+        session.expect(PROMPT)
+        session.send(b".tables\r")
+        session.expect(b"T ( n ) 1000000 rows\r\n" + PROMPT)
+        session.send(b"SAVE kept ;\r")
+        session.expect(PROMPT)
+        session.send(b"EXIT ;\r")
+        self.assertEqual(session.finish(), 0)
+        self.assertNotIn("G <-", self.read("kept.txt"))
+
+    def test_a_second_ctrl_c_within_a_second_ends_relsh(self):
+        session = self.start_long_statement()
+        session.send(b"\x03")
+        time.sleep(0.2)  # two at once would be one signal
+        session.send(b"\x03")
+        self.assertEqual(session.finish(), -signal.SIGINT)
 
     def test_ctrl_d_ends_the_session_with_status_0(self):
         session = self.start()

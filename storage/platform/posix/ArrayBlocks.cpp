@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "storage/MemoryGuard.h"
+
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
@@ -87,6 +89,7 @@ void freeArrayBlock(void* block, std::size_t bytes) {
   if (block == nullptr) return;
   if (isMapped(bytes)) {
     munmap(block, mappedSize(bytes));
+    memoryReturned(mappedSize(bytes));
   } else {
     std::free(block);
   }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -29,17 +28,39 @@ std::size_t softLimit(int resource) {
   return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-// The first bytes of a small file such as those of /proc and /sys, or "".
-// Plain reads: this runs before large allocations and must cost little.
-std::string smallFile(const std::string& path) {
-  std::string text(4096, '\0');
-  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return "";
-  ssize_t count = read(descriptor, text.data(), text.size());
-  close(descriptor);
-  text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-  return text;
-}
+// The first bytes of a small file such as those of /proc and /sys, or none.
+// On the stack, with plain reads: this runs when memory may have run out,
+// where a heap allocation would fail (and throw) in turn.
+class SmallFile {
+ public:
+  explicit SmallFile(const char* path) {
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ssize_t count = read(descriptor, bytes, sizeof bytes);
+    close(descriptor);
+    length = count > 0 ? static_cast<std::size_t>(count) : 0;
+  }
+  std::string_view text() const { return std::string_view(bytes, length); }
+
+ private:
+  char bytes[4096];
+  std::size_t length = 0;
+};
+
+// A path of a few parts, on the stack; empty when it would not fit.
+class Path {
+ public:
+  Path(std::string_view first, std::string_view second = {}, std::string_view third = {}) {
+    if (first.size() + second.size() + third.size() >= sizeof bytes) return;
+    char* end = bytes;
+    for (std::string_view part : {first, second, third}) end = std::copy(part.begin(), part.end(), end);
+    *end = '\0';
+  }
+  const char* c_str() const { return bytes; }
+
+ private:
+  char bytes[4200] = "";
+};
 
 // The number at the start of `text` after blanks; kUnlimited when there is
 // none ("max"). `text` is moved past it.
@@ -59,8 +80,8 @@ std::size_t processRoom() {
   std::size_t addressLimit = softLimit(RLIMIT_AS);
   std::size_t dataLimit = softLimit(RLIMIT_DATA);
   if (addressLimit == kUnlimited && dataLimit == kUnlimited) return kUnlimited;
-  std::string statm = smallFile("/proc/self/statm");
-  std::string_view fields = statm;
+  SmallFile statm("/proc/self/statm");
+  std::string_view fields = statm.text();
   std::size_t pages[6] = {};
   for (std::size_t& field : pages) field = takeNumber(fields);
   if (pages[5] == kUnlimited) return kUnlimited;
@@ -68,17 +89,16 @@ std::size_t processRoom() {
 }
 
 // The number in the first line of `path`, or kUnlimited ("max", unreadable).
-std::size_t numberIn(const std::string& path) {
-  std::string text = smallFile(path);
-  std::string_view view = text;
+std::size_t numberIn(const Path& path) {
+  SmallFile file(path.c_str());
+  std::string_view view = file.text();
   return takeNumber(view);
 }
 
-// The number after `key` at the start of a line of `path`, a file of "key
-// value" lines such as memory.stat or /proc/meminfo; 0 when there is none.
-std::size_t statValue(const std::string& path, std::string_view key) {
-  std::string text = smallFile(path);
-  std::string_view view = text;
+// The number after `key` at the start of a line of `view`, the text of a
+// file of "key value" lines such as memory.stat or /proc/meminfo; 0 when
+// there is none.
+std::size_t valueAfter(std::string_view view, std::string_view key) {
   for (std::size_t at = 0; at < view.size();) {
     std::size_t end = view.find('\n', at);
     std::string_view line = view.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
@@ -96,9 +116,9 @@ std::size_t statValue(const std::string& path, std::string_view key) {
 // The cgroup folders that may hold this process's memory controller: the
 // path /proc/self/cgroup names under the mount, or the mount's root (a
 // container sees its own cgroup there). Lines are "id:controllers:path".
-std::string cgroupPath(std::string_view controller) {
-  std::string text = smallFile("/proc/self/cgroup");
-  std::string_view view = text;
+// `cgroups` is /proc/self/cgroup.
+std::string_view cgroupPath(const SmallFile& cgroups, std::string_view controller) {
+  std::string_view view = cgroups.text();
   while (!view.empty()) {
     std::size_t end = view.find('\n');
     std::string_view line = view.substr(0, end);
@@ -106,37 +126,41 @@ std::string cgroupPath(std::string_view controller) {
     std::size_t first = line.find(':');
     std::size_t second = line.find(':', first + 1);
     if (first == std::string_view::npos || second == std::string_view::npos) continue;
-    if (line.substr(first + 1, second - first - 1) == controller) return std::string(line.substr(second + 1));
+    if (line.substr(first + 1, second - first - 1) == controller) return line.substr(second + 1);
   }
-  return "";
+  return {};
 }
 
 // Room under one cgroup folder's limit, or kUnlimited. Version 1 writes "no
 // limit" as a number near 2^63.
-std::size_t roomIn(const std::string& folder, bool version2) {
+// `folder` is the mount's path and the cgroup's path under it.
+std::size_t roomIn(std::string_view mount, std::string_view folder, bool version2) {
   constexpr std::uint64_t kNoLimit = std::uint64_t{1} << 62;
-  std::size_t limit = numberIn(folder + (version2 ? "/memory.max" : "/memory.limit_in_bytes"));
+  std::size_t limit = numberIn(Path(mount, folder, version2 ? "/memory.max" : "/memory.limit_in_bytes"));
   if (static_cast<std::uint64_t>(limit) >= kNoLimit) return kUnlimited;
-  std::size_t used = numberIn(folder + (version2 ? "/memory.current" : "/memory.usage_in_bytes"));
+  std::size_t used = numberIn(Path(mount, folder, version2 ? "/memory.current" : "/memory.usage_in_bytes"));
   if (used == kUnlimited) return kUnlimited;
-  std::size_t cache = statValue(folder + "/memory.stat", version2 ? "inactive_file" : "total_inactive_file");
+  SmallFile stat(Path(mount, folder, "/memory.stat").c_str());
+  std::size_t cache = valueAfter(stat.text(), version2 ? "inactive_file" : "total_inactive_file");
   return below(limit, below(used, cache));
 }
 
 std::size_t cgroupRoom() {
-  const std::string base = "/sys/fs/cgroup";
-  std::size_t room = std::min(roomIn(base + cgroupPath(""), true), roomIn(base, true));
-  const std::string v1 = base + "/memory";
-  return std::min({room, roomIn(v1 + cgroupPath("memory"), false), roomIn(v1, false)});
+  constexpr std::string_view kVersion2 = "/sys/fs/cgroup";
+  constexpr std::string_view kVersion1 = "/sys/fs/cgroup/memory";
+  SmallFile cgroups("/proc/self/cgroup");
+  std::size_t room = std::min(roomIn(kVersion2, cgroupPath(cgroups, ""), true), roomIn(kVersion2, "", true));
+  return std::min({room, roomIn(kVersion1, cgroupPath(cgroups, "memory"), false), roomIn(kVersion1, "", false)});
 }
 
 // Memory the machine can give without ending other processes: available
 // memory and free swap.
 std::size_t machineRoom() {
-  std::size_t availableKiB = statValue("/proc/meminfo", "MemAvailable:");
+  SmallFile meminfo("/proc/meminfo");
+  std::size_t availableKiB = valueAfter(meminfo.text(), "MemAvailable:");
   if (availableKiB == 0) return kUnlimited;
-  return (availableKiB + statValue("/proc/meminfo", "SwapFree:")) * 1024;
+  return (availableKiB + valueAfter(meminfo.text(), "SwapFree:")) * 1024;
 }
 }  // namespace
 
-std::size_t memoryHeadroom() { return std::min({processRoom(), cgroupRoom(), machineRoom()}); }
+std::size_t measureMemoryHeadroom() { return std::min({processRoom(), cgroupRoom(), machineRoom()}); }

@@ -8,7 +8,7 @@
 
 #include "storage/MemoryGuard.h"
 
-std::size_t memoryHeadroom() {
+std::size_t measureMemoryHeadroom() {
   auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
   std::size_t maximum = emscripten_get_heap_max();
   return maximum > top ? maximum - top : 0;

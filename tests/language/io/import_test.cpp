@@ -2,13 +2,17 @@
 // logs (which fix the relation: the test replays them and compares) or the
 // one error line it is refused with, after which nothing has changed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "language/Parser.h"
+#include "language/io/FileBytes.h"
 #include "language/io/Import.h"
 #include "language/io/ImportSteps.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -169,6 +173,47 @@ TEST(ImportTest, ARelationNameThatIsNoNameIsRefused) {
     EXPECT_TRUE(engine.catalogue().empty()) << name;
     EXPECT_EQ(engine.commandLog().size(), 0u) << name;
   }
+}
+
+// The bytes of a file stay readable when another program shrinks the file
+// after they were taken (a mapped file would end the reader with SIGBUS).
+TEST(ImportTest, AFileThatShrinksAfterItWasReadKeepsItsBytes) {
+  TempDir folder;
+  std::string text = "n\n";
+  text.append(std::size_t{1} << 20, '7').append("\n");
+  std::ofstream("big.csv", std::ios::binary) << text;
+  FileBytes file;
+  ASSERT_EQ(file.load("big.csv"), 0);
+  ASSERT_EQ(truncate("big.csv", 10), 0);
+  EXPECT_EQ(file.bytes(), text);
+}
+
+// A header of 70,000 names: read whole, its names checked against each other
+// without a scan per name, and its columns reserved without a share of the
+// whole file each (which ran past the process's mappings and aborted).
+TEST(ImportTest, AFileOfManyColumnsIsImported) {
+  constexpr std::size_t kColumns = 70000;
+  std::string header;
+  std::string row;
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    header.append(c == 0 ? "c" : ",c").append(std::to_string(c));
+    row.append(c == 0 ? "" : ",").append(std::to_string(c));
+  }
+  std::string bytes = header + "\n";
+  for (int r = 0; r < 3; ++r) bytes += row + "\n";
+  DBEngine engine = sessionEngine();
+  ImportOutcome outcome = importBytes(bytes, ImportRequest{"wide.csv", "T", ""}, engine);
+  ASSERT_TRUE(outcome.succeeded) << outcome.diagnostic;
+  EXPECT_EQ(outcome.rows, 3u);
+  const Relation& imported = engine.catalogue().front();
+  ASSERT_EQ(imported.getAttributes().size(), kColumns);
+  EXPECT_EQ(imported.getTuple(2).back(), std::to_string(kColumns - 1));
+  std::string repeated = header;
+  repeated.append(",c5\n");
+  ImportOutcome twice = importBytes(repeated, ImportRequest{"wide.csv", "U", ""}, engine);
+  std::string expected = "wide.csv:1:";
+  expected.append(std::to_string(header.size() + 2)).append(": error: the column name \"c5\" stands twice in the header line\n");
+  EXPECT_EQ(twice.diagnostic, expected);
 }
 
 // Chunks read on threads give what one thread reads: the rows, or the first
