@@ -118,14 +118,14 @@ def measure(systems, folder, threads, repeats):
     times = {name: {} for name in systems}
     checks = {name: {} for name in systems}
     servers = {}
-    for name, spec in systems.items():
-        servers[name] = Server(spec["serve"](folder, threads))
+    for name, setup in systems.items():
+        servers[name] = Server(setup["serve"](folder, threads))
     names = list(systems)
     for round_number in range(repeats):
         order = names[round_number % len(names):] + names[:round_number % len(names)]
         for workload in OPERATORS + LOADS:
             for name in order:
-                spec = systems[name]
+                setup = systems[name]
                 if workload in LOADS:
                     if name == "duckdb":
                         if workload != "load without key":  # one read_csv, set beside both loads and the import
@@ -133,7 +133,7 @@ def measure(systems, folder, threads, repeats):
                         answer = servers[name].ask("load")
                         seconds, checked = answer["seconds"], " ".join(answer["check"].split()[:2])
                     else:
-                        command = load_commands(spec["relsh"], folder, threads)[workload]
+                        command = load_commands(setup["relsh"], folder, threads)[workload]
                         seconds = process_seconds(command, folder)
                         checked = load_check(command, folder) if round_number == 0 else None
                     key = "load (read_csv)" if name == "duckdb" else workload

@@ -3,7 +3,7 @@ cell that raised, except those tagged "raises-exception".
 
     run_notebook.py NOTEBOOK
 
-The kernel is this interpreter's ipykernel (a kernel spec of its own, so
+The kernel is this interpreter's ipykernel (a kernel description of its own, so
 that no other python3 on PATH is started), in a scratch working directory,
 with this process's environment (PYTHONPATH finds the module).
 """
@@ -18,9 +18,9 @@ import nbformat
 
 
 def kernel_spec(folder):
-    spec = os.path.join(folder, "kernels", "relsh-test")
-    os.makedirs(spec)
-    with open(os.path.join(spec, "kernel.json"), "w") as out:
+    kernel_folder = os.path.join(folder, "kernels", "relsh-test")
+    os.makedirs(kernel_folder)
+    with open(os.path.join(kernel_folder, "kernel.json"), "w") as out:
         argv = [sys.executable, "-m", "ipykernel_launcher", "-f", "{connection_file}"]
         json.dump({"argv": argv, "display_name": "relsh test", "language": "python"}, out)
 
