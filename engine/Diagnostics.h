@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum class Severity {
   Error,    // the statement failed, or changed nothing it was asked to change
@@ -31,3 +32,13 @@ class DiagnosticSink {
   virtual ~DiagnosticSink() = default;
   virtual void report(const Diagnostic& diagnostic) = 0;
 };
+
+// Where 1-based byte `column` of a text of several lines stands: the line
+// that holds it (its number counted from `firstLine`, and its text) and the
+// column within that line. Column 0, the line as a whole, stays 0.
+struct TextPlace {
+  std::size_t line;
+  std::size_t column;
+  std::string_view lineText;
+};
+TextPlace placeInText(std::string_view text, std::size_t column, std::size_t firstLine);

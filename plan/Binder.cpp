@@ -65,10 +65,7 @@ std::optional<std::size_t> Binder::column(const SyntaxWord& word,
 std::optional<PlanNode> Binder::bindLeaf(const SyntaxNode& tree) {
   const Relation* stored = engine.findRelation(tree.name.text);
   if (stored == nullptr) {
-    std::vector<std::string> names;
-    for (const Relation& relation : engine.catalogue()) names.push_back(relation.getTableName());
-    fail(tree.span, msg::noRelation(tree.name.text, closestName(tree.name.text, names),
-                                    engine.relationNames()));
+    fail(tree.span, noRelationText(tree.name.text, engine));
     return std::nullopt;
   }
   PlanNode node;
@@ -308,6 +305,12 @@ BoundPlan bindExpression(const SyntaxNode& tree, DBEngine& engine) {
   std::optional<PlanNode> plan = binder.bind(tree);
   if (!binder.errors.empty()) plan.reset();
   return {std::move(plan), std::move(binder.errors)};
+}
+
+std::string noRelationText(std::string_view name, const DBEngine& engine) {
+  std::vector<std::string> names;
+  for (const Relation& relation : engine.catalogue()) names.push_back(relation.getTableName());
+  return msg::noRelation(name, closestName(name, names), engine.relationNames());
 }
 
 std::string columnList(const std::vector<Attribute>& columns) {

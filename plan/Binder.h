@@ -33,5 +33,9 @@ std::optional<BoundCondition> bindCondition(const SyntaxCondition& condition,
                                             const std::vector<Attribute>& columns,
                                             std::vector<BindError>& errors);
 
+// The error for a name that no stored relation bears: the relation it
+// likely meant, or the relations there are.
+std::string noRelationText(std::string_view name, const DBEngine& engine);
+
 // The columns' names, separated by ", ".
 std::string columnList(const std::vector<Attribute>& columns);

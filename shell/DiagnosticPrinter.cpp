@@ -47,25 +47,6 @@ void DiagnosticPrinter::setLine(std::size_t number, std::string_view text) {
 }
 
 namespace {
-// The line of `text` that holds 1-based byte `column`, its number counted
-// from `first`, and the column within it.
-struct Placed {
-  std::size_t number;
-  std::size_t column;
-  std::string_view line;
-};
-Placed place(std::string_view text, std::size_t first, std::size_t column) {
-  std::size_t start = 0;
-  std::size_t number = first;
-  for (std::size_t i = 0; column > 0 && i + 1 < column && i < text.size(); ++i) {
-    if (text[i] != '\n') continue;
-    ++number;
-    start = i + 1;
-  }
-  std::size_t end = text.find('\n', start);
-  std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-  return {number, column > 0 ? column - start : 0, line};
-}
 }  // namespace
 
 void DiagnosticPrinter::report(const Diagnostic& diagnostic) {
@@ -76,11 +57,11 @@ void DiagnosticPrinter::report(const Diagnostic& diagnostic) {
                                      severityWord(diagnostic.severity), diagnostic.text);
     return;
   }
-  Placed at = place(lineText, lineNumber, diagnostic.column);
-  std::string line = msg::diagnosticLine(source, at.number, at.column, severityWord(diagnostic.severity), diagnostic.text);
+  TextPlace at = placeInText(lineText, diagnostic.column, lineNumber);
+  std::string line = msg::diagnosticLine(source, at.line, at.column, severityWord(diagnostic.severity), diagnostic.text);
   if (interactive) {
-    line.append("  ").append(at.line).push_back('\n');
-    if (at.column > 0) line.append("  ").append(caretLine(at.line, at.column)).push_back('\n');
+    line.append("  ").append(at.lineText).push_back('\n');
+    if (at.column > 0) line.append("  ").append(caretLine(at.lineText, at.column)).push_back('\n');
   }
   std::cerr << line;
 }

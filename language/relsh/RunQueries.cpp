@@ -5,11 +5,10 @@
 #include "engine/MemoryLimit.h"
 #include "language/LanguageMessages.h"
 #include "language/relsh/Runner.h"
+#include "language/statements/ShowRelation.h"
 #include "plan/Binder.h"
 #include "plan/Executor.h"
 #include "plan/Optimiser.h"
-#include "storage/DisplayForm.h"
-#include "storage/Printable.h"
 
 std::optional<PlanNode> planOf(const SyntaxNode& expression, StatementRun& run, bool asWritten) {
   BoundPlan bound = bindExpression(expression, run.engine);
@@ -18,21 +17,11 @@ std::optional<PlanNode> planOf(const SyntaxNode& expression, StatementRun& run, 
   return optimise(std::move(*bound.plan));
 }
 
-void showRelation(const Relation& relation, StatementRun& run, Span at) {
-  const EngineSettings& settings = run.engine.settings();
-  if (settings.showSink && settings.showSink(relation)) return;
-  std::optional<EscapedControls> escaped;
-  if (settings.escapeControls) escaped.emplace();
-  std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
-  escaped.reset();
-  if (leftOut > 0) run.note(at, msg::rowsLeftOut(settings.maxRows, static_cast<std::size_t>(relation.getRowCount())));
-}
-
 void runShow(const Statement& statement, StatementRun& run) {
   std::optional<PlanNode> plan = planOf(*statement.expression, run);
   if (!plan) return;
   std::optional<Operand> value = execute(*plan, run.engine);
-  if (value) showRelation(value->get(), run, statement.expression->span);
+  if (value) showRelation(value->get(), run.engine, statement.expression->span.begin + 1);
 }
 
 // The result replaces a stored relation of its name in its place in the

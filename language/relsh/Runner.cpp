@@ -9,32 +9,17 @@
 #include "language/statements/InsertFastPath.h"
 #include "plan/Binder.h"
 #include "plan/PlanMessages.h"
-#include "plan/Suggest.h"
 
 namespace {
-
-// The place of byte `offset` of `text`: its 1-based line (counted from
-// `firstLine`) and column.
-std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t offset, std::size_t firstLine) {
-  std::size_t line = firstLine;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return {line, offset - lineStart + 1};
-}
 
 void report(StatementRun& run, Severity severity, Span span, std::string message) {
   std::vector<ReplayPlace>& replays = interpreterState(run.engine).replays;
   Diagnostic diagnostic{severity, span.begin + 1, std::move(message)};
   if (!replays.empty()) {
-    auto [line, column] = lineAndColumn(replays.back().text, span.begin, replays.back().firstLine);
+    TextPlace place = placeInText(replays.back().text, span.begin + 1, replays.back().firstLine);
     diagnostic.source = replays.back().file;
-    diagnostic.line = line;
-    diagnostic.column = column;
+    diagnostic.line = place.line;
+    diagnostic.column = place.column;
   }
   run.engine.report(std::move(diagnostic));
 }
@@ -174,13 +159,9 @@ void StatementRun::error(Span span, std::string message) {
 
 void StatementRun::warning(Span span, std::string message) { report(*this, Severity::Warning, span, std::move(message)); }
 
-void StatementRun::note(Span span, std::string message) { report(*this, Severity::Note, span, std::move(message)); }
 
 Relation* storedRelation(const SyntaxWord& name, StatementRun& run) {
   Relation* stored = run.engine.findRelation(name.text);
-  if (stored != nullptr) return stored;
-  std::vector<std::string> names;
-  for (const Relation& relation : run.engine.catalogue()) names.push_back(relation.getTableName());
-  run.error(name.span, msg::noRelation(name.text, closestName(name.text, names), run.engine.relationNames()));
-  return nullptr;
+  if (stored == nullptr) run.error(name.span, noRelationText(name.text, run.engine));
+  return stored;
 }

@@ -27,7 +27,6 @@ struct StatementRun {
 
   void error(Span span, std::string message);
   void warning(Span span, std::string message);
-  void note(Span span, std::string message);
 };
 
 // One function per statement; each reports its errors through `run`.

@@ -11,22 +11,14 @@
 #include "language/Diagnose.h"
 #include "language/LanguageMessages.h"
 #include "language/statements/Handlers.h"
+#include "language/statements/ShowRelation.h"
 #include "storage/DisplayForm.h"
 #include "storage/Printable.h"
 
 namespace {
-// Prints in the engine's display form; a cut by maxRows is noted at `at`.
-// Control characters of the data are shown escaped where the setting says so
-// (on a terminal).
+// A cut by maxRows is noted at `at`.
 void show(const Relation& relation, DBEngine& engine, std::string_view at) {
-  const EngineSettings& settings = engine.settings();
-  if (settings.showSink && settings.showSink(relation)) return;
-  std::optional<EscapedControls> escaped;
-  if (settings.escapeControls) escaped.emplace();
-  std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
-  escaped.reset();
-  if (leftOut > 0 && engine.diagnosing())
-    engine.diagnose(Severity::Note, columnOf(engine, at), msg::rowsLeftOut(settings.maxRows, static_cast<std::size_t>(relation.getRowCount())));
+  showRelation(relation, engine, columnOf(engine, at));
 }
 
 // A relation name followed by an infix operator begins an expression; the

@@ -16,17 +16,8 @@ void CollectedDiagnostics::report(const Diagnostic& diagnostic) {
     kept.push_back({diagnostic.source, diagnostic.line, diagnostic.column, diagnostic.severity, diagnostic.text, ""});
     return;
   }
-  std::size_t number = lineNumber;
-  std::size_t start = 0;
-  for (std::size_t i = 0; diagnostic.column > 0 && i + 1 < diagnostic.column && i < lineText.size(); ++i) {
-    if (lineText[i] != '\n') continue;
-    ++number;
-    start = i + 1;
-  }
-  std::size_t stop = lineText.find('\n', start);
-  std::string line = lineText.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-  std::size_t column = diagnostic.column > 0 ? diagnostic.column - start : 0;
-  kept.push_back({source, number, column, diagnostic.severity, diagnostic.text, std::move(line)});
+  TextPlace at = placeInText(lineText, diagnostic.column, lineNumber);
+  kept.push_back({source, at.line, at.column, diagnostic.severity, diagnostic.text, std::string(at.lineText)});
 }
 
 std::vector<SourcedDiagnostic> CollectedDiagnostics::take() { return std::exchange(kept, {}); }
