@@ -1,14 +1,90 @@
+// The log is its text lines in one compact column, and between them runs of
+// lines kept as the rows they stand for. A run remembers how many text lines
+// come before it, so that a position in the log finds its line with one
+// binary search over the runs.
 #include "engine/CommandLog.h"
 
 #include <algorithm>
 
+#include "storage/Relation.h"
+
 std::size_t CommandLog::append(std::string_view line) {
-  lines.append(line);
-  return lines.size() - 1;
+  if (!lines.append(line)) return lineCount;
+  return lineCount++;
+}
+
+bool CommandLog::extendsLastRun(const RowLineShape& shape, const Relation& relation, std::size_t row) const {
+  const Run& last = runs.back();
+  if (last.at + last.rowCount + 1 != lineCount || last.firstRow + last.rowCount != row) return false;
+  const std::vector<Attribute>& columns = relation.getAttributes();
+  if (columns.size() != shape.columns.size()) return false;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].getCells().keepRows(row + 1) != shape.columns[c].get()) return false;
+  }
+  return true;
+}
+
+bool CommandLog::keepLastLineAsRow(std::string_view name, const Relation& relation, std::size_t row) {
+  if (lineCount == 0 || lines.empty()) return false;
+  if (!runs.empty() && runs.back().at + runs.back().rowCount == lineCount) return false;  // the last line is a row's
+  std::string_view text = lines[lines.size() - 1];
+  if (!runs.empty() && extendsLastRun(*runs.back().shape, relation, row)) {
+    if (!isRowLine(*runs.back().shape, row, text)) return false;
+    lines.truncate(lines.size() - 1);
+    ++runs.back().rowCount;
+    return true;
+  }
+  std::shared_ptr<RowLineShape> shape = rowLineShape(name, relation, typedForms(relation), row + 1);
+  if (!isRowLine(*shape, row, text)) return false;
+  lines.truncate(lines.size() - 1);
+  runs.push_back({lineCount - 1, lines.size(), row, 1, std::move(shape)});
+  return true;
+}
+
+void CommandLog::appendRowLines(std::string_view name, const Relation& relation, const std::vector<ValueForm>& forms,
+                                std::size_t firstRow, std::size_t rowCount) {
+  if (rowCount == 0) return;
+  runs.push_back({lineCount, lines.size(), firstRow, rowCount, rowLineShape(name, relation, forms, firstRow + rowCount)});
+  lineCount += rowCount;
+}
+
+const CommandLog::Run* CommandLog::runOf(std::size_t index, std::size_t& textBefore) const {
+  auto after = std::upper_bound(runs.begin(), runs.end(), index, [](std::size_t at, const Run& run) { return at < run.at; });
+  if (after == runs.begin()) {
+    textBefore = index;
+    return nullptr;
+  }
+  const Run& run = *(after - 1);
+  if (index < run.at + run.rowCount) return &run;
+  textBefore = run.textBefore + (index - run.at - run.rowCount);
+  return nullptr;
+}
+
+std::string CommandLog::operator[](std::size_t index) const {
+  std::size_t textIndex = 0;
+  const Run* run = runOf(index, textIndex);
+  if (run == nullptr) return std::string(lines[textIndex]);
+  std::string line;
+  appendRowLine(*run->shape, run->firstRow + (index - run->at), line);
+  return line;
+}
+
+bool CommandLog::intact() const {
+  return std::all_of(runs.begin(), runs.end(), [](const Run& run) { return rowsIntact(*run.shape); });
+}
+
+std::string_view CommandLog::Reader::next() {
+  std::size_t at = index++;
+  if (run == log.runs.size() || at < log.runs[run].at) return log.lines[textIndex++];
+  const Run& current = log.runs[run];
+  if (at + 1 == current.at + current.rowCount) ++run;
+  built.clear();
+  appendRowLine(*current.shape, current.firstRow + (at - current.at), built);
+  return built;
 }
 
 void CommandLog::markFatal(std::size_t index) {
-  if (index >= lines.size() || isFatal(index)) return;
+  if (index >= lineCount || isFatal(index)) return;
   fatalLines.insert(std::upper_bound(fatalLines.begin(), fatalLines.end(), index), index);
 }
 
@@ -18,7 +94,8 @@ bool CommandLog::isFatal(std::size_t index) const {
 
 std::vector<std::string> CommandLog::toStrings() const {
   std::vector<std::string> copy;
-  copy.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) copy.emplace_back(lines[i]);
+  copy.reserve(lineCount);
+  Reader reader(*this);
+  for (std::size_t i = 0; i < lineCount; ++i) copy.emplace_back(reader.next());
   return copy;
 }

@@ -29,14 +29,20 @@ bool isLeftOut(std::string_view line) {
 // file whose first line begins with one gets one more in front.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// A log whose lines cannot all be written as they were (see
+// CommandLog::intact) writes no file: a file that left some out would not
+// rebuild the catalogue.
 bool writeLines(const std::string& path, const CommandLog& log, std::size_t count, bool filtered) {
+  if (!log.intact()) return false;
   AtomicFile file(path);
   bool first = true;
+  CommandLog::Reader lines(log);
   for (std::size_t i = 0; i < count; ++i) {
-    if (filtered && (isLeftOut(log[i]) || log.isFatal(i))) continue;
-    if (first && log[i].starts_with(kByteOrderMark)) file.append(kByteOrderMark);
+    std::string_view line = lines.next();
+    if (filtered && (isLeftOut(line) || log.isFatal(i))) continue;
+    if (first && line.starts_with(kByteOrderMark)) file.append(kByteOrderMark);
     first = false;
-    file.append(log[i]);
+    file.append(line);
     file.append("\n");
   }
   return file.commit();

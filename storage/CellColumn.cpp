@@ -10,6 +10,67 @@
 #include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
+CellColumn::CellColumn(CellColumn&& other) noexcept
+    : bytes_(std::move(other.bytes_)), ends_(std::move(other.ends_)), share_(std::move(other.share_)) {
+  if (share_) share_->live = this;
+}
+
+CellColumn& CellColumn::operator=(const CellColumn& other) {
+  if (this == &other) return *this;
+  handOverShare();
+  bytes_ = other.bytes_;
+  ends_ = other.ends_;
+  return *this;
+}
+
+CellColumn& CellColumn::operator=(CellColumn&& other) noexcept {
+  if (this == &other) return *this;
+  handOverShare();
+  bytes_ = std::move(other.bytes_);
+  ends_ = std::move(other.ends_);
+  share_ = std::move(other.share_);
+  if (share_) share_->live = this;
+  return *this;
+}
+
+CellColumn::~CellColumn() { handOverShare(); }
+
+const SharedRows* CellColumn::keepRows(std::size_t rowCount) const {
+  if (!share_) {
+    share_ = std::make_shared<SharedRows>();
+    share_->live = this;
+  }
+  share_->rowsKept = std::max(share_->rowsKept, rowCount);
+  return share_.get();
+}
+
+std::shared_ptr<const SharedRows> CellColumn::shareRows(std::size_t rowCount) const {
+  keepRows(rowCount);
+  return share_;
+}
+
+void CellColumn::handOverShare() {
+  if (!share_) return;
+  if (share_.use_count() > 1) {
+    share_->frozen.bytes_ = std::move(bytes_);
+    share_->frozen.ends_ = std::move(ends_);
+    share_->live = nullptr;
+  }
+  share_.reset();
+}
+
+void CellColumn::beforeChangeFrom(std::size_t firstChanged) {
+  if (!share_ || firstChanged >= share_->rowsKept) return;
+  if (share_.use_count() > 1) {
+    if (!share_->frozen.appendColumn(*this)) {
+      share_->frozen.clear();
+      share_->lost = true;
+    }
+    share_->live = nullptr;
+  }
+  share_.reset();
+}
+
 bool CellColumn::holds(std::string_view value) const {
   std::less_equal<const char*> notAfter;
   return notAfter(bytes_.data(), value.data()) && notAfter(value.data(), bytes_.data() + bytes_.size());
@@ -134,11 +195,13 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
 }
 
 void CellColumn::truncate(std::size_t cellCount) {
+  beforeChangeFrom(cellCount);
   ends_.truncate(cellCount);
   bytes_.truncate(cellCount == 0 ? 0 : ends_[cellCount - 1]);
 }
 
 void CellColumn::erase(std::size_t index) {
+  beforeChangeFrom(index);
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t length = ends_[index] - begin;
   bytes_.erase(begin, length);
@@ -147,6 +210,7 @@ void CellColumn::erase(std::size_t index) {
 }
 
 bool CellColumn::assign(std::size_t index, std::string_view value) {
+  beforeChangeFrom(index);
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t oldLength = ends_[index] - begin;
   std::string copy(value);  // `value` may point into this column
@@ -163,6 +227,7 @@ bool CellColumn::assign(std::size_t index, std::string_view value) {
 }
 
 void CellColumn::clear() {
+  handOverShare();
   bytes_.clear();
   ends_.clear();
 }

@@ -9,9 +9,14 @@
 //
 // When memory for a change cannot be had (see PodArray), the change is not
 // made, the call returns false, and failed() stays true until clearFailure().
+//
+// A reader may hold the column's first rows as they are now (shareRows):
+// they stay readable, unchanged, for as long as it holds them, whatever
+// becomes of the column.
 
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -107,8 +112,19 @@ class CellEnds {
   bool wide = false;
 };
 
+struct SharedRows;
+
 class CellColumn {
  public:
+  CellColumn() = default;
+  // A copy is a column of its own: it shares no rows with a reader.
+  CellColumn(const CellColumn& other) : bytes_(other.bytes_), ends_(other.ends_) {}
+  // The rows shared with readers move with the cells.
+  CellColumn(CellColumn&& other) noexcept;
+  CellColumn& operator=(const CellColumn& other);
+  CellColumn& operator=(CellColumn&& other) noexcept;
+  ~CellColumn();
+
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
 
@@ -190,14 +206,47 @@ class CellColumn {
     return out;
   }
 
-  bool operator==(const CellColumn&) const = default;
+  bool operator==(const CellColumn& other) const { return bytes_ == other.bytes_ && ends_ == other.ends_; }
+
+  // The first `rowCount` rows (<= size()) as they are now, for a reader that
+  // holds them: read from this column while it only grows, and from a copy
+  // made before any of them changes, or the column is assigned over or
+  // destroyed. Not a change of the column's cells; not to be called while
+  // other threads use the column.
+  std::shared_ptr<const SharedRows> shareRows(std::size_t rowCount) const;
+  // As shareRows, for a reader that holds them already and only compares
+  // what it holds with what this returns.
+  const SharedRows* keepRows(std::size_t rowCount) const;
 
  private:
   bool appendGrowing(std::string_view value);
   bool appendRunsOf(const CellColumn& other, Workers threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
+  // Before a change to the cells from row `firstChanged` on: the shared rows
+  // get their copy when the change reaches them.
+  void beforeChangeFrom(std::size_t firstChanged);
+  // Before the cells go: the shared rows take them, or a copy of them.
+  void handOverShare();
 
   PodArray<char> bytes_;
   CellEnds ends_;
+  // Null while no reader holds rows; rarely set, so a copy costs nothing.
+  mutable std::shared_ptr<SharedRows> share_;
+};
+
+// Rows of a column held by a reader (CellColumn::shareRows).
+struct SharedRows {
+  // Requires row < rowsKept. Empty when `lost`.
+  std::string_view operator[](std::size_t row) const {
+    if (live != nullptr) return (*live)[row];
+    return lost ? std::string_view{} : frozen[row];
+  }
+  // The rows could not be kept: memory for their copy could not be had.
+  bool isLost() const { return lost; }
+
+  const CellColumn* live = nullptr;  // the column, while it holds the rows unchanged
+  CellColumn frozen;                 // their copy, once it does not
+  std::size_t rowsKept = 0;
+  bool lost = false;
 };

@@ -39,13 +39,12 @@ std::vector<Attribute> newColumns(const ImportPlan& plan, const ImportedColumns&
 }
 
 void createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns,
-                    Workers threads, DBEngine& engine) {
+                    DBEngine& engine) {
   Relation relation(request.relation, newColumns(plan, columns, request.keyColumn));
   engine.storeCommands(createTableLine(relation));
-  appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions,
-                    threads);
   std::vector<Attribute>& attributes = relation.mutableAttributes();
   for (std::size_t c = 0; c < attributes.size(); ++c) attributes[c].getCells() = std::move(columns.cells[c]);
+  appendInsertLines(engine.commandLog(), request.relation, relation, 0, columns, engine.settings().extensions);
   engine.createTable(std::move(relation));
 }
 
@@ -53,14 +52,19 @@ void createRelation(const ImportRequest& request, const ImportPlan& plan, Import
 // first gains the rows.
 void appendRows(const ImportRequest& request, const ImportPlan& plan, const ImportedColumns& columns,
                 Workers threads, DBEngine& engine) {
-  appendInsertLines(engine.commandLog(), request.relation, *plan.existing, columns, engine.settings().extensions,
-                    threads);
   std::size_t width = plan.existing->getAttributes().size();
+  auto firstRow = static_cast<std::size_t>(plan.existing->getRowCount());
   for (Relation* target : engine.findRelations(request.relation)) {
     std::vector<Attribute>& attributes = target->mutableAttributes();
     if (attributes.size() != width) continue;
-    for (std::size_t c = 0; c < width; ++c) attributes[c].getCells().appendColumn(columns.cells[c]);
+    for (std::size_t c = 0; c < width; ++c) attributes[c].getCells().appendColumn(columns.cells[c], threads);
   }
+  // The log's lines stand for the first relation's rows: only rows it holds.
+  for (const Attribute& column : plan.existing->getAttributes()) {
+    if (column.getCells().size() != firstRow + columns.rows) return;
+  }
+  appendInsertLines(engine.commandLog(), request.relation, *plan.existing, firstRow, columns,
+                    engine.settings().extensions);
 }
 
 // A file whose lines end in a carriage return alone reads as one header
@@ -112,7 +116,7 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
   outcome.created = plan.existing == nullptr;
   Workers threads = importThreads(bytes.size(), engine.workers());
   if (outcome.created) {
-    createRelation(request, plan, columns, threads, engine);
+    createRelation(request, plan, columns, engine);
   } else {
     appendRows(request, plan, columns, threads, engine);
   }

@@ -65,11 +65,10 @@ std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScan
 // The CREATE TABLE line that makes `relation`.
 std::string createTableLine(const Relation& relation);
 // Appends to `log` one INSERT INTO line per row of `columns` into `name`,
-// whose column types they have: the values of non-INTEGER columns quoted
-// (with "" for a quote inside when `extended`). Runs of rows are written on
-// up to `threads` threads.
-void appendInsertLines(CommandLog& log, std::string_view name, const Relation& shape,
-                       const ImportedColumns& columns, bool extended, Workers threads);
+// the rows from `firstRow` on of `target`, which holds them now: the values
+// of non-INTEGER columns quoted (with "" for a quote inside when `extended`).
+void appendInsertLines(CommandLog& log, std::string_view name, const Relation& target, std::size_t firstRow,
+                       const ImportedColumns& columns, bool extended);
 
 // The threads an import of `bytes` bytes may use, of `workers`: one for a
 // small file, up to a few for a large one.

@@ -175,33 +175,51 @@ bool integersFit(const Relation& target, std::span<const std::string_view> value
   return true;
 }
 
-const Relation* readInsert(std::string_view line, const DBEngine& engine, RowValues& row) {
+// The target and the row, and in `spaced` whether the line is in the
+// one-blank form.
+const Relation* readInsert(std::string_view line, const DBEngine& engine, RowValues& row, bool& spaced) {
   const Relation* target = readSpacedInsert(line, engine, row);
-  return target != nullptr ? target : readListedInsert(line, engine, row);
+  spaced = target != nullptr;
+  return spaced ? target : readListedInsert(line, engine, row);
 }
 
-void addRow(const Relation& target, std::span<const std::string_view> values, DBEngine& engine) {
+// A line of the one-blank form is what the log writes for the row it added,
+// so the log may keep the row in its place (CommandLog::keepLastLineAsRow,
+// which checks that the line is that row's, byte for byte).
+void keepLineAsRow(std::string_view line, const Relation& target, int rowsBefore, DBEngine& engine) {
+  if (target.getRowCount() != rowsBefore + 1) return;  // no row was added
+  constexpr std::size_t kNameAt = std::string_view("INSERT INTO ").size();
+  std::string_view name = line.substr(kNameAt, line.find(' ', kNameAt) - kNameAt);
+  engine.commandLog().keepLastLineAsRow(name, target, static_cast<std::size_t>(rowsBefore));
+}
+
+void addRow(const Relation& target, std::span<const std::string_view> values, bool spaced, std::string_view line,
+            DBEngine& engine) {
   if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
   if (engine.diagnosing() && mayWarnOfRow(target, values)) warnOfRowProblems(target, values, engine);
+  int rowsBefore = target.getRowCount();
   // The name is the target's own: the rows added do not move the catalogue.
   engine.insertValues(target.getTableName(), values);
+  if (spaced) keepLineAsRow(line, target, rowsBefore, engine);
 }
 }  // namespace
 
 bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::string_view, DBEngine&)) {
   RowValues row;
-  const Relation* target = readInsert(line, engine, row);
+  bool spaced = false;
+  const Relation* target = readInsert(line, engine, row, spaced);
   if (target == nullptr) return false;
   std::span<const std::string_view> values = row.first(target->getAttributes().size());
   if (!integersFit(*target, values)) return false;
-  if (log(line, engine)) addRow(*target, values, engine);
+  if (log(line, engine)) addRow(*target, values, spaced, line, engine);
   return true;
 }
 
 bool runPlainInsert(const std::string& line, DBEngine& engine) {
   RowValues row;
-  const Relation* target = readInsert(line, engine, row);
+  bool spaced = false;
+  const Relation* target = readInsert(line, engine, row, spaced);
   if (target == nullptr) return false;
-  addRow(*target, row.first(target->getAttributes().size()), engine);
+  addRow(*target, row.first(target->getAttributes().size()), spaced, line, engine);
   return true;
 }

@@ -163,15 +163,16 @@ class LimitsTest(shellcase.ShellCase):
 
     def test_a_grouping_that_passes_the_limit_on_worker_threads_fails_alone(self):
         # Its tables grow on four threads, a partition each, until memory runs
-        # out; so do a semijoin's, in a process of its own.
+        # out; so do a semijoin's, in a process of its own. (Rows enough that
+        # they do, with the import's log lines kept as its rows.)
         limit = self.address_space_limit()
-        self.write("keys.csv", "n\n" + "".join(f"{n}\n" for n in range(1500000)))
+        self.write("keys.csv", "n\n" + "".join(f"{n}\n" for n in range(3000000)))
         for query in ("G <- group ( n ) ( count * as c ) T ;", "G <- T semijoin T ;"):
             steps = [".import keys.csv T", query, "CREATE TABLE U ( a INTEGER ) ;", ".tables"]
             out, err, status = self.run_limited(resource.RLIMIT_AS, limit, "--threads", "4",
                                                 *sum((["-c", s] for s in steps), []))
             self.assertEqual(status, 1, err)
-            self.assertEqual(out, "T ( n ) 1500000 rows\nU ( a ) 0 rows\n", query)
+            self.assertEqual(out, "T ( n ) 3000000 rows\nU ( a ) 0 rows\n", query)
             self.assertIn("out of memory; the statement changed nothing", err, query)  # a diagnostic only
 
     def test_an_import_that_passes_the_limit_fails_at_once(self):
