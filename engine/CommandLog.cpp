@@ -13,9 +13,16 @@ std::size_t CommandLog::append(std::string_view line) {
   return lineCount++;
 }
 
-bool CommandLog::extendsLastRun(const RowLineShape& shape, const Relation& relation, std::size_t row) const {
-  const Run& last = runs.back();
-  if (last.at + last.rowCount + 1 != lineCount || last.firstRow + last.rowCount != row) return false;
+namespace {
+// Whether the shape's lines go into `name`, for the rows of `relation`'s
+// columns as they are now (and, if so, holds them up to `row`).
+bool shapeFits(const RowLineShape& shape, std::string_view name, const Relation& relation, std::size_t row) {
+  constexpr std::string_view kInto = "INSERT INTO ";
+  const std::string& prefix = shape.prefix;
+  if (prefix.size() <= kInto.size() + name.size() || prefix.compare(kInto.size(), name.size(), name) != 0 ||
+      prefix[kInto.size() + name.size()] != ' ') {
+    return false;
+  }
   const std::vector<Attribute>& columns = relation.getAttributes();
   if (columns.size() != shape.columns.size()) return false;
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -24,20 +31,37 @@ bool CommandLog::extendsLastRun(const RowLineShape& shape, const Relation& relat
   return true;
 }
 
+// Runs looked back over for a shape to share: loads that take turns between
+// a few relations share them all the same.
+constexpr std::size_t kShapesLookedBack = 8;
+}  // namespace
+
+const std::shared_ptr<const RowLineShape>* CommandLog::recentShape(std::string_view name, const Relation& relation,
+                                                                   std::size_t row) const {
+  for (std::size_t back = 0; back < std::min(runs.size(), kShapesLookedBack); ++back) {
+    const std::shared_ptr<const RowLineShape>& shape = runs[runs.size() - 1 - back].shape;
+    if (shapeFits(*shape, name, relation, row)) return &shape;
+  }
+  return nullptr;
+}
+
 bool CommandLog::keepLastLineAsRow(std::string_view name, const Relation& relation, std::size_t row) {
   if (lineCount == 0 || lines.empty()) return false;
   if (!runs.empty() && runs.back().at + runs.back().rowCount == lineCount) return false;  // the last line is a row's
-  std::string_view text = lines[lines.size() - 1];
-  if (!runs.empty() && extendsLastRun(*runs.back().shape, relation, row)) {
-    if (!isRowLine(*runs.back().shape, row, text)) return false;
-    lines.truncate(lines.size() - 1);
-    ++runs.back().rowCount;
+  const std::shared_ptr<const RowLineShape>* recent = recentShape(name, relation, row);
+  std::shared_ptr<const RowLineShape> fresh;
+  if (recent == nullptr) fresh = rowLineShape(name, relation, typedForms(relation), row + 1);
+  const RowLineShape& shape = recent != nullptr ? **recent : *fresh;
+  if (!isRowLine(shape, row, lines[lines.size() - 1])) return false;
+  lines.truncate(lines.size() - 1);
+  Run* last = runs.empty() ? nullptr : &runs.back();
+  if (last != nullptr && last->shape.get() == &shape && last->at + last->rowCount + 1 == lineCount &&
+      last->firstRow + last->rowCount == row) {
+    ++last->rowCount;
     return true;
   }
-  std::shared_ptr<RowLineShape> shape = rowLineShape(name, relation, typedForms(relation), row + 1);
-  if (!isRowLine(*shape, row, text)) return false;
-  lines.truncate(lines.size() - 1);
-  runs.push_back({lineCount - 1, lines.size(), row, 1, std::move(shape)});
+  std::shared_ptr<const RowLineShape> kept = recent != nullptr ? *recent : std::move(fresh);
+  runs.push_back({lineCount - 1, lines.size(), row, 1, std::move(kept)});
   return true;
 }
 

@@ -80,9 +80,10 @@ class CommandLog {
   // The run that holds the line at `index`, or null for a text line; with
   // the text lines before `index` in `textBefore`.
   const Run* runOf(std::size_t index, std::size_t& textBefore) const;
-  // Whether the row just added extends the last run: the next line, the
-  // next row, the same shape.
-  bool extendsLastRun(const RowLineShape& shape, const Relation& relation, std::size_t row) const;
+  // A recent run's shape that fits lines into `name` for the rows of
+  // `relation` as they are now (holding them up to `row`), or null.
+  const std::shared_ptr<const RowLineShape>* recentShape(std::string_view name, const Relation& relation,
+                                                         std::size_t row) const;
 
   CellColumn lines;       // the lines kept as text, in log order
   std::vector<Run> runs;  // ascending by `at`
