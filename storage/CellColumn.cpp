@@ -202,7 +202,6 @@ void CellColumn::truncate(std::size_t cellCount) {
 
 void CellColumn::erase(std::size_t index) {
   beforeChangeFrom(index);
-  if (!ends_.loosen()) return;  // failed() says so
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t length = ends_[index] - begin;
   bytes_.erase(begin, length);
@@ -212,7 +211,6 @@ void CellColumn::erase(std::size_t index) {
 
 bool CellColumn::assign(std::size_t index, std::string_view value) {
   beforeChangeFrom(index);
-  if (!ends_.loosen()) return false;
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t oldLength = ends_[index] - begin;
   std::string copy(value);  // `value` may point into this column
@@ -249,77 +247,10 @@ bool CellEnds::fill(PodArray<End>& ends, std::size_t times, Source endAt) {
   return true;
 }
 
-bool CellEnds::push_back(std::uint64_t end) {
-  if (!compact) {
-    if (!makeRoomFor(end)) return false;
-    return wide ? wideEnds.push_back(end) : narrowEnds.push_back(static_cast<std::uint32_t>(end));
-  }
-  std::size_t count = offsets.size();
-  bool opensBlock = (count & (kBlockCells - 1)) == 0;
-  std::uint64_t start = opensBlock ? (count == 0 ? 0 : (*this)[count - 1]) : blockStarts[count >> kBlockShift];
-  if (end - start > blockLimit) return loosen() && push_back(end);
-  if (opensBlock && !blockStarts.push_back(start)) return false;
-  if (offsets.push_back(static_cast<std::uint16_t>(end - start))) return true;
-  if (opensBlock) blockStarts.truncate(blockStarts.size() - 1);
-  return false;
-}
-
-bool CellEnds::loosen() {
-  if (!compact) return true;
-  std::size_t count = offsets.size();
-  std::uint64_t last = count == 0 ? 0 : (*this)[count - 1];
-  std::size_t room = std::max<std::size_t>(offsets.capacity(), 8);
-  if (last > narrowLimit) {
-    PodArray<std::uint64_t> loosened;
-    if (!loosened.reserve(room)) return wideEnds.reserve(SIZE_MAX);  // records the failure
-    for (std::size_t i = 0; i < count; ++i) loosened.push_back((*this)[i]);
-    wideEnds = std::move(loosened);
-    wide = true;
-  } else {
-    PodArray<std::uint32_t> loosened;
-    if (!loosened.reserve(room)) return narrowEnds.reserve(SIZE_MAX);
-    for (std::size_t i = 0; i < count; ++i) loosened.push_back(static_cast<std::uint32_t>((*this)[i]));
-    narrowEnds = std::move(loosened);
-  }
-  offsets = PodArray<std::uint16_t>();
-  blockStarts = PodArray<std::uint64_t>();
-  compact = false;
-  return true;
-}
-
-void CellEnds::erase(std::size_t index) {
-  if (!loosen()) return;
-  wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1);
-}
-
-void CellEnds::truncate(std::size_t count) {
-  if (compact) {
-    offsets.truncate(count);
-    blockStarts.truncate((count + kBlockCells - 1) >> kBlockShift);
-    return;
-  }
-  wide ? wideEnds.truncate(count) : narrowEnds.truncate(count);
-}
-
-bool CellEnds::reserve(std::size_t count) {
-  if (compact) return offsets.reserve(count) && blockStarts.reserve((count + kBlockCells - 1) >> kBlockShift);
-  return wide ? wideEnds.reserve(count) : narrowEnds.reserve(count);
-}
-
-void CellEnds::prefault() {
-  if (compact) {
-    offsets.prefault();
-    blockStarts.prefault();
-    return;
-  }
-  wide ? wideEnds.prefault() : narrowEnds.prefault();
-}
-
 bool CellEnds::appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times) {
   if (times == 0) return true;
   if (!makeRoomFor(base + step * times)) return false;
   auto endAt = [base, step](std::size_t i) { return base + step * (i + 1); };
-  if (compact) return appendEach(times, endAt);
   return wide ? fill(wideEnds, times, endAt) : fill(narrowEnds, times, endAt);
 }
 
@@ -327,7 +258,6 @@ bool CellEnds::appendShifted(const CellEnds& other, std::uint64_t base) {
   if (other.empty()) return true;
   if (!makeRoomFor(base + other[other.size() - 1])) return false;
   auto endAt = [&other, base](std::size_t i) { return base + other[i]; };
-  if (compact) return appendEach(other.size(), endAt);
   return wide ? fill(wideEnds, other.size(), endAt) : fill(narrowEnds, other.size(), endAt);
 }
 
@@ -347,9 +277,6 @@ bool CellEnds::widen() {
 void CellEnds::clear() {
   narrowEnds.clear();
   wideEnds = PodArray<std::uint64_t>();
-  offsets.clear();
-  blockStarts.clear();
-  compact = compactAllowed;
   wide = false;
 }
 

@@ -23,42 +23,21 @@
 #include "storage/PodArray.h"
 #include "storage/Workers.h"
 
-// The end offset of every cell. Compact while every run of kBlockCells cells
-// holds fewer than 64 KiB: two bytes a cell, from where its run begins, and
-// eight a run for that; otherwise four bytes a cell while the column's bytes
-// fit in 32 bits, eight beyond. Changing an end in place (set) loosens
-// compact ends first.
+// The end offset of every cell: four bytes a cell while the column's bytes
+// fit in 32 bits, eight beyond.
 class CellEnds {
  public:
   static constexpr std::uint64_t kNarrowLimit = UINT32_MAX;
-  static constexpr unsigned kBlockShift = 8;
-  static constexpr std::size_t kBlockCells = std::size_t{1} << kBlockShift;
-  static constexpr std::uint64_t kBlockLimit = UINT16_MAX;
 
-  std::size_t size() const { return compact ? offsets.size() : wide ? wideEnds.size() : narrowEnds.size(); }
+  std::size_t size() const { return wide ? wideEnds.size() : narrowEnds.size(); }
   bool empty() const { return size() == 0; }
-  std::size_t capacity() const {
-    return compact ? offsets.capacity() : wide ? wideEnds.capacity() : narrowEnds.capacity();
-  }
+  std::size_t capacity() const { return wide ? wideEnds.capacity() : narrowEnds.capacity(); }
   std::uint64_t operator[](std::size_t index) const {
-    if (compact) return blockStarts[index >> kBlockShift] + offsets[index];
     return wide ? wideEnds[index] : narrowEnds[index];
-  }
-  // Where the cell at `index` begins: where the one before it ends.
-  std::uint64_t beginOf(std::size_t index) const {
-    if (compact) {
-      std::uint64_t start = blockStarts[index >> kBlockShift];
-      return (index & (kBlockCells - 1)) == 0 ? start : start + offsets[index - 1];
-    }
-    if (index == 0) return 0;
-    return wide ? wideEnds[index - 1] : narrowEnds[index - 1];
   }
   // Asks the processor to fetch the ends of cells index - 1 and index.
   void prefetch(std::size_t index) const {
-    if (compact) {
-      __builtin_prefetch(offsets.data() + index);
-      __builtin_prefetch(blockStarts.data() + (index >> kBlockShift));
-    } else if (wide) {
+    if (wide) {
       __builtin_prefetch(wideEnds.data() + index);
       if (index > 0) __builtin_prefetch(wideEnds.data() + index - 1);
     } else {
@@ -68,40 +47,26 @@ class CellEnds {
   }
   // Whether `end` can be appended without growing, widening or calling the
   // kernel (pushResident).
-  bool fitsResident(std::uint64_t end) const {
-    if (compact) {
-      std::size_t count = offsets.size();
-      return (count & (kBlockCells - 1)) != 0 && end - blockStarts[count >> kBlockShift] <= blockLimit &&
-             offsets.fitsResident(1);
-    }
-    return !wide && end <= narrowLimit && narrowEnds.fitsResident(1);
-  }
+  bool fitsResident(std::uint64_t end) const { return !wide && end <= narrowLimit && narrowEnds.fitsResident(1); }
   void pushResident(std::uint64_t end) {
-    if (compact) {
-      auto offset = static_cast<std::uint16_t>(end - blockStarts[offsets.size() >> kBlockShift]);
-      offsets.appendResident(&offset, 1);
-      return;
-    }
     auto narrow = static_cast<std::uint32_t>(end);
     narrowEnds.appendResident(&narrow, 1);
   }
-  bool push_back(std::uint64_t end);
+  bool push_back(std::uint64_t end) {
+    if (!makeRoomFor(end)) return false;
+    return wide ? wideEnds.push_back(end) : narrowEnds.push_back(static_cast<std::uint32_t>(end));
+  }
   // Widens when `end` does not fit in the narrow ends, so that it may be
   // stored; false when memory for the wide ends cannot be had.
-  bool makeRoomFor(std::uint64_t end) { return compact || wide || end <= narrowLimit || widen(); }
-  // Requires index < size() and room made for `end`. Loosens compact ends
-  // (false when memory for that cannot be had, with nothing changed).
-  bool set(std::size_t index, std::uint64_t end) {
-    if (compact && !loosen()) return false;
+  bool makeRoomFor(std::uint64_t end) { return wide || end <= narrowLimit || widen(); }
+  // Requires index < size() and room made for `end`.
+  void set(std::size_t index, std::uint64_t end) {
     if (wide) {
       wideEnds[index] = end;
     } else {
       narrowEnds[index] = static_cast<std::uint32_t>(end);
     }
-    return true;
   }
-  // Ends that may be set in place; false when memory for them cannot be had.
-  bool loosen();
   // Appends base + step, base + 2 * step, ..., base + times * step.
   bool appendSteps(std::uint64_t base, std::uint64_t step, std::size_t times);
   // Appends every end of `other`, each moved on by `base`.
@@ -109,14 +74,9 @@ class CellEnds {
   // Appends `count` ends, the largest `lastEnd`, by calling write(first),
   // where `first` points to the first of them (std::uint32_t* or
   // std::uint64_t*), for the caller to fill; false, calling nothing, when
-  // memory for them cannot be had. Compact ends are written through a
-  // narrow or wide copy of the new ends, then packed.
+  // memory for them cannot be had.
   template <typename Write>
   bool appendWritten(std::size_t count, std::uint64_t lastEnd, const Write& write) {
-    if (compact) {
-      if (lastEnd <= kNarrowLimit) return appendPacked<std::uint32_t>(count, write);
-      return appendPacked<std::uint64_t>(count, write);
-    }
     if (!makeRoomFor(lastEnd) || !reserve(size() + count)) return false;
     if (wide) {
       write(wideEnds.extend(count));
@@ -125,68 +85,30 @@ class CellEnds {
     }
     return true;
   }
-  void erase(std::size_t index);
-  void truncate(std::size_t count);
-  bool reserve(std::size_t count);
-  bool failed() const {
-    return narrowEnds.failed() || wideEnds.failed() || offsets.failed() || blockStarts.failed();
-  }
+  void erase(std::size_t index) { wide ? wideEnds.erase(index, 1) : narrowEnds.erase(index, 1); }
+  void truncate(std::size_t count) { wide ? wideEnds.truncate(count) : narrowEnds.truncate(count); }
+  bool reserve(std::size_t count) { return wide ? wideEnds.reserve(count) : narrowEnds.reserve(count); }
+  bool failed() const { return narrowEnds.failed() || wideEnds.failed(); }
   void clearFailure() {
     narrowEnds.clearFailure();
     wideEnds.clearFailure();
-    offsets.clearFailure();
-    blockStarts.clearFailure();
   }
-  void prefault();
+  void prefault() { wide ? wideEnds.prefault() : narrowEnds.prefault(); }
   void clear();
   bool operator==(const CellEnds& other) const;
-  bool isWide() const { return !compact && wide; }
-  bool isCompact() const { return compact; }
+  bool isWide() const { return wide; }
   // For tests: ends beyond `limit` (at most kNarrowLimit) widen the ends, so
-  // that widening can be tested on small columns; the ends are narrow from
-  // the first (requires an empty column).
-  void lowerNarrowLimitForTest(std::uint64_t limit) {
-    narrowLimit = limit;
-    compact = compactAllowed = false;
-  }
-  // For tests: a run of cells of more than `limit` bytes loosens compact ends.
-  void lowerBlockLimitForTest(std::uint64_t limit) { blockLimit = limit; }
+  // that widening can be tested on small columns.
+  void lowerNarrowLimitForTest(std::uint64_t limit) { narrowLimit = limit; }
 
  private:
   bool widen();
   template <typename End, typename Source>
   static bool fill(PodArray<End>& ends, std::size_t times, Source endAt);
-  // Appends endAt(0), ..., endAt(times - 1), one by one; all or none.
-  template <typename Source>
-  bool appendEach(std::size_t times, Source endAt) {
-    std::size_t before = size();
-    if (!reserve(before + times)) return false;
-    for (std::size_t i = 0; i < times; ++i) {
-      if (push_back(endAt(i))) continue;
-      truncate(before);
-      return false;
-    }
-    return true;
-  }
-  // Appends `count` compact ends, or loosened ones where a run passes the
-  // block limit, from what write() puts into a copy of End each.
-  template <typename End, typename Write>
-  bool appendPacked(std::size_t count, const Write& write) {
-    PodArray<End> written;
-    End* first = written.extend(count);
-    if (first == nullptr && count > 0) return false;
-    write(first);
-    return appendEach(count, [first](std::size_t i) { return first[i]; });
-  }
 
   PodArray<std::uint32_t> narrowEnds;
   PodArray<std::uint64_t> wideEnds;
-  PodArray<std::uint16_t> offsets;          // compact: each end from where its run begins
-  PodArray<std::uint64_t> blockStarts;      // compact: where each run of kBlockCells begins
   std::uint64_t narrowLimit = kNarrowLimit;
-  std::uint64_t blockLimit = kBlockLimit;
-  bool compact = true;
-  bool compactAllowed = true;
   bool wide = false;
 };
 
@@ -208,7 +130,7 @@ class CellColumn {
 
   // The cell at `index`; valid until the column next changes. Requires index < size().
   std::string_view operator[](std::size_t index) const {
-    std::size_t begin = ends_.beginOf(index);
+    std::size_t begin = index == 0 ? 0 : ends_[index - 1];
     return std::string_view(bytes_.data() + begin, ends_[index] - begin);
   }
 
@@ -218,7 +140,7 @@ class CellColumn {
   // Requires index < size().
   void prefetchEnds(std::size_t index) const { ends_.prefetch(index); }
   void prefetchBytes(std::size_t index) const {
-    __builtin_prefetch(bytes_.data() + ends_.beginOf(index));
+    __builtin_prefetch(bytes_.data() + (index == 0 ? 0 : ends_[index - 1]));
   }
 
   // Appends `value` (which may be a cell of this column). The common case,
@@ -260,9 +182,8 @@ class CellColumn {
   }
   std::size_t byteCount() const { return bytes_.size(); }
   const CellEnds& ends() const { return ends_; }
-  // For tests: see CellEnds::lowerNarrowLimitForTest and lowerBlockLimitForTest.
+  // For tests: see CellEnds::lowerNarrowLimitForTest.
   void lowerNarrowLimitForTest(std::uint64_t limit) { ends_.lowerNarrowLimitForTest(limit); }
-  void lowerBlockLimitForTest(std::uint64_t limit) { ends_.lowerBlockLimitForTest(limit); }
 
   // Appends a cell of `length` bytes that the caller writes at once through
   // the pointer returned, before the column next changes; null, with nothing

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,54 +78,6 @@ TEST(CellColumnTest, ClearingMakesTheEndsNarrowAgain) {
   column.append("abc");
   EXPECT_FALSE(column.ends().isWide());
   expectColumn(column, {"abc"}, 10, "after clear");
-}
-
-// Compact ends (two bytes a cell from where its run of cells begins) read
-// the same cells as narrow ones, through every way a column grows and
-// shrinks, across runs, and loosen to narrow ends where a run passes its
-// limit or an end is changed in place.
-TEST(CellColumnTest, CompactEndsHoldTheSameCellsAsNarrowOnes) {
-  struct Step {
-    const char* name;
-    std::function<void(CellColumn&)> change;
-    bool staysCompact;
-  };
-  CellColumn many;
-  for (std::size_t i = 0; i < 300000; ++i) many.append(i % 5 == 0 ? "" : "v" + std::to_string(i));
-  std::vector<std::uint32_t> rows;
-  for (std::uint32_t i = 0; i < 20000; ++i) rows.push_back(i * 7919u % 300000u);
-  const Step steps[] = {
-      {"appends across runs", [](CellColumn& c) { for (int i = 0; i < 1000; ++i) c.append(std::to_string(i)); }, true},
-      {"repeated", [](CellColumn& c) { c.appendRepeated("rep", 600); }, true},
-      {"a column on one thread", [&](CellColumn& c) { c.appendColumn(many, 1); }, true},
-      {"a column on four", [&](CellColumn& c) { c.appendColumn(many, 4); }, true},
-      {"rows on four", [&](CellColumn& c) { c.appendRows(many, rows, 4); }, true},
-      {"truncated inside a run", [](CellColumn& c) { c.truncate(c.size() - 1000); }, true},
-      {"uninitialised cells", [](CellColumn& c) { std::fill_n(c.appendUninitialisedCells(300, [](std::size_t i) { return i % 3; }), 300, 'u'); }, true},
-      {"a run past its limit", [](CellColumn& c) { c.append(std::string(5000, 'x')); }, false},
-  };
-  CellColumn compact;
-  compact.lowerBlockLimitForTest(4000);
-  CellColumn narrow;
-  narrow.lowerNarrowLimitForTest(CellEnds::kNarrowLimit);
-  for (const Step& step : steps) {
-    step.change(compact);
-    step.change(narrow);
-    EXPECT_EQ(compact, narrow) << step.name;
-    EXPECT_EQ(compact.ends().isCompact(), step.staysCompact) << step.name;
-  }
-  for (auto change : {std::function<void(CellColumn&)>([](CellColumn& c) { c.assign(3, "changed"); }),
-                      std::function<void(CellColumn&)>([](CellColumn& c) { c.erase(2); })}) {
-    CellColumn column;
-    for (int i = 0; i < 600; ++i) column.append(std::to_string(i));
-    CellColumn expected;
-    expected.lowerNarrowLimitForTest(CellEnds::kNarrowLimit);
-    expected.appendColumn(column);
-    change(column);
-    change(expected);
-    EXPECT_FALSE(column.ends().isCompact());
-    EXPECT_EQ(column, expected);
-  }
 }
 
 // A PodArray grows by realloc, which may move its block: appending its own
