@@ -16,7 +16,9 @@ Attribute::Attribute(std::string name, std::string type, bool key)
     : Attribute(std::move(name), std::move(type), key, 20) {}
 
 Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
-    : name(std::move(name)), type(std::move(type)), integer(this->type == kIntegerType), key(key), typeSize(typeSize) {}
+    : name(std::move(name)), type(std::move(type)), integer(this->type == kIntegerType), key(key), typeSize(typeSize) {
+  parseDecimalType(this->type, decimal);
+}
 
 void Attribute::removeCell(int index) {
   if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));

@@ -1,0 +1,16 @@
+#pragma once
+// NULL, a value of every type in the relsh language, is stored as a cell of
+// one zero byte. No value the relsh language reads can be that cell: its
+// readers refuse a text holding a zero byte. Cells that are equal bytes are
+// equal values, so grouping, distinct and the set operators take two NULLs as
+// the same with no test of their own; conditions, aggregates, sort and joins
+// test for it (isNullCell).
+//
+// The plain language has no NULL: its values are texts, and a text of one
+// zero byte stays a text there.
+
+#include <string_view>
+
+inline constexpr std::string_view kNullCell{"\0", 1};
+
+inline bool isNullCell(std::string_view cell) { return cell.size() == 1 && cell[0] == '\0'; }
