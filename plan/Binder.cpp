@@ -154,7 +154,7 @@ bool Binder::bindGroup(const SyntaxNode& tree, PlanNode& node, const PlanNode& o
         continue;
       }
       bool numeric = *function == AggregateFunction::Sum || *function == AggregateFunction::Avg;
-      if (numeric && !operand.columns[*position].isInteger()) {
+      if (numeric && !operand.columns[*position].isNumeric()) {
         fail(written.column.span, msg::aggregateNeedsInteger(written.function.text, written.column.text));
         bound = false;
       }
