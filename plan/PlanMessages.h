@@ -42,6 +42,10 @@ inline std::string notCompatible(std::string_view word, std::string_view left,
   return std::string(word) + " needs operands with the same columns in the same order: (" +
          std::string(left) + ") and (" + std::string(right) + ")";
 }
+inline std::string kindsDiffer(std::string_view word, std::string_view left, std::string_view right) {
+  return std::string(word) + " needs operands whose columns hold the same kinds of value: (" + std::string(left) +
+         ") and (" + std::string(right) + ")";
+}
 inline std::string divisorColumnMissing(std::string_view name) {
   return "the divisor's column " + std::string(name) + " is not a column of the dividend";
 }
