@@ -69,11 +69,12 @@ inline std::string integerColumnValue(std::string_view column, std::string_view 
   return "column " + std::string(column) + " is INTEGER and takes an integer, not " + std::string(value) +
          ": write a whole number such as 42, without quotes";
 }
-inline std::string decimalColumnValue(std::string_view column, std::string_view type, std::string_view value,
-                                      bool notANumber) {
+inline std::string decimalColumnValue(std::string_view column, std::string_view type, int whole, int fraction,
+                                      std::string_view value, bool notANumber) {
   std::string text = "column " + std::string(column) + " is " + std::string(type) + " and ";
   if (notANumber) return text + "takes a number, not " + std::string(value) + ": write one such as 12.5, without quotes";
-  return text + "cannot hold " + std::string(value) + ": write at most P digits, S of them after the point";
+  return text + "cannot hold " + std::string(value) + ": write at most " + std::to_string(whole) +
+         " digits before the point and " + std::to_string(fraction) + " after it";
 }
 inline std::string nullInKey(std::string_view column) {
   return "column " + std::string(column) + " is part of the PRIMARY KEY and cannot be NULL";

@@ -30,8 +30,9 @@ std::optional<std::string> decimalCell(const Attribute& column, const SyntaxValu
   std::int64_t scaled = 0;
   DecimalRead read = isNumber(value) ? readDecimal(value.text, column.decimalType(), scaled) : DecimalRead::NotANumber;
   if (read == DecimalRead::Ok) return printDecimal(scaled, column.decimalType().scale);
-  run.error(value.span, msg::decimalColumnValue(column.getName(), column.typeLine(), writtenValue(value),
-                                                read == DecimalRead::NotANumber));
+  DecimalType type = column.decimalType();
+  run.error(value.span, msg::decimalColumnValue(column.getName(), column.typeLine(), type.precision - type.scale,
+                                                type.scale, writtenValue(value), read == DecimalRead::NotANumber));
   return std::nullopt;
 }
 
