@@ -109,7 +109,9 @@ def load_check(command, folder):
     check.write_text(show + "\n")
     extra = ["-c", show] if "-c" in command else [str(check)]
     done = subprocess.run(command + extra, capture_output=True, text=True)
-    numbers = [line.strip() for line in done.stdout.splitlines() if line.strip().lstrip("-").isdigit()]
+    # The grid's row "1000000 | 499999500000", or the blocks' one number a line.
+    numbers = [token for line in done.stdout.splitlines() for token in line.replace("|", " ").split()
+               if token.lstrip("-").isdigit()]
     return " ".join(numbers[-2:])
 
 
