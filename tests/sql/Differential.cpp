@@ -11,6 +11,7 @@
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
 #include "sql/Translator.h"
+#include "storage/NullCell.h"
 #include "tests/sql/PlainProgramGenerator.h"
 #include "tests/sql/ProgramGenerator.h"
 
@@ -28,9 +29,16 @@ std::string joined(const std::vector<std::string>& values) {
   return row;
 }
 
+// NULL as the engines list it: an empty value (sqlite3's -list mode).
 Rows rowsOf(const Relation& relation) {
   Rows rows;
-  for (int row = 0; row < relation.getRowCount(); ++row) rows.push_back(joined(relation.getTuple(row)));
+  for (int row = 0; row < relation.getRowCount(); ++row) {
+    std::vector<std::string> values = relation.getTuple(row);
+    for (std::string& value : values) {
+      if (isNullCell(value)) value.clear();
+    }
+    rows.push_back(joined(values));
+  }
   return rows;
 }
 
