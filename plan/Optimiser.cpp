@@ -98,6 +98,9 @@ bool isKeyPair(const BoundCondition& condition, std::size_t leftWidth) {
   if (condition.left.kind != BoundOperand::Kind::Column || condition.right.kind != BoundOperand::Kind::Column) {
     return false;
   }
+  // The hash join matches equal cells: numbers of two scales ("1" and
+  // "1.00") are equal but their cells are not.
+  if (condition.left.scale != condition.right.scale || condition.left.decimal != condition.right.decimal) return false;
   return (condition.left.column < leftWidth) != (condition.right.column < leftWidth);
 }
 

@@ -120,6 +120,7 @@ inline constexpr std::string_view kHelpHelp =
 inline constexpr std::string_view kHelpTables = ".tables              every relation: its name, columns and rows";
 inline constexpr std::string_view kHelpSchema = ".schema [NAME]       the CREATE TABLE line that rebuilds NAME (every relation without NAME)";
 inline constexpr std::string_view kHelpMode = ".mode MODE           how SHOW prints: table, columns, csv, tsv, json or markdown";
+inline constexpr std::string_view kHelpNullvalue = ".nullvalue [TEXT]     the grid and markdown show NULL as TEXT (none: as nothing)";
 inline constexpr std::string_view kHelpMaxrows = ".maxrows N           SHOW prints at most N rows and says how many it left out (0: all)";
 inline constexpr std::string_view kHelpTimer = ".timer on|off        the time each statement took, after it";
 inline constexpr std::string_view kHelpBail = ".bail on|off         a script ends at its first error (status 1)";

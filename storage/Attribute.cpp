@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "storage/Messages.h"
+#include "storage/NullCell.h"
 
 namespace {
 bool inRange(int index, std::size_t size) {
@@ -50,7 +51,7 @@ void Attribute::display() const {
   std::ostream& out = std::cout;
   out << msg::kAttributeRule << name << '\n' << typeLine() << "\n\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::string_view value = cells[i];
+    std::string_view value = shownCell(cells[i], "");
     out.write(value.data(), static_cast<std::streamsize>(value.size()));
     out.put('\n');
   }
