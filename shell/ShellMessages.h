@@ -161,8 +161,9 @@ inline constexpr std::string_view kHelpOperatorsTitle =
     "bind tighter than intersect, intersect tighter than + and -, each from the left. The symbols\n"
     "are synonyms of the words.\n";
 inline constexpr std::string_view kHelpConditions =
-    "Conditions: == != < <= > >= between columns, \"quoted values\" and integers; && binds before ||,\n"
-    "( ) group. INTEGER columns and integers compare as numbers, text columns and quoted values as bytes.\n";
+    "Conditions: == != < <= > >= between columns, \"quoted values\" and numbers; && binds before ||,\n"
+    "( ) group. INTEGER and DECIMAL columns and numbers compare as numbers, text columns and quoted\n"
+    "values as bytes. A comparison with NULL never holds: a is null, a is not null test for it.\n";
 inline constexpr std::string_view kHelpCommandsTitle = "The shell's own commands (never saved):\n";
 // An operator's entry: its form and symbol, what it computes, an example.
 inline std::string helpOperator(std::string_view synopsis, std::string_view symbol, std::string_view help,

@@ -6,8 +6,8 @@
 // the same with no test of their own; conditions, aggregates, sort and joins
 // test for it (isNullCell).
 //
-// The plain language has no NULL: its values are texts, and a text of one
-// zero byte stays a text there.
+// The plain language has no NULL, and no value of it can be that cell
+// either: its reader takes no zero byte into a value.
 
 #include <string_view>
 
