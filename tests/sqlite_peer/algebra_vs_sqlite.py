@@ -217,11 +217,12 @@ def op_theta_join(p):
     """A condition names only columns of one operand: a name both hold is
     refused (it would be ambiguous)."""
     left, right = p.pick(), p.pick()
-    own = [c for c in left.columns if c not in right.columns]
+    own = [c for c in left.columns if c not in right.columns and left.columns.count(c) == 1]
     if not own:
         return None
     lc = p.rng.choice(own)
-    same_type = [c for c in right.columns if COLUMN_TYPES[c] == COLUMN_TYPES[lc] and c not in left.columns]
+    same_type = [c for c in right.columns
+                 if COLUMN_TYPES[c] == COLUMN_TYPES[lc] and c not in left.columns and right.columns.count(c) == 1]
     op = p.rng.choice(COMPARISONS)
     if same_type and p.rng.random() < 0.7:
         rc = p.rng.choice(same_type)
@@ -270,11 +271,12 @@ def op_divide(p):
 def aggregate(p, relation, whole, taken):
     """One aggregate: its relsh text, its SQL and its result name, a name of
     the result's type not yet taken. Over the whole relation (no names) only
-    count and sum, which are never NULL in SQL for an empty relation."""
+    count and sum; the sum of no value is NULL, in relsh as in SQL. avg, a
+    DECIMAL in relsh, is left out: no column name here stands for one."""
     column = p.rng.choice(relation.columns)
     choices = ["count *", "count"] + ([] if whole else ["min", "max"])
     if relation.integer(column):
-        choices += ["sum"] + ([] if whole else ["avg"])
+        choices += ["sum"]
     function = p.rng.choice(choices)
     result_type = COLUMN_TYPES[column] if function in ("min", "max") else "INTEGER"
     name = p.rng.choice([c for c, t in COLUMN_TYPES.items() if t == result_type and c not in taken])
@@ -282,7 +284,7 @@ def aggregate(p, relation, whole, taken):
     if function == "count *":
         return f"count * as {name}", "count(*)", name
     sql = {"count": f"count({column})", "min": f"min({column})", "max": f"max({column})",
-           "sum": f"coalesce(sum({column}), 0)", "avg": f"sum({column}) / count({column})"}[function]
+           "sum": f"sum({column})"}[function]
     return f"{function} {column} as {name}", sql, name
 
 
@@ -296,7 +298,7 @@ def op_group(p):
     group_by = f" GROUP BY {', '.join(names)} ORDER BY min(rowid)" if names else ""
     return p.query(f"group ( {' , '.join(names)} ) ( {' , '.join(a[0] for a in aggregates)} ) {relation.name}",
                    names + [a[1] for a in aggregates], f"FROM {relation.name}{group_by}",
-                   names + [a[2] for a in aggregates])
+                   names + [a[2] for a in aggregates], nullable=not names)
 
 
 def op_sort(p):
