@@ -153,6 +153,8 @@ JoinPairs uniquePairs(const UnsetArray<std::uint32_t>& matches, const RowGroups&
   });
   for (std::size_t run = 0; run < runs; ++run) ends[run + 1] += ends[run];
   JoinPairs pairs{UnsetArray<std::uint32_t>(ends[runs]), UnsetArray<std::uint32_t>(ends[runs])};
+  // At most once each, in order: as many as there are left rows is all of them.
+  pairs.leftInOrder = ends[runs] == matches.size();
   const std::vector<std::uint32_t>& firstRows = rightGroups.firstRowOfGroups();
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
     std::size_t at = ends[run];
@@ -176,6 +178,7 @@ std::optional<JoinPairs> groupPairs(const Relation& left, const Relation& right,
   JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted, keepUnmatched);
   if (refuseBeyondMemory(size.bytes, engine)) return std::nullopt;
   JoinPairs pairs{UnsetArray<std::uint32_t>(size.rows), UnsetArray<std::uint32_t>(size.rows)};
+  pairs.leftInOrder = keepUnmatched && size.rows == matches.size();  // each left row at least once
   std::size_t at = 0;
   for (std::size_t row = 0; row < matches.size(); ++row) {
     if (matches[row] == RowGroups::kNoGroup) {
@@ -238,13 +241,22 @@ Relation joinOnKeys(const Relation& left, const Relation& right, const SharedCol
   std::optional<JoinPairs> pairs = equiJoinPairs(left, right, shared, rightKept, false, engine);
   if (!pairs) return Relation(kTempName);
   Workers threads = engine.workers();
-  Relation joined = left.withRows(kTempName, pairs->left.view(), threads);
+  Relation joined = leftRowsOf(left, *pairs, threads);
   for (std::size_t column : rightKept) {
     joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right.view(), threads));
   }
   return joined;
 }
 }  // namespace
+
+Relation leftRowsOf(const Relation& left, const JoinPairs& pairs, Workers threads) {
+  if (!pairs.leftInOrder) return left.withRows(kTempName, pairs.left.view(), threads);
+  Relation rows(kTempName, left.emptyAttributes());
+  for (std::size_t i = 0; i < left.getAttributes().size(); ++i) {
+    rows.mutableAttributes()[i].getCells().appendColumn(left.getAttributes()[i].getCells(), threads);
+  }
+  return rows;
+}
 
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
   SharedColumns shared = sharedColumns(left, right);

@@ -38,7 +38,13 @@ struct JoinPairs {
   static constexpr std::uint32_t kNoRow = UINT32_MAX;
   UnsetArray<std::uint32_t> left;
   UnsetArray<std::uint32_t> right;
+  // Every left row stands once, in order (left[i] == i): the left columns
+  // are copied whole, not gathered.
+  bool leftInOrder = false;
 };
+
+// Left's columns at pairs.left: copied whole where pairs.leftInOrder.
+Relation leftRowsOf(const Relation& left, const JoinPairs& pairs, Workers threads);
 
 // The pairs of equiJoin on `keys` (keys.inFrom of left, keys.inOther of
 // right), left-major; with `keepUnmatchedLeft`, a left row that has no

@@ -30,6 +30,7 @@ JoinPairs withUnmatchedLeft(const JoinPairs& matched, std::size_t leftRowCount) 
   std::size_t alone = static_cast<std::size_t>(std::count(paired.begin(), paired.end(), 0));
   JoinPairs head{UnsetArray<std::uint32_t>(matched.left.size() + alone),
                  UnsetArray<std::uint32_t>(matched.left.size() + alone)};
+  head.leftInOrder = head.left.size() == leftRowCount;  // each left row stands at least once
   std::size_t at = 0, next = 0;
   for (std::size_t row = 0; row < leftRowCount; ++row) {
     if (!paired[row]) {
@@ -65,15 +66,13 @@ int sharedPartner(const SharedColumns& shared, std::size_t column) {
 Relation assembled(const Relation& left, const Relation& right, const JoinPairs& head,
                    std::span<const std::uint32_t> tail, const std::vector<std::size_t>& rightKept,
                    const SharedColumns& coalesced, Workers threads) {
-  Relation joined(kTempName);
+  Relation joined = leftRowsOf(left, head, threads);
   std::vector<Attribute>& columns = joined.mutableAttributes();
   const std::vector<Attribute>& leftColumns = left.getAttributes();
   const std::vector<Attribute>& rightColumns = right.getAttributes();
-  for (std::size_t i = 0; i < leftColumns.size(); ++i) {
-    columns.push_back(gatherColumn(leftColumns[i], head.left.view(), threads));
-    if (tail.empty()) continue;
+  for (std::size_t i = 0; i < leftColumns.size() && !tail.empty(); ++i) {
     int partner = sharedPartner(coalesced, i);
-    CellColumn& cells = columns.back().getCells();
+    CellColumn& cells = columns[i].getCells();
     if (partner < 0) {
       cells.appendRepeated(kNullCell, tail.size());
     } else {
@@ -119,7 +118,7 @@ Relation outerJoinOfPairs(const Relation& left, const Relation& right, const Joi
 
 Relation pairedRows(const Relation& left, const Relation& right, const JoinPairs& pairs,
                     const std::vector<std::size_t>& rightColumns, Workers threads) {
-  Relation joined = left.withRows(kTempName, pairs.left.view(), threads);
+  Relation joined = leftRowsOf(left, pairs, threads);
   for (std::size_t column : rightColumns) {
     joined.mutableAttributes().push_back(
         gatherColumn(right.getAttributes()[column], pairs.right.view(), threads, kNullCell));
