@@ -214,15 +214,14 @@ def op_outer_theta_join(p):
 
 
 def op_theta_join(p):
-    """A condition names only columns of one operand: a name both hold is
-    refused (it would be ambiguous)."""
+    """A condition names only columns of one operand: a name both hold, or
+    that two columns of the left one bear, is refused (it would be ambiguous)."""
     left, right = p.pick(), p.pick()
     own = [c for c in left.columns if c not in right.columns and left.columns.count(c) == 1]
     if not own:
         return None
     lc = p.rng.choice(own)
-    same_type = [c for c in right.columns
-                 if COLUMN_TYPES[c] == COLUMN_TYPES[lc] and c not in left.columns and right.columns.count(c) == 1]
+    same_type = [c for c in right.columns if COLUMN_TYPES[c] == COLUMN_TYPES[lc] and c not in left.columns]
     op = p.rng.choice(COMPARISONS)
     if same_type and p.rng.random() < 0.7:
         rc = p.rng.choice(same_type)
@@ -271,11 +270,13 @@ def op_divide(p):
 def aggregate(p, relation, whole, taken):
     """One aggregate: its relsh text, its SQL and its result name, a name of
     the result's type not yet taken. Over the whole relation (no names) only
-    count and sum; the sum of no value is NULL, in relsh as in SQL. avg, a
-    DECIMAL in relsh, is left out: no column name here stands for one."""
+    counts: the other aggregates of no rows are NULL, and these programs
+    keep to values (the SQL translation's differential check covers NULL).
+    No avg: relsh's is a DECIMAL, which these relations' columns are not
+    (that check compares it with sqlite3 too)."""
     column = p.rng.choice(relation.columns)
     choices = ["count *", "count"] + ([] if whole else ["min", "max"])
-    if relation.integer(column):
+    if relation.integer(column) and not whole:
         choices += ["sum"]
     function = p.rng.choice(choices)
     result_type = COLUMN_TYPES[column] if function in ("min", "max") else "INTEGER"
@@ -298,7 +299,7 @@ def op_group(p):
     group_by = f" GROUP BY {', '.join(names)} ORDER BY min(rowid)" if names else ""
     return p.query(f"group ( {' , '.join(names)} ) ( {' , '.join(a[0] for a in aggregates)} ) {relation.name}",
                    names + [a[1] for a in aggregates], f"FROM {relation.name}{group_by}",
-                   names + [a[2] for a in aggregates], nullable=not names)
+                   names + [a[2] for a in aggregates])
 
 
 def op_sort(p):
