@@ -263,6 +263,9 @@ std::optional<PlanNode> Binder::bindInfix(const SyntaxNode& tree, PlanNode left,
       node.columns = withoutCells(engine.crossProduct(l, r));
       break;
     case PlanOp::Join:
+    case PlanOp::LeftJoin:
+    case PlanOp::RightJoin:
+    case PlanOp::FullJoin:
       if (tree.condition) {
         bool unambiguous = true;
         std::vector<const SyntaxValue*> names;

@@ -157,8 +157,9 @@ inline constexpr std::string_view kHelpStatementsTitle =
     "Statements (each ends with ; and may go on over several lines; -- begins a comment):\n";
 inline constexpr std::string_view kHelpOperatorsTitle =
     "Expressions: a relation's name, ( expression ), or a form below. A prefix form applies to the\n"
-    "term after it; * join semijoin antijoin divide bind tighter than intersect, intersect tighter\n"
-    "than + and -, each from the left. The symbols are synonyms of the words.\n";
+    "term after it; * divide and the joins (join leftjoin rightjoin fulljoin semijoin antijoin)\n"
+    "bind tighter than intersect, intersect tighter than + and -, each from the left. The symbols\n"
+    "are synonyms of the words.\n";
 inline constexpr std::string_view kHelpConditions =
     "Conditions: == != < <= > >= between columns, \"quoted values\" and numbers; && binds before ||,\n"
     "( ) group. INTEGER and DECIMAL columns and numbers compare as numbers, text columns and quoted\n"
