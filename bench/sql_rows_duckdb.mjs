@@ -1,6 +1,6 @@
 // Runs an SQL script from standard input on a fresh in-memory DuckDB and
 // prints the rows of every query, one line per row, values separated by the
-// byte 0x1f: the engine command of the SQL translation's differential check
+// byte 0x1f, NULL as the byte 0x1e: the engine command of the SQL translation's differential check
 // (relsh_sql_differential). A statement ends with a line that ends in ";".
 // Any SQL error ends it with status 1.
 //
@@ -40,7 +40,7 @@ try {
     }
     const reader = await connection.runAndReadAll(sql);
     for (const row of reader.getRows()) {
-      out.push(row.map((value) => (value === null ? '' : String(value))).join('\x1f'));
+      out.push(row.map((value) => (value === null ? '\x1e' : String(value))).join('\x1f'));
     }
   }
 } catch (error) {
