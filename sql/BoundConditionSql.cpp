@@ -102,7 +102,8 @@ std::string BoundConditionWriter::numberComparison(const BoundCondition& conditi
 std::string BoundConditionWriter::scaledReading(const BoundOperand& column, int otherScale) const {
   std::string reading = columns[column.column].reading;
   if (otherScale <= column.scale) return reading;
-  return "(" + reading + " * " + integerLiteral(powerOfTen(otherScale - column.scale)) + ")";
+  // On 38 digits, where a 64-bit reading times 10^18 still fits.
+  return "(CAST(" + reading + " AS DECIMAL(38,0)) * " + integerLiteral(powerOfTen(otherScale - column.scale)) + ")";
 }
 
 std::string BoundConditionWriter::literalComparison(const BoundOperand& column, CompareOp op,
