@@ -155,10 +155,10 @@ def op_join(p):
 
 
 def op_theta_join(p):
-    """A condition names only columns of one operand: a name both hold is
-    refused (it would be ambiguous)."""
+    """A condition names only columns of one operand: a name both hold, or
+    that two columns of the left one bear, is refused (it would be ambiguous)."""
     left, right = p.pick(), p.pick()
-    own = [c for c in left.columns if c not in right.columns]
+    own = [c for c in left.columns if c not in right.columns and left.columns.count(c) == 1]
     if not own:
         return None
     lc = p.rng.choice(own)
@@ -210,11 +210,14 @@ def op_divide(p):
 def aggregate(p, relation, whole, taken):
     """One aggregate: its relsh text, its SQL and its result name, a name of
     the result's type not yet taken. Over the whole relation (no names) only
-    count and sum, which are never NULL in SQL for an empty relation."""
+    counts: the other aggregates of no rows are NULL, and these programs
+    keep to values (the SQL translation's differential check covers NULL).
+    No avg: relsh's is a DECIMAL, which these relations' columns are not
+    (that check compares it with sqlite3 too)."""
     column = p.rng.choice(relation.columns)
     choices = ["count *", "count"] + ([] if whole else ["min", "max"])
-    if relation.integer(column):
-        choices += ["sum"] + ([] if whole else ["avg"])
+    if relation.integer(column) and not whole:
+        choices += ["sum"]
     function = p.rng.choice(choices)
     result_type = COLUMN_TYPES[column] if function in ("min", "max") else "INTEGER"
     name = p.rng.choice([c for c, t in COLUMN_TYPES.items() if t == result_type and c not in taken])
@@ -222,7 +225,7 @@ def aggregate(p, relation, whole, taken):
     if function == "count *":
         return f"count * as {name}", "count(*)", name
     sql = {"count": f"count({column})", "min": f"min({column})", "max": f"max({column})",
-           "sum": f"coalesce(sum({column}), 0)", "avg": f"sum({column}) / count({column})"}[function]
+           "sum": f"sum({column})"}[function]
     return f"{function} {column} as {name}", sql, name
 
 
