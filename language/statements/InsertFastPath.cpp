@@ -155,7 +155,8 @@ const Relation* readListedInsert(std::string_view line, const DBEngine& engine, 
 namespace {
 // -?[1-9][0-9]* or 0 within the signed 64-bit range: an INTEGER as the
 // relsh language stores it, so that the cell needs no rewriting (any other
-// integer takes the parser, which writes it so).
+// integer takes the parser, which writes it so). A DECIMAL's value always
+// takes the parser, which checks it and writes its one print.
 bool is64BitInteger(std::string_view token) {
   bool negative = token.starts_with('-');
   std::string_view digits = negative ? token.substr(1) : token;
@@ -170,7 +171,7 @@ bool is64BitInteger(std::string_view token) {
 bool integersFit(const Relation& target, std::span<const std::string_view> values) {
   const std::vector<Attribute>& columns = target.getAttributes();
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].isInteger() && !is64BitInteger(values[i])) return false;
+    if ((columns[i].isInteger() && !is64BitInteger(values[i])) || columns[i].isDecimal()) return false;
   }
   return true;
 }
