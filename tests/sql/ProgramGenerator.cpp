@@ -501,7 +501,8 @@ ProgramGenerator::Expression ProgramGenerator::divisor(const Expression& dividen
 ProgramGenerator::Expression ProgramGenerator::infix(int depth) {
   static const std::vector<std::pair<std::string, std::string>> operators = {
       {"*", "×"},         {"join", "⋈"},   {"join", "⋈"},  {"semijoin", "⋉"}, {"antijoin", "▷"},
-      {"divide", "÷"},    {"intersect", "∩"}, {"+", "∪"},   {"+", "∪"},         {"-", "−"}, {"-", "−"}};
+      {"divide", "÷"},    {"intersect", "∩"}, {"+", "∪"},   {"+", "∪"},         {"-", "−"}, {"-", "−"},
+      {"leftjoin", "⟕"},  {"rightjoin", "⟖"}, {"fulljoin", "⟗"}};
   const auto& [word, symbol] = among(operators);
   return infixOf(word, symbol, depth);
 }
