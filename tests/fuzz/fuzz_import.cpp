@@ -87,7 +87,7 @@ void checkChunks(std::string_view file, char delimiter, bool extended, unsigned 
   DBEngine engine;
   DelimitedScanner header(file, delimiter);
   ImportPlan plan;
-  if (planImport(header, "T", "", engine, plan)) return;
+  if (planImport(header, ImportRequest("f.csv", "T"), engine, plan)) return;
   DelimitedScanner chunked = header;
   ImportedColumns oneThread, inChunks;
   std::optional<ImportError> expected = readRows(header, plan, extended, oneThread);

@@ -228,7 +228,7 @@ TEST(ImportTest, ChunksReadWhatOneThreadReads) {
       DBEngine engine;
       DelimitedScanner header(file, ',');
       ImportPlan plan;
-      ASSERT_FALSE(planImport(header, "T", "", engine, plan));
+      ASSERT_FALSE(planImport(header, ImportRequest("f.csv", "T"), engine, plan));
       DelimitedScanner chunked = header;
       ImportedColumns one, many;
       std::optional<ImportError> expected = readRows(header, plan, true, one);
