@@ -21,6 +21,7 @@ void profileNumber(ColumnProfile& column, std::string_view value, ValueKind kind
   NumberShape shape = kind == ValueKind::JsonString ? NumberShape() : numberShape(value);
   if (!shape.number) {
     column.numbersOnly = column.integersOnly = false;
+    column.wholeDigits = column.scale = 0;  // a text column's profile says nothing of digits
     return;
   }
   column.integersOnly = column.integersOnly && shape.integer;
@@ -93,6 +94,7 @@ ColumnProfile joined(ColumnProfile profile, const ColumnProfile& more) {
   profile.integersOnly = profile.integersOnly && more.integersOnly;
   profile.wholeDigits = std::max(profile.wholeDigits, more.wholeDigits);
   profile.scale = std::max(profile.scale, more.scale);
+  if (!profile.numbersOnly) profile.wholeDigits = profile.scale = 0;
   profile.emptyFields = profile.emptyFields || more.emptyFields;
   return profile;
 }
