@@ -315,12 +315,14 @@ inline std::string importNotADecimal(std::string_view shownValue, std::string_vi
       .append(": ").append(why);
 }
 inline std::string decimalNotANumber() { return "write a number such as 12.5, or an empty field for NULL"; }
-inline std::string decimalTooManyDecimals(int scale) {
-  return "it has more than " + std::to_string(scale) + " digits after the point; round it in the file, or give "
-         "the column more in --types";
+// `byTypes`: the column's type was given by --types, which can give it more.
+inline std::string decimalTooManyDecimals(int scale, bool byTypes) {
+  return "it has more than " + std::to_string(scale) + " digits after the point; round it in the file" +
+         (byTypes ? ", or give the column more in --types" : "");
 }
-inline std::string decimalTooManyDigits(int wholeDigits) {
-  return "it has more than " + std::to_string(wholeDigits) + " digits before the point; give the column more in --types";
+inline std::string decimalTooManyDigits(int wholeDigits, bool byTypes) {
+  return "it has more than " + std::to_string(wholeDigits) + " digits before the point" +
+         (byTypes ? "; give the column more in --types" : ", more than the column holds");
 }
 inline std::string importTextTooLong(std::size_t bytes, std::string_view column, std::string_view type) {
   return "this value has " + std::to_string(bytes) + " bytes, more than the " + std::string(type) + " column " +

@@ -60,6 +60,7 @@ std::optional<ImportError> countFields(const DelimitedScanner& scanner, std::siz
 ColumnRule ruleOf(const Attribute& column, bool extended) {
   ColumnRule rule;
   rule.kind = ColumnRule::Kind::Text;
+  rule.existing = true;
   if (column.isInteger()) rule.kind = ColumnRule::Kind::Integer;
   if (extended && column.isDecimal()) {
     rule.kind = ColumnRule::Kind::Decimal;

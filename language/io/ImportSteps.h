@@ -48,6 +48,7 @@ struct ColumnRule {
   DecimalType decimal;     // of Kind::Decimal
   std::string typeWord;    // of Kind::Text given by --types: "VARCHAR" or "CHAR"
   std::size_t size = 0;    // of Kind::Text given by --types: the most bytes a value may have
+  bool existing = false;   // the rule is an existing column's, not one given by --types
   bool given() const { return kind != Kind::Detect; }
 };
 

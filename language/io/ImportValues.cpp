@@ -41,9 +41,10 @@ void profile(ColumnProfile& column, std::string_view value, ValueKind kind, bool
   profileNumber(column, value, kind);
 }
 
-std::string decimalRefusal(std::string_view value, std::string_view column, DecimalType type, DecimalRead read) {
-  std::string why = read == DecimalRead::TooManyDecimals ? msg::decimalTooManyDecimals(type.scale)
-                    : read == DecimalRead::TooManyDigits ? msg::decimalTooManyDigits(type.precision - type.scale)
+std::string decimalRefusal(std::string_view value, std::string_view column, DecimalType type, DecimalRead read,
+                           bool byTypes) {
+  std::string why = read == DecimalRead::TooManyDecimals ? msg::decimalTooManyDecimals(type.scale, byTypes)
+                    : read == DecimalRead::TooManyDigits ? msg::decimalTooManyDigits(type.precision - type.scale, byTypes)
                                                          : msg::decimalNotANumber();
   return msg::importNotADecimal(printableText(value), column, decimalTypeText(type), why);
 }
@@ -71,7 +72,7 @@ std::string typedValue(std::string_view value, ValueKind kind, const ColumnRule&
       } else if (DecimalRead read = readDecimal(value, rule.decimal, scaled); read == DecimalRead::Ok) {
         buffer = printDecimal(scaled, rule.decimal.scale);
       } else {
-        return decimalRefusal(value, column, rule.decimal, read);
+        return decimalRefusal(value, column, rule.decimal, read, !rule.existing);
       }
       return {};
     }
