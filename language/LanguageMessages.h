@@ -317,11 +317,13 @@ inline std::string importNotADecimal(std::string_view shownValue, std::string_vi
 inline std::string decimalNotANumber() { return "write a number such as 12.5, or an empty field for NULL"; }
 // `byTypes`: the column's type was given by --types, which can give it more.
 inline std::string decimalTooManyDecimals(int scale, bool byTypes) {
-  return "it has more than " + std::to_string(scale) + " digits after the point; round it in the file" +
+  return "it has more than " + std::to_string(scale) + (scale == 1 ? " digit" : " digits") +
+         " after the point; round it in the file" +
          (byTypes ? ", or give the column more in --types" : "");
 }
 inline std::string decimalTooManyDigits(int wholeDigits, bool byTypes) {
-  return "it has more than " + std::to_string(wholeDigits) + " digits before the point" +
+  return "it has more than " + std::to_string(wholeDigits) + (wholeDigits == 1 ? " digit" : " digits") +
+         " before the point" +
          (byTypes ? "; give the column more in --types" : ", more than the column holds");
 }
 inline std::string importTextTooLong(std::size_t bytes, std::string_view column, std::string_view type) {
@@ -330,7 +332,7 @@ inline std::string importTextTooLong(std::size_t bytes, std::string_view column,
 }
 inline std::string importNamesChanged(std::size_t count, std::string_view changes) {
   return std::to_string(count) + (count == 1 ? " column name" : " column names") +
-         " of the header line cannot stand in a statement and became: " + std::string(changes);
+         " cannot stand in a statement and became: " + std::string(changes);
 }
 inline constexpr std::string_view kImportOptionsNeedRelsh =
     "--types, --header and --no-header need the relsh language (relsh without --seed)";

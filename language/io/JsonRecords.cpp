@@ -63,7 +63,7 @@ class JsonReader {
 
   std::optional<JsonError> readFile() {
     skipSpace();
-    if (atEnd()) return fail(msg::kJsonNoObjects);
+    if (atEnd()) return JsonError{{1, 1}, std::string(msg::kJsonNoObjects)};
     std::optional<JsonError> error = peek() == '[' ? readArray() : readLines();
     if (!error && records.objects.empty()) return JsonError{{1, 1}, std::string(msg::kJsonNoObjects)};
     return error;
@@ -190,6 +190,7 @@ class JsonReader {
         ++position;
         return std::nullopt;
       }
+      if (c == '\n') return JsonError{start, std::string(msg::kJsonUnterminatedString)};  // no string spans lines
       if (c < 0x20) return fail(msg::kJsonControlInString);
       if (c != '\\') {
         out.push_back(static_cast<char>(c));

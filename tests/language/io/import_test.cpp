@@ -234,7 +234,7 @@ TEST(ImportTest, AFileOfManyColumnsIsImported) {
   ASSERT_TRUE(twice.succeeded) << twice.diagnostic;
   std::string expected = "wide.csv:1:";
   expected.append(std::to_string(header.size() + 2))
-      .append(": warning: 1 column name of the header line cannot stand in a statement and became: \"c5\" -> c5_2\n");
+      .append(": warning: 1 column name cannot stand in a statement and became: \"c5\" -> c5_2\n");
   EXPECT_EQ(twice.note, expected);
 }
 
