@@ -364,6 +364,8 @@ inline std::string importHeaderNameTwice(std::string_view name) {
 }
 inline constexpr std::string_view kJsonNoObjects =
     "the file holds no object: a JSON file to import is an array of objects, or one object a line";
+inline constexpr std::string_view kJsonNoKeys =
+    "the file's objects have no keys: a relation needs a column, so give an object a key";
 inline constexpr std::string_view kJsonExpectedObject = "expected an object, { \"key\": value, ... }, here";
 inline constexpr std::string_view kJsonExpectedKey = "expected a key, a string in double quotes, here";
 inline constexpr std::string_view kJsonExpectedColon = "expected \":\" after the key here";

@@ -36,6 +36,7 @@ std::optional<ImportError> readJson(std::string_view bytes, const ImportRequest&
                                     ImportPlan& plan, ImportedColumns& columns) {
   JsonRecords records;
   if (std::optional<JsonError> error = readJsonRecords(bytes, records)) return ImportError{error->at, error->text};
+  if (records.keys.empty()) return ImportError{{1, 1}, std::string(msg::kJsonNoKeys)};
   if (std::optional<ImportError> error = planColumns(records.keys, records.keyAt, request, engine, plan)) return error;
   startColumns(bytes.size(), plan.names.size(), columns);
   std::vector<const JsonValue*> slots;
