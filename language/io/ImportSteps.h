@@ -130,9 +130,9 @@ std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScan
 // The CREATE TABLE line that makes `relation`.
 std::string createTableLine(const Relation& relation);
 // Appends to `log` one INSERT INTO line per row of `columns` into `name`,
-// whose column types they have: the values of non-INTEGER columns quoted
-// (with "" for a quote inside when `extended`). Runs of rows are written on
-// up to `threads` threads.
+// whose column types they have: the values of text columns quoted (with ""
+// for a quote inside when `extended`, where NULL is written NULL in any
+// column). Runs of rows are written on up to `threads` threads.
 void appendInsertLines(CommandLog& log, std::string_view name, const Relation& shape,
                        const ImportedColumns& columns, bool extended, Workers threads);
 
