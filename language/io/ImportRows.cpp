@@ -47,6 +47,7 @@ std::optional<ImportError> readRecord(DelimitedScanner& scanner, const ImportPla
     }
     std::string why = takeValue(scanner.value(), ValueKind::Field, field, plan, extended, columns, buffer);
     if (!why.empty()) return ImportError{scanner.fieldStart(), std::move(why)};
+    if (scanner.valueHasQuote()) columns.profiles[plan.columnOf[field]].quotesInside = true;
     if (ending == FieldEnd::RecordEnd) {
       if (field + 1 < width) return ImportError{scanner.fieldEnd(), msg::csvFieldCount(field + 1, width)};
       return std::nullopt;

@@ -24,6 +24,7 @@ struct ImportError {
 // What the values of one column are like, gathered while they are read.
 struct ColumnProfile {
   bool allCanonicalIntegers = true;  // the plain language's INTEGER: every value a canonical 32-bit integer
+                                     // (not tested under the relsh language)
   std::size_t longest = 0;           // bytes of the longest value
   bool quotesInside = false;         // some value holds a double quote
   // The relsh language's detection (see NumberText.h), over the values that
@@ -33,6 +34,7 @@ struct ColumnProfile {
   bool integersOnly = true;    // each is a 64-bit integer
   int wholeDigits = 0;         // the most digits before the point
   int scale = 0;               // the most digits after the point
+  bool scaleVaries = false;    // some value has fewer digits after the point than another, or is "-0.0"
   bool emptyFields = false;    // some field is empty (NULL, once the column is numeric)
   bool operator==(const ColumnProfile&) const = default;
 };

@@ -66,7 +66,8 @@ bool typeNewColumns(const ImportPlan& plan, const std::string& keyColumn, bool e
     } else {
       attributes.push_back(detectedColumn(name, key, profile));
       const Attribute& column = attributes.back();
-      bool needsRetyping = column.isDecimal() || (column.isInteger() && profile.emptyFields);
+      // Decimals all written with the column's scale are its prints already.
+      bool needsRetyping = column.isNumeric() && (profile.emptyFields || (column.isDecimal() && profile.scaleVaries));
       if (needsRetyping && !retype(columns.cells[c], column)) return false;
     }
   }

@@ -16,24 +16,34 @@ namespace {
 constexpr std::size_t kSmallestReserve = 64;
 
 void profileNumber(ColumnProfile& column, std::string_view value, ValueKind kind) {
-  column.anyValue = true;
-  if (!column.numbersOnly) return;
+  if (!column.numbersOnly) {
+    column.anyValue = true;
+    return;
+  }
   NumberShape shape = kind == ValueKind::JsonString ? NumberShape() : numberShape(value);
   if (!shape.number) {
-    column.numbersOnly = column.integersOnly = false;
+    column.anyValue = true;
+    column.numbersOnly = column.integersOnly = column.scaleVaries = false;
     column.wholeDigits = column.scale = 0;  // a text column's profile says nothing of digits
     return;
   }
   column.integersOnly = column.integersOnly && shape.integer;
   column.wholeDigits = std::max(column.wholeDigits, shape.wholeDigits);
+  bool firstNumber = !column.anyValue;
+  column.anyValue = true;
+  if (!firstNumber && shape.scale != column.scale) column.scaleVaries = true;
+  if (shape.negativeZero) column.scaleVaries = true;
   column.scale = std::max(column.scale, shape.scale);
 }
 
+// A field's quotes the scanner has seen already (see readRows).
 void profile(ColumnProfile& column, std::string_view value, ValueKind kind, bool extended) {
   column.longest = std::max(column.longest, value.size());
-  column.quotesInside = column.quotesInside || value.find('"') != std::string_view::npos;
-  if (column.allCanonicalIntegers) column.allCanonicalIntegers = isCanonicalInteger(value);
-  if (!extended) return;
+  if (kind != ValueKind::Field && !column.quotesInside) column.quotesInside = value.find('"') != std::string_view::npos;
+  if (!extended) {
+    if (column.allCanonicalIntegers) column.allCanonicalIntegers = isCanonicalInteger(value);
+    return;
+  }
   if (value.empty() && kind != ValueKind::JsonString) {
     column.emptyFields = true;
     return;
@@ -90,12 +100,17 @@ ColumnProfile joined(ColumnProfile profile, const ColumnProfile& more) {
   profile.allCanonicalIntegers = profile.allCanonicalIntegers && more.allCanonicalIntegers;
   profile.longest = std::max(profile.longest, more.longest);
   profile.quotesInside = profile.quotesInside || more.quotesInside;
-  profile.anyValue = profile.anyValue || more.anyValue;
   profile.numbersOnly = profile.numbersOnly && more.numbersOnly;
   profile.integersOnly = profile.integersOnly && more.integersOnly;
   profile.wholeDigits = std::max(profile.wholeDigits, more.wholeDigits);
+  bool bothNumbers = profile.anyValue && more.anyValue;
+  profile.scaleVaries = profile.scaleVaries || more.scaleVaries || (bothNumbers && profile.scale != more.scale);
   profile.scale = std::max(profile.scale, more.scale);
-  if (!profile.numbersOnly) profile.wholeDigits = profile.scale = 0;
+  if (!profile.numbersOnly) {
+    profile.wholeDigits = profile.scale = 0;
+    profile.scaleVaries = false;
+  }
+  profile.anyValue = profile.anyValue || more.anyValue;
   profile.emptyFields = profile.emptyFields || more.emptyFields;
   return profile;
 }

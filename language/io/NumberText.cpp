@@ -37,6 +37,7 @@ NumberShape numberShape(std::string_view text) {
   shape.wholeDigits = zero ? 0 : static_cast<int>(whole);
   shape.scale = static_cast<int>(fraction);
   shape.integer = fraction == 0 && fitsInt64(body.substr(0, whole), negative);
+  shape.negativeZero = negative && zero && body.find_first_not_of("0.") == std::string_view::npos;
   return shape;
 }
 

@@ -17,6 +17,7 @@ struct NumberShape {
   bool integer = false;   // a number without a point that fits a signed 64-bit integer
   int wholeDigits = 0;    // digits before the point, not counting a lone "0"
   int scale = 0;          // digits after the point
+  bool negativeZero = false;  // "-0.0", whose print is "0.0"
 };
 NumberShape numberShape(std::string_view text);
 
