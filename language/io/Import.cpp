@@ -64,11 +64,12 @@ ImportOutcome failedCommand(std::string text) {
 }
 
 // What a column of an import costs beside its values, in the header, the
-// plan, the columns read, the relation and the CREATE TABLE line: about 600
-// bytes measured at 10^6 columns, with room to spare. These are small
+// plan (with its names made and its column rules), the columns read, the
+// relation and the CREATE TABLE line: about 670 bytes measured at 10^6
+// columns, with room to spare. These are small
 // allocations, each of which would end the process if it failed, so a header
 // whose columns would not fit is refused before any is made.
-constexpr std::size_t kBytesPerColumn = 768;
+constexpr std::size_t kBytesPerColumn = 896;
 
 // At most the columns the first line of `bytes` names: one more than its delimiters.
 std::size_t mostColumns(std::string_view bytes, char delimiter) {

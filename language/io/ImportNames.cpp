@@ -1,5 +1,6 @@
 #include "language/io/ImportNames.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "language/statements/StatementName.h"
@@ -48,7 +49,15 @@ std::string madeName(std::string_view name, std::size_t index) {
   return made;
 }
 
-std::string freeName(const std::string& name, const std::unordered_set<std::string>& taken) {
+// The names taken: the file's good names (a view of each, with the index of
+// its first column) and the names made so far.
+struct TakenNames {
+  std::unordered_map<std::string_view, std::size_t> firstOf;
+  std::unordered_set<std::string> made;
+  bool contains(const std::string& name) const { return firstOf.contains(name) || made.contains(name); }
+};
+
+std::string freeName(const std::string& name, const TakenNames& taken) {
   for (std::size_t number = 2;; ++number) {
     std::string candidate = name + "_" + std::to_string(number);
     if (!taken.contains(candidate)) return candidate;
@@ -58,23 +67,27 @@ std::string freeName(const std::string& name, const std::unordered_set<std::stri
 
 NameChanges statementNames(const std::vector<std::string>& fileNames) {
   NameChanges changes;
-  // Good names are kept before any made name takes one of them.
-  std::unordered_set<std::string> taken;
-  for (const std::string& name : fileNames) {
-    if (isStatementName(name)) taken.insert(name);
+  // Good names are kept before any made name takes one of them. A header may
+  // have a million names: each is hashed once, and the names are not copied.
+  TakenNames taken;
+  taken.firstOf.reserve(fileNames.size());
+  std::vector<bool> good(fileNames.size());
+  for (std::size_t index = 0; index < fileNames.size(); ++index) {
+    good[index] = isStatementName(fileNames[index]) && taken.firstOf.try_emplace(fileNames[index], index).second;
   }
-  std::unordered_set<std::string> kept;
+  changes.names.reserve(fileNames.size());
   for (std::size_t index = 0; index < fileNames.size(); ++index) {
     const std::string& name = fileNames[index];
-    bool good = isStatementName(name) && kept.insert(name).second;
-    std::string made = good ? name : madeName(name, index);
-    if (!good && taken.contains(made)) made = freeName(made, taken);
-    taken.insert(made);
-    if (!good) {
-      if (changes.changed++ == 0) changes.firstChanged = index;
-      if (!changes.listed.empty()) changes.listed += ", ";
-      changes.listed.append("\"").append(printableText(name)).append("\" -> ").append(made);
+    if (good[index]) {
+      changes.names.push_back(name);
+      continue;
     }
+    std::string made = madeName(name, index);
+    if (taken.contains(made)) made = freeName(made, taken);
+    taken.made.insert(made);
+    if (changes.changed++ == 0) changes.firstChanged = index;
+    if (!changes.listed.empty()) changes.listed += ", ";
+    changes.listed.append("\"").append(printableText(name)).append("\" -> ").append(made);
     changes.names.push_back(std::move(made));
   }
   return changes;
