@@ -15,7 +15,7 @@ Attribute givenColumn(const std::string& name, bool key, const ColumnRule& rule)
   switch (rule.kind) {
     case ColumnRule::Kind::Integer: return Attribute(name, "INTEGER", key, 0);
     case ColumnRule::Kind::Decimal:
-      return Attribute(name, decimalTypeText(rule.decimal), key, rule.decimal.precision + 2);
+      return Attribute(name, decimalTypeText(rule.decimal), key, 0);
     default: return Attribute(name, rule.typeWord, key, static_cast<int>(rule.size));
   }
 }
@@ -27,7 +27,7 @@ Attribute detectedColumn(const std::string& name, bool key, const ColumnProfile&
   int precision = profile.wholeDigits + profile.scale;
   if (precision > kMaxDecimalDigits) return textColumn(name, key, profile.longest);
   DecimalType type{std::max(precision, 1), profile.scale};
-  return Attribute(name, decimalTypeText(type), key, type.precision + 2);
+  return Attribute(name, decimalTypeText(type), key, 0);
 }
 
 // `cell` of a column found numeric as its type's: an empty field NULL, a
