@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/NullCell.h"
 #include "storage/Relation.h"
 
 namespace {
 constexpr std::string_view kSeparator = " , ";
 constexpr std::string_view kEnd = " ) ;";
+constexpr std::string_view kNullWord = "NULL";
 
 void appendValue(std::string_view value, ValueForm form, std::string& out) {
+  if (form.nullable && isNullCell(value)) {
+    out += kNullWord;
+    return;
+  }
   if (!form.quoted) {
     out += value;
     return;
@@ -34,6 +40,7 @@ bool take(std::string_view line, std::size_t& at, std::string_view text) {
 }
 
 bool takeValue(std::string_view line, std::size_t& at, std::string_view value, ValueForm form) {
+  if (form.nullable && isNullCell(value)) return take(line, at, kNullWord);
   if (!form.quoted) return take(line, at, value);
   if (!take(line, at, "\"")) return false;
   if (!form.doubled) return take(line, at, value) && take(line, at, "\"");
@@ -56,7 +63,7 @@ std::shared_ptr<RowLineShape> rowLineShape(std::string_view name, const Relation
 
 std::vector<ValueForm> typedForms(const Relation& relation) {
   std::vector<ValueForm> forms;
-  for (const Attribute& column : relation.getAttributes()) forms.push_back({!column.isInteger(), false});
+  for (const Attribute& column : relation.getAttributes()) forms.push_back({!column.isInteger(), false, false});
   return forms;
 }
 

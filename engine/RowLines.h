@@ -2,7 +2,7 @@
 // The INSERT INTO line that stands for a row of a relation:
 //   INSERT INTO name VALUES FROM ( v , v , ... ) ;
 // one blank between tokens, each value the row's cell, in quotes for a
-// string column. The log keeps lines of this form as the rows they stand for
+// string column (NULL, where the form says so, as the word NULL). The log keeps lines of this form as the rows they stand for
 // (CommandLog.h) and writes them again from the rows with these functions.
 
 #include <cstddef>
@@ -19,6 +19,7 @@ class Relation;
 struct ValueForm {
   bool quoted = false;   // a string column: the value stands in quotes
   bool doubled = false;  // quotes inside are written twice
+  bool nullable = false; // the relsh language: a cell of one zero byte is written NULL
 };
 
 // What the lines of a run of rows share: the text before the values, the

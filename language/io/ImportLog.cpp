@@ -28,7 +28,9 @@ void appendInsertLines(CommandLog& log, std::string_view name, const Relation& t
                        const ImportedColumns& columns, bool extended) {
   std::vector<ValueForm> forms(target.getAttributes().size());
   for (std::size_t c = 0; c < forms.size(); ++c) {
-    forms[c].quoted = target.getAttributes()[c].getType() != "INTEGER";
+    const Attribute& column = target.getAttributes()[c];
+    forms[c].quoted = extended ? !column.isNumeric() : column.getType() != "INTEGER";
+    forms[c].nullable = extended;
     forms[c].doubled = extended && forms[c].quoted && columns.profiles[c].quotesInside;
   }
   log.appendRowLines(name, target, forms, firstRow, columns.rows);

@@ -129,6 +129,23 @@ TEST(RowLines, ImportedRowsAreWrittenAsTheImportWroteThem) {
   }
 }
 
+// In the relsh language an import's NULL is written NULL, and its decimals as
+// they are held, also once the row holding them has changed.
+TEST(RowLines, ImportedNullsAndDecimalsAreWrittenAsTheImportWroteThem) {
+  TempDir dir;
+  CaptureStdout out;
+  DBEngine engine;
+  configure(engine, true);
+  ASSERT_TRUE(importBytes("k,v,w\n1,,x\n2,2.5,\n", {"n.csv", "N", ""}, engine).succeeded);
+  EXPECT_EQ(engine.commandLog().rowLineCount(), 2u);
+  parse("DELETE FROM N WHERE ( k == 1 ) ;", engine);
+  parse("SAVE saved ;", engine);
+  EXPECT_EQ(readFile("saved.txt"), "CREATE TABLE N ( k INTEGER , v DECIMAL(2,1) , w VARCHAR(1) ) ;\n"
+                                   "INSERT INTO N VALUES FROM ( 1 , NULL , \"x\" ) ;\n"
+                                   "INSERT INTO N VALUES FROM ( 2 , 2.5 , \"\" ) ;\n"
+                                   "DELETE FROM N WHERE ( k == 1 ) ;\n");
+}
+
 // The log's lines read one by one and in order are the same lines.
 TEST(RowLines, EveryLineReadsTheSameByPositionAndInOrder) {
   CaptureStdout out;

@@ -24,6 +24,8 @@ KEYWORDS = pathlib.Path(__file__).resolve().parent / "keywords"
 RELSH_FORMS = {"select", "project", "rename", "group", "sort", "distinct", "join", "semijoin", "antijoin",
                "divide", "intersect"}
 RELSH_STATEMENT_WORDS = {"create", "insert", "update", "delete", "show", "open", "save", "close", "exit"}
+# Words that relsh reads as a value (in any case), which name nothing there.
+RELSH_VALUE_WORDS = {"null"}
 
 
 def keywords():
@@ -32,7 +34,7 @@ def keywords():
         for line in listing.read_text().splitlines():
             if line.strip() and not line.startswith("#"):
                 words.add(line.split()[0])
-    return sorted(words)
+    return sorted(word for word in words if word.lower() not in RELSH_VALUE_WORDS)
 
 
 def program(words):
