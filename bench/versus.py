@@ -35,10 +35,12 @@ sys.path.insert(0, str(BENCH))
 import run  # noqa: E402  (lives beside this file)
 
 WORK = run.WORK / "versus"
-OPERATORS = ("union", "difference", "select", "project", "cross", "join", "group", "intersect", "distinct", "sort")
+OPERATORS = ("union", "difference", "select", "project", "cross", "join", "group", "intersect", "distinct", "sort",
+             "select over product", "theta join")
 LOADS = ("load PRIMARY KEY", "load without key", "CSV import")
 # The rows each workload works on, for the growth with N.
 CROSS_ROWS = 1000 * 1000
+PAIR_ROWS = 100000  # each operand of the select over a product and the theta join
 
 
 def note(text):
@@ -186,6 +188,8 @@ def detail_table(times, rows, threads, repeats):
 def work_rows(workload, rows):
     if workload == "cross":
         return CROSS_ROWS
+    if workload in ("select over product", "theta join"):
+        return PAIR_ROWS
     return rows
 
 
