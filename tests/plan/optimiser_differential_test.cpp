@@ -95,7 +95,7 @@ class Programs {
       }
     }
     std::string operand = expression(shape, depth - 1);
-    switch (pick(shape == Shape::R ? 10 : 5)) {
+    switch (pick(shape == Shape::R ? 12 : 5)) {
       case 0: return "select(" + condition(shape, 2) + ") " + operand;
       case 1: return "distinct " + operand;
       case 2: return "sort(" + column(shape, pick(2) == 0) + (pick(2) ? " desc" : "") + ") " + operand;
@@ -105,6 +105,9 @@ class Programs {
       case 6: return "(" + operand + " - " + expression(shape, depth - 1) + ")";
       case 7: return "(" + operand + " intersect " + expression(shape, depth - 1) + ")";
       case 8: return "rename(a, b) project(a, b) " + operand;
+      // A column of each side: both sides of the pair lose columns below the project.
+      case 9: return "rename(a, b) project(a, d) select(" + condition(Shape::RS, 2) + ")(" + operand + " * S)";
+      case 10: return "rename(a, b) project(c, b) (" + operand + " join (" + condition(Shape::RS, 1) + ") S)";
       default: return "project(a, b) select(" + condition(Shape::RS, 1) + ")(" + operand + " * S)";
     }
   }
