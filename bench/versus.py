@@ -111,7 +111,12 @@ def load_check(command, folder):
     check.write_text(show + "\n")
     extra = ["-c", show] if "-c" in command else [str(check)]
     done = subprocess.run(command + extra, capture_output=True, text=True)
-    numbers = [line.strip() for line in done.stdout.splitlines() if line.strip().lstrip("-").isdigit()]
+    # The numbers of the last row shown, in a grid ("n | s") or a line each.
+    numbers = []
+    for line in done.stdout.splitlines():
+        cells = [cell.strip() for cell in line.split("|")]
+        if all(cell.lstrip("-").isdigit() for cell in cells):
+            numbers = cells if len(cells) > 1 else numbers[-1:] + cells
     return " ".join(numbers[-2:])
 
 

@@ -195,7 +195,7 @@ int serve(const std::string& dir, unsigned threads) {
   const std::vector<Workload> workloads = {
       {"union", "R <- T + U ;", false},
       {"difference", "R <- T - U ;", false},
-      {"select", "R <- select ( a >= \"" + std::to_string(n / 2) + "\" ) T ;", false},
+      {"select", "R <- select ( a >= " + std::to_string(n / 2) + " ) T ;", false},
       {"project", "R <- project ( c a ) T ;", false},
       {"cross", "R <- A * B ;", false},
       {"join", "R <- T join K ;", false},
