@@ -12,6 +12,7 @@
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
 constexpr int kLookAheadLines = 4;
+constexpr std::size_t kBitWordsWorthFetching = (std::size_t{256} << 10) / sizeof(std::uint64_t);
 
 std::uint64_t mix(std::uint64_t hash, std::string_view cell) {
   return (hash ^ std::hash<std::string_view>{}(cell)) * 0x9E3779B97F4A7C15ULL + cell.size();
@@ -223,8 +224,9 @@ std::optional<long long> firstInteger(std::string_view line) {
 
 void KeyWatch::lookAhead(std::string_view ahead) {
   const Entry* entry = lastEntry;
+  // Bits that fit in the processor's nearer caches are there when asked.
   if (entry == nullptr || entry->form != Form::Dense || entry->keyColumns.size() != 1 ||
-      entry->keyColumns[0] != 0) {
+      entry->keyColumns[0] != 0 || entry->bits.size() < kBitWordsWorthFetching) {
     return;
   }
   // A few lines ahead: the next line comes too soon for memory to answer.
