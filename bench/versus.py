@@ -130,7 +130,10 @@ def measure(systems, folder, threads, repeats):
     names = list(systems)
     for round_number in range(repeats):
         order = names[round_number % len(names):] + names[:round_number % len(names)]
-        for workload in OPERATORS + LOADS:
+        # The two INSERT loads change places every round: a process that
+        # follows another large one pays more to the kernel for fresh pages.
+        loads = LOADS if round_number % 2 == 0 else (LOADS[1], LOADS[0]) + LOADS[2:]
+        for workload in OPERATORS + loads:
             for name in order:
                 setup = systems[name]
                 if workload in LOADS:
