@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "storage/Decimal.h"
+
 // Whether `cell` begins with an integer in the signed 64-bit range; if so,
 // it is written to `value`. Inline for the usual cell (below): the loops of
 // sums and groupings read one a row.
@@ -88,4 +90,10 @@ inline bool readIntegerCellInto(std::string_view cell, std::int64_t& value) {
   if (!read) return readAnyIntegerCellInto(cell, value);
   if (first == 1) value = -value;
   return true;
+}
+
+// A number column's cell as a number: an INTEGER's value, or a DECIMAL's
+// value * 10^s (the column's cells are the one print of their values).
+inline bool readNumberCell(std::string_view cell, bool decimal, std::int64_t& value) {
+  return decimal ? readDecimalCell(cell, value) : readIntegerCellInto(cell, value);
 }
