@@ -14,7 +14,6 @@
 namespace {
 Attribute integerColumn(const std::string& name) { return Attribute(name, "INTEGER", false, 0); }
 
-
 void appendInteger(CellColumn& cells, __int128 value) {
   char text[48];
   char* end = text + sizeof text;
