@@ -80,6 +80,8 @@ class Server:
         self.process.stdin.write(workload + "\n")
         self.process.stdin.flush()
         answer = json.loads(self.process.stdout.readline())
+        if answer.get("error") == "unknown workload":
+            return None  # an older build, without this workload
         if "error" in answer:
             raise RuntimeError(f"{workload}: {answer['error']}")
         return answer
@@ -152,6 +154,8 @@ def measure(systems, folder, threads, repeats, workloads):
                     key = "load (read_csv)" if name == "duckdb" else workload
                 else:
                     answer = servers[name].ask(workload)
+                    if answer is None:
+                        continue
                     seconds, checked, key = answer["seconds"], answer["check"], workload
                 times[name].setdefault(key, []).append(seconds)
                 if checked is not None and key not in checks[name]:
@@ -188,7 +192,8 @@ def detail_table(times, rows, threads, repeats, workloads):
     for workload in workloads:
         duck = median(times, "duckdb", peer_workload(workload))
         mine = [median(times, name, workload) for name in systems]
-        cells = [f"{m:.4f}" for m in mine] + [f"{duck:.4f}"] + [f"{m / duck:.2f}" for m in mine]
+        cells = [f"{m:.4f}" if m else "" for m in mine] + [f"{duck:.4f}"] + \
+            [f"{m / duck:.2f}" if m else "" for m in mine]
         lines.append(f"| {workload} | " + " | ".join(cells) + " |")
     for name in systems:
         pk, plain = median(times, name, "load PRIMARY KEY"), median(times, name, "load without key")
