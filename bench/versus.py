@@ -39,10 +39,11 @@ import run  # noqa: E402  (lives beside this file)
 
 WORK = run.WORK / "versus"
 OPERATORS = ("union", "difference", "select", "project", "cross", "join", "leftjoin", "group", "intersect", "distinct",
-             "sort")
+             "sort", "select over product", "theta join")
 LOADS = ("load PRIMARY KEY", "load without key", "CSV import")
 # The rows each workload works on, for the growth with N.
 CROSS_ROWS = 1000 * 1000
+PAIR_ROWS = 100000  # each operand of the select over a product and the theta join
 
 
 def note(text):
@@ -79,6 +80,8 @@ class Server:
         self.process.stdin.write(workload + "\n")
         self.process.stdin.flush()
         answer = json.loads(self.process.stdout.readline())
+        if answer.get("error") == "unknown workload":
+            return None  # an older build, without this workload
         if "error" in answer:
             raise RuntimeError(f"{workload}: {answer['error']}")
         return answer
@@ -113,9 +116,12 @@ def load_check(command, folder):
     check.write_text(show + "\n")
     extra = ["-c", show] if "-c" in command else [str(check)]
     done = subprocess.run(command + extra, capture_output=True, text=True)
-    # The grid's row "1000000 | 499999500000", or the blocks' one number a line.
-    numbers = [token for line in done.stdout.splitlines() for token in line.replace("|", " ").split()
-               if token.lstrip("-").isdigit()]
+    # The numbers of the last row shown, in a grid ("n | s") or a line each.
+    numbers = []
+    for line in done.stdout.splitlines():
+        cells = [cell.strip() for cell in line.split("|")]
+        if all(cell.lstrip("-").isdigit() for cell in cells):
+            numbers = cells if len(cells) > 1 else numbers[-1:] + cells
     return " ".join(numbers[-2:])
 
 
@@ -129,7 +135,10 @@ def measure(systems, folder, threads, repeats, workloads):
     names = list(systems)
     for round_number in range(repeats):
         order = names[round_number % len(names):] + names[:round_number % len(names)]
-        for workload in workloads:
+        # The two INSERT loads change places every round: a process that
+        # follows another large one pays more to the kernel for fresh pages.
+        swapped = [(LOADS[1] if w == LOADS[0] else LOADS[0] if w == LOADS[1] else w) for w in workloads]
+        for workload in (workloads if round_number % 2 == 0 else swapped):
             for name in order:
                 setup = systems[name]
                 if workload in LOADS:
@@ -145,6 +154,8 @@ def measure(systems, folder, threads, repeats, workloads):
                     key = "load (read_csv)" if name == "duckdb" else workload
                 else:
                     answer = servers[name].ask(workload)
+                    if answer is None:
+                        continue
                     seconds, checked, key = answer["seconds"], answer["check"], workload
                 times[name].setdefault(key, []).append(seconds)
                 if checked is not None and key not in checks[name]:
@@ -181,7 +192,8 @@ def detail_table(times, rows, threads, repeats, workloads):
     for workload in workloads:
         duck = median(times, "duckdb", peer_workload(workload))
         mine = [median(times, name, workload) for name in systems]
-        cells = [f"{m:.4f}" for m in mine] + [f"{duck:.4f}"] + [f"{m / duck:.2f}" for m in mine]
+        cells = [f"{m:.4f}" if m else "" for m in mine] + [f"{duck:.4f}"] + \
+            [f"{m / duck:.2f}" if m else "" for m in mine]
         lines.append(f"| {workload} | " + " | ".join(cells) + " |")
     for name in systems:
         pk, plain = median(times, name, "load PRIMARY KEY"), median(times, name, "load without key")
@@ -194,6 +206,8 @@ def detail_table(times, rows, threads, repeats, workloads):
 def work_rows(workload, rows):
     if workload == "cross":
         return CROSS_ROWS
+    if workload in ("select over product", "theta join"):
+        return PAIR_ROWS
     return rows
 
 

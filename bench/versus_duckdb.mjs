@@ -24,6 +24,8 @@ for (const [name, columns] of [['T', text3], ['U', text3], ['K', "{'a': 'BIGINT'
 await connection.run('CREATE TABLE V AS SELECT a, b AS e, c AS f FROM U');
 await connection.run('CREATE TABLE A AS SELECT * FROM T LIMIT 1000');
 await connection.run('CREATE TABLE B AS SELECT a AS d, b AS e, c AS f FROM T LIMIT 1000');
+await connection.run('CREATE TABLE P AS SELECT a, d AS b FROM K LIMIT 100000');
+await connection.run('CREATE TABLE Q AS SELECT a AS c, b AS d FROM T LIMIT 100000');
 const n = Number((await connection.runAndReadAll('SELECT count(*) FROM T')).getRows()[0][0]);
 
 // query, the first integer column, the other columns, ordered
@@ -40,6 +42,8 @@ const workloads = {
   intersect: ['SELECT * FROM T INTERSECT SELECT * FROM U', ...abc],
   distinct: ['SELECT DISTINCT * FROM D', 'a', ['b']],
   sort: ['SELECT * FROM T ORDER BY a', ...abc, true],
+  'select over product': ['SELECT * FROM P, Q WHERE a = c', 'a', ['b', 'c', 'd']],
+  'theta join': ['SELECT * FROM P JOIN Q ON a = c', 'a', ['b', 'c', 'd']],
   load: [`SELECT * FROM ${csv('T', text3)}`, ...abc],
 };
 

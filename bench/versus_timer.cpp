@@ -13,6 +13,8 @@
 //       G (g INTEGER, v INTEGER)  g: one of 1000 groups, v below 10^6
 //       D (a INTEGER, b)      a below N/2 at random, b the word of a: duplicates
 //       A, B                  T's first 1000 rows (B's columns d, e, f)
+//       P (a INTEGER, b), Q (c INTEGER, d)  T's and K's first 10^5 rows: the
+//                             select over their product, and the theta join
 //   relsh-versus-timer serve DIR THREADS
 //     reads the CSV files, then answers lines from standard input: each a
 //     workload's name, answered by one JSON line with its seconds and a check
@@ -162,6 +164,9 @@ std::string check(const Relation& relation, bool ordered) {
   return out.str();
 }
 
+// The rows of each operand of the select over a product (and the theta join).
+constexpr std::size_t kPairRows = 100000;
+
 struct Workload {
   const char* name;
   std::string statement;  // "NAME <- expression ;"
@@ -191,6 +196,9 @@ int serve(const std::string& dir, unsigned threads) {
   engine.createTable(readCsv(dir + "/D.csv", "D", {"a", "b"}, {true, false}));
   engine.createTable(readCsv(dir + "/T.csv", "A", {"a", "b", "c"}, textInt, 1000));
   engine.createTable(readCsv(dir + "/T.csv", "B", {"d", "e", "f"}, textInt, 1000));
+  engine.createTable(readCsv(dir + "/K.csv", "P", {"a", "b"}, {true, false}, kPairRows));
+  engine.createTable(readCsv(dir + "/T.csv", "Q3", {"c", "d", "e"}, textInt, kPairRows));
+  parse("Q <- project ( c d ) Q3 ;", engine);
   long long n = engine.findRelation("T")->getRowCount();
   const std::vector<Workload> workloads = {
       {"union", "R <- T + U ;", false},
@@ -203,6 +211,8 @@ int serve(const std::string& dir, unsigned threads) {
       {"group", "R <- group ( g ) ( count * as n , sum v as s ) G ;", false},
       {"intersect", "R <- T intersect U ;", false},
       {"sort", "R <- sort ( a ) T ;", true},
+      {"select over product", "R <- select ( a == c ) ( P * Q ) ;", false},
+      {"theta join", "R <- P join ( a == c ) Q ;", false},
   };
   std::cout << "ready\n" << std::flush;
   std::string name;

@@ -14,11 +14,6 @@
 namespace {
 Attribute integerColumn(const std::string& name) { return Attribute(name, "INTEGER", false, 0); }
 
-// A number cell's value: an INTEGER's, or a DECIMAL's value * 10^s.
-bool readNumber(std::string_view cell, bool decimal, std::int64_t& value) {
-  return decimal ? readDecimalCell(cell, value) : readIntegerCellInto(cell, value);
-}
-
 void appendInteger(CellColumn& cells, __int128 value) {
   char text[48];
   char* end = text + sizeof text;
@@ -96,7 +91,7 @@ std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Gro
       [&](Total& total, std::size_t row) {
         std::int64_t value = 0;
         std::string_view cell = cellAt(cells, row);
-        if (!readNumber(cell, decimal, value)) {
+        if (!readNumberCell(cell, decimal, value)) {
           if (isNullCell(cell)) return;
           std::size_t seen = firstBad.load(std::memory_order_relaxed);
           while (row < seen && !firstBad.compare_exchange_weak(seen, row, std::memory_order_relaxed)) {
@@ -256,7 +251,7 @@ const ReadNumbers* ReadIntegers::of(const Attribute& source, const Groups& group
   runTasks(groups.threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
       std::string_view cell = cellAt(cells, row);
-      if (readNumber(cell, decimal, values[row])) continue;
+      if (readNumberCell(cell, decimal, values[row])) continue;
       if (isNullCell(cell)) {
         values[row] = 0;
         sawNull[run] = 1;

@@ -80,6 +80,7 @@ struct DiagnosticContext {
   std::size_t replayedLine = 0;   // that line's number in replayedFile
   std::size_t edits = 0;          // statements run that may change rows other than by appending
   KeyWatch keyWatch;              // key values seen, for the repeated-key warning
+  std::string_view aheadText;     // the input read past the running line, if any (a hint only)
   // Relations whose repeated keys the running OPEN has reported once: a file
   // opened twice would otherwise warn once per row.
   std::vector<std::string> keysReportedInReplay;

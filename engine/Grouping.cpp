@@ -1,6 +1,8 @@
-// Grouping: the request is checked, the rows are numbered by group once (a
-// hash of the named cells, RowGroups.h), then each aggregate is computed
-// column by column (Aggregates.h).
+// Grouping: the request is checked; the common grouping by one short key
+// into few groups with counts and sums goes at once (GroupShortKeys.h);
+// otherwise the rows are numbered by group once (a hash of the named cells,
+// RowGroups.h), then each aggregate is computed column by column
+// (Aggregates.h).
 #include "engine/Grouping.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "engine/Aggregates.h"
 #include "engine/EngineMessages.h"
 #include "engine/Gather.h"
+#include "engine/GroupShortKeys.h"
 #include "engine/MemoryLimit.h"
 #include "engine/Refusal.h"
 #include "engine/RowGroups.h"
@@ -87,6 +90,9 @@ Relation groupRows(const Relation& relation, const std::vector<std::string>& nam
   // tables, which measure their own growth.
   auto rows = static_cast<std::size_t>(relation.getRowCount());
   if (refuseBeyondMemory(rows * kGroupingBytesByRow, engine)) return Relation(kTempName);
+  if (std::optional<Relation> atOnce = groupShortKeys(relation, names, aggregates, engine.operatorWorkers())) {
+    return std::move(*atOnce);
+  }
   std::optional<Groups> found = groupsOf(relation, names, engine.operatorWorkers());
   if (!found) {
     if (!engine.halted()) refuseOutOfMemory(engine);  // else stopped: the statement halts as cancelled

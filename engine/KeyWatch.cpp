@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -10,6 +11,8 @@
 
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
+constexpr int kLookAheadLines = 4;
+constexpr std::size_t kBitWordsWorthFetching = (std::size_t{256} << 10) / sizeof(std::uint64_t);
 
 std::uint64_t mix(std::uint64_t hash, std::string_view cell) {
   return (hash ^ std::hash<std::string_view>{}(cell)) * 0x9E3779B97F4A7C15ULL + cell.size();
@@ -192,6 +195,57 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
     if (takeCheaply(entry, relation, cell)) continue;
     add(entry, keyHash(entry.keyColumns, cell), entry.rows++);
   }
+}
+
+namespace {
+// The line after the one `line` begins, or "" when it is not in `text`.
+std::string_view lineAfter(std::string_view text, const char* line) {
+  const char* end = text.data() + text.size();
+  const void* feed = std::memchr(line, '\n', std::min<std::size_t>(static_cast<std::size_t>(end - line), 512));
+  if (feed == nullptr) return {};
+  const char* next = static_cast<const char*>(feed) + 1;
+  return {next, static_cast<std::size_t>(end - next)};
+}
+
+// The first value of the INSERT line `line` when it is an integer.
+std::optional<long long> firstInteger(std::string_view line) {
+  if (!line.starts_with("INSERT INTO ")) return std::nullopt;
+  std::string_view head = line.substr(0, std::min<std::size_t>(line.size(), 256));
+  const void* open = std::memchr(head.data(), '(', head.size());
+  if (open == nullptr) return std::nullopt;
+  std::size_t at = static_cast<std::size_t>(static_cast<const char*>(open) - head.data()) + 1;
+  while (at < head.size() && head[at] == ' ') ++at;
+  std::size_t first = at;
+  while (at < head.size() && (head[at] == '-' || (head[at] >= '0' && head[at] <= '9'))) ++at;
+  if (at == head.size()) return std::nullopt;
+  return canonicalInteger(head.substr(first, at - first));
+}
+}  // namespace
+
+void KeyWatch::lookAhead(std::string_view ahead) {
+  const Entry* entry = lastEntry;
+  // Bits that fit in the processor's nearer caches are there when asked.
+  if (entry == nullptr || entry->form != Form::Dense || entry->keyColumns.size() != 1 ||
+      entry->keyColumns[0] != 0 || entry->bits.size() < kBitWordsWorthFetching) {
+    return;
+  }
+  // A few lines ahead: the next line comes too soon for memory to answer.
+  // The line fetched last time is one line nearer now, when still in view.
+  auto at = reinterpret_cast<std::uintptr_t>(aheadLine);
+  auto begin = reinterpret_cast<std::uintptr_t>(ahead.data());
+  std::string_view line;
+  if (aheadLine != nullptr && at > begin && at < begin + ahead.size()) {
+    line = lineAfter(ahead, aheadLine);
+  } else {
+    line = ahead;
+    for (int skip = 1; skip < kLookAheadLines && !line.empty(); ++skip) line = lineAfter(ahead, line.data());
+  }
+  aheadLine = line.empty() ? nullptr : line.data();
+  std::optional<long long> value = firstInteger(line);
+  if (!value) return;
+  __int128 bit = static_cast<__int128>(*value) - entry->low;
+  if (bit < 0 || bit >= static_cast<__int128>(entry->bits.size()) * 64) return;
+  __builtin_prefetch(&entry->bits[static_cast<std::size_t>(bit / 64)], 1);
 }
 
 int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,

@@ -27,6 +27,11 @@ class KeyWatch {
   // as the one at index relation.getRowCount() (the caller adds it next).
   int repeatedKey(const Relation& relation, std::span<const std::string_view> values,
                   std::size_t edits);
+  // A hint: `ahead` is the input past the row just asked about. When it
+  // begins with an INSERT line whose first value may be the next key of the
+  // last relation asked about, the cache line holding that key's bit is
+  // fetched now, so that the next repeatedKey does not wait for memory.
+  void lookAhead(std::string_view ahead);
 
  private:
   // An entry starts in the cheapest form that holds its rows and moves on
@@ -78,4 +83,5 @@ class KeyWatch {
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first
+  const char* aheadLine = nullptr;                 // the line whose key lookAhead fetched last
 };

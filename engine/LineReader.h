@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "storage/PodArray.h"
 
@@ -23,6 +24,9 @@ class LineReader {
   // with lineDropped() true until the next call.
   bool next(std::string& line);
   bool lineDropped() const { return dropped; }
+  // The unread bytes already in the buffer (the next line, or part of it),
+  // valid until the next call: a look ahead, never a promise.
+  std::string_view buffered() const { return {buffer.data() + begin, end - begin}; }
 
  private:
   bool refill();

@@ -65,9 +65,6 @@ struct ReadKey {
   }
 };
 
-bool readNumber(std::string_view cell, bool decimal, std::int64_t& value) {
-  return decimal ? readDecimalCell(cell, value) : readIntegerCellInto(cell, value);
-}
 
 // Marks the NULL rows of a number column that has some.
 void markNulls(const Attribute& column, std::size_t rows, ReadKey& key) {
@@ -87,7 +84,7 @@ bool readNumbers(const Attribute& column, std::size_t rows, ReadKey& key, Worker
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
       std::string_view cell = cellAt(column.getCells(), row);
-      if (readNumber(cell, decimal, key.numbers[row])) continue;
+      if (readNumberCell(cell, decimal, key.numbers[row])) continue;
       if (isNullCell(cell)) {
         key.numbers[row] = 0;
         sawNull[run] = 1;

@@ -116,17 +116,6 @@ std::string kindProblem(const Side& left, const Side& right) {
   return std::string(msg::kConstantsOfTwoKinds);
 }
 
-bool holdsAlways(CompareOp op, int order) {
-  switch (op) {
-    case CompareOp::Equal: return order == 0;
-    case CompareOp::NotEqual: return order != 0;
-    case CompareOp::Less: return order < 0;
-    case CompareOp::LessEqual: return order <= 0;
-    case CompareOp::Greater: return order > 0;
-    default: return order >= 0;
-  }
-}
-
 // Two constants: the comparison is decided now.
 BoundCondition constantComparison(const BoundCondition& comparison) {
   int order = 0;
@@ -138,7 +127,7 @@ BoundCondition constantComparison(const BoundCondition& comparison) {
   }
   BoundCondition constant;
   constant.kind = BoundCondition::Kind::Constant;
-  constant.constant = holdsAlways(comparison.op, order);
+  constant.constant = holds(comparison.op, order);
   constant.span = comparison.span;
   return constant;
 }

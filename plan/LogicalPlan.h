@@ -21,6 +21,19 @@
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
+// Whether `op` holds between two values whose order is `order` (-1, 0, 1).
+inline bool holds(CompareOp op, int order) {
+  switch (op) {
+    case CompareOp::Equal: return order == 0;
+    case CompareOp::NotEqual: return order != 0;
+    case CompareOp::Less: return order < 0;
+    case CompareOp::LessEqual: return order <= 0;
+    case CompareOp::Greater: return order > 0;
+    case CompareOp::GreaterEqual: break;
+  }
+  return order >= 0;
+}
+
 // An operand of a bound comparison: a column of the row, or a constant.
 struct BoundOperand {
   enum class Kind { Column, Text, Integer };

@@ -1,5 +1,6 @@
 #include "plan/Optimiser.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "plan/ConditionText.h"
@@ -254,6 +255,79 @@ PlanNode selectOver(PlanNode operand, BoundCondition condition) {
   return keptSelect(std::move(operand), std::move(condition));
 }
 
+bool namesUnique(const std::vector<Attribute>& columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (columns[i].getName() == columns[j].getName()) return false;
+    }
+  }
+  return true;
+}
+
+// A project of `keep` (column positions, in order) over `node`, which keeps
+// every row: projections copy columns and leave rows as they are.
+PlanNode narrowed(PlanNode node, const std::vector<std::size_t>& keep) {
+  PlanNode project;
+  project.op = PlanOp::Project;
+  project.span = node.span;
+  std::string list;
+  for (std::size_t position : keep) {
+    project.columns.push_back(node.columns[position]);
+    project.names.push_back(node.columns[position].getName());
+    list += (list.empty() ? "" : " , ") + project.names.back();
+  }
+  project.label = std::string(operatorOf(PlanOp::Project).name) + " ( " + list + " )";
+  project.children.push_back(std::move(node));
+  return project;
+}
+
+// A project over a product, or over a select over one: each operand of the
+// product then carries only the columns that the project and the select
+// read, since the product copies each of its cells once for every row of
+// the other operand. (Not below a hash join, which copies only the rows
+// that match: narrowing its operands first would copy more than it saves.)
+// The names stay unique, so that the project above finds the same columns
+// by name, and the rows and their order do not change.
+PlanNode prunedBelow(PlanNode project) {
+  PlanNode& top = project.children[0];
+  PlanNode* select = top.op == PlanOp::Select ? &top : nullptr;
+  PlanNode& pairs = select != nullptr ? top.children[0] : top;
+  if (pairs.op != PlanOp::Product || !namesUnique(pairs.columns)) return project;
+  std::size_t leftWidth = pairs.children[0].columns.size();
+  if (leftWidth == 0 || leftWidth == pairs.columns.size()) return project;
+  std::vector<bool> read(pairs.columns.size(), false);
+  for (std::size_t position : projectedPositions(project)) read[position] = true;
+  auto mark = [&](std::size_t& column) { read[column] = true; };
+  if (select != nullptr) eachColumn(*select->condition, mark);
+  // A relation of no columns has no rows: each side keeps one at least.
+  auto middle = read.begin() + static_cast<std::ptrdiff_t>(leftWidth);
+  if (std::find(read.begin(), middle, true) == middle) read[0] = true;
+  if (std::find(middle, read.end(), true) == read.end()) read[leftWidth] = true;
+  std::vector<std::size_t> keep[2];
+  std::vector<std::size_t> moved(pairs.columns.size(), 0);  // old position -> new
+  for (std::size_t position = 0; position < pairs.columns.size(); ++position) {
+    if (!read[position]) continue;
+    moved[position] = keep[0].size() + keep[1].size();
+    keep[position < leftWidth ? 0 : 1].push_back(position < leftWidth ? position : position - leftWidth);
+  }
+  if (keep[0].size() + keep[1].size() == pairs.columns.size()) return project;
+  for (std::size_t side = 0; side < 2; ++side) {
+    if (keep[side].size() < pairs.children[side].columns.size()) {
+      pairs.children[side] = narrowed(std::move(pairs.children[side]), keep[side]);
+    }
+  }
+  std::vector<Attribute> columns;
+  for (std::size_t position = 0; position < pairs.columns.size(); ++position) {
+    if (read[position]) columns.push_back(pairs.columns[position]);
+  }
+  pairs.columns = columns;
+  if (select != nullptr) {
+    select->columns = columns;
+    select->condition = remapped(std::move(*select->condition), moved);
+  }
+  return project;
+}
+
 }  // namespace
 
 PlanNode optimise(PlanNode plan) {
@@ -268,5 +342,6 @@ PlanNode optimise(PlanNode plan) {
     plan.op = PlanOp::Product;
     return selectOver(std::move(plan), std::move(condition));
   }
+  if (plan.op == PlanOp::Project) return prunedBelow(std::move(plan));
   return plan;
 }

@@ -67,8 +67,6 @@ const CellColumn& cellsOf(const Relation& relation, std::size_t column) {
   return relation.getAttributes()[column].getCells();
 }
 
-bool holds(CompareOp op, int order) { return ordered(op, order, 0); }
-
 std::vector<std::uint32_t> comparedToConstant(CompareOp op, const CellColumn& cells, const BoundOperand& column,
                                               const BoundOperand& constant, bool numeric, Rows rows,
                                               Workers workers) {

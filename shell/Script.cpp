@@ -87,7 +87,12 @@ bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
       reportDroppedLine(shell.engine);
       continue;
     }
-    if (!runScriptLine(line, lineNumber, shell)) return false;
+    // The key watch looks at the next line's key before it comes, so that
+    // the look-up is in the cache by then.
+    shell.engine.diagnosticContext().aheadText = input.buffered();
+    bool more = runScriptLine(line, lineNumber, shell);
+    shell.engine.diagnosticContext().aheadText = {};
+    if (!more) return false;
   }
   return endOfLines(lineNumber, shell);
 }

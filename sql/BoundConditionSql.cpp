@@ -19,19 +19,6 @@ std::string_view sqlOperator(CompareOp op) {
 
 bool isOrdering(CompareOp op) { return op != CompareOp::Equal && op != CompareOp::NotEqual; }
 
-// Whether `op` holds between two values whose order is `order` (-1, 0, 1).
-bool holds(CompareOp op, int order) {
-  switch (op) {
-    case CompareOp::Equal: return order == 0;
-    case CompareOp::NotEqual: return order != 0;
-    case CompareOp::Less: return order < 0;
-    case CompareOp::LessEqual: return order <= 0;
-    case CompareOp::Greater: return order > 0;
-    case CompareOp::GreaterEqual: break;
-  }
-  return order >= 0;
-}
-
 // The operator with its sides swapped: a < b is b > a.
 CompareOp flipped(CompareOp op) {
   switch (op) {

@@ -120,6 +120,18 @@ constexpr std::size_t kPickedRowsForThreads = 1 << 14;
 std::string_view cellOr(const CellColumn& column, std::uint32_t row, std::string_view missing) {
   return row < column.size() ? column[row] : missing;
 }
+
+// Rows picked at random miss the cache, once for their ends and once for
+// their bytes: the ends are asked for this many rows ahead, and the bytes,
+// whose place the ends give, half as many.
+constexpr std::size_t kEndsAhead = 32;
+constexpr std::size_t kBytesAhead = kEndsAhead / 2;
+
+void prefetchPicked(const CellColumn& column, std::span<const std::uint32_t> rows, std::size_t at, std::size_t end,
+                    bool bytes) {
+  if (at + kEndsAhead < end && rows[at + kEndsAhead] < column.size()) column.prefetchEnds(rows[at + kEndsAhead]);
+  if (bytes && at + kBytesAhead < end && rows[at + kBytesAhead] < column.size()) column.prefetchBytes(rows[at + kBytesAhead]);
+}
 }  // namespace
 
 bool CellColumn::appendColumn(const CellColumn& other, Workers threads) {
@@ -172,7 +184,10 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   std::size_t tasks = runs.count();
   std::vector<std::uint64_t> runStarts(tasks + 1, 0);
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
-    for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) runStarts[task + 1] += cellOr(source, rows[i], missing).size();
+    for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) {
+      prefetchPicked(source, rows, i, runs.end(task), false);
+      runStarts[task + 1] += cellOr(source, rows[i], missing).size();
+    }
   });
   std::uint64_t base = bytes_.size();
   runStarts[0] = base;
@@ -184,6 +199,7 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
       std::uint64_t at = runStarts[task];
       for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) {
+        prefetchPicked(source, rows, i, runs.end(task), true);
         std::string_view cell = cellOr(source, rows[i], missing);
         if (!cell.empty()) std::memcpy(bytes + at, cell.data(), cell.size());
         at += cell.size();

@@ -69,7 +69,9 @@ void warnOfRowProblems(const Relation& target, std::span<const std::string_view>
   }
   if (!keyed) return;
   DiagnosticContext& place = engine.diagnosticContext();
-  if (place.keyWatch.repeatedKey(target, values, place.edits) < 0) return;
+  int repeated = place.keyWatch.repeatedKey(target, values, place.edits);
+  place.keyWatch.lookAhead(place.aheadText);
+  if (repeated < 0) return;
   bool replaying = !place.replayedFile.empty();
   std::vector<std::string>& reported = place.keysReportedInReplay;
   if (replaying && std::find(reported.begin(), reported.end(), target.getTableName()) != reported.end()) return;

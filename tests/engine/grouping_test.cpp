@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/GroupShortKeys.h"
 #include "engine/Grouping.h"
 #include "storage/NullCell.h"
 #include "tests/support/CaptureStdout.h"
@@ -132,6 +133,63 @@ TEST(GroupingTest, OnlyATotalBeyondSixtyFourBitsIsRefused) {
   DBEngine engine;
   EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Sum, "n", "s"}}, engine)), (Rows{{"9223372036854775805"}}));
   EXPECT_FALSE(engine.halted());
+}
+
+// Without the column of `at`, the relation's rows.
+Rows rowsWithout(const Relation& relation, std::size_t at) {
+  Rows rows = rowsOf(relation);
+  for (std::vector<std::string>& row : rows) row.erase(row.begin() + static_cast<std::ptrdiff_t>(at));
+  return rows;
+}
+
+// Large groupings by one short key with counts and sums go at once; asking
+// for a min too sends the same request the general way. Both must agree,
+// on one thread and several, where the quick way gives up part way too.
+TEST(GroupingTest, TheQuickWayOfShortKeysAgreesWithTheGeneralOne) {
+  struct Case {
+    const char* what;
+    std::string (*key)(int row);
+    std::string (*value)(int row);
+    bool quickWay;  // whether the quick way sees it through
+  };
+  const Case cases[] = {
+      {"integer keys, signed values", [](int row) { return std::to_string(row * 7919 % 499); },
+       [](int row) { return std::to_string((row * 31 % 2001) - 1000); }, true},
+      {"text keys of up to eight bytes, the empty one too",
+       [](int row) { return std::string(static_cast<std::size_t>(row % 9), static_cast<char>('a' + row % 5)); },
+       [](int row) { return std::to_string(row); }, true},
+      {"a long key late on", [](int row) { return row == 39000 ? std::string("a key of many bytes") : std::to_string(row % 50); },
+       [](int row) { return std::to_string(row); }, false},
+      {"too many groups for the quick way", [](int row) { return std::to_string(row % 9000); },
+       [](int row) { return std::to_string(row % 3); }, false},
+      {"a cell that reads as no integer", [](int row) { return std::to_string(row % 10); },
+       [](int row) { return row == 30000 ? std::string("x") : std::to_string(row); }, false},
+      {"a sum beyond 64 bits", [](int row) { return std::to_string(row % 2); },
+       [](int row) { return row % 2 == 0 ? std::string("9223372036854775807") : std::string("1"); }, false},
+  };
+  const std::vector<Aggregate> quick = {{F::CountRows, "", "n"}, {F::Sum, "v", "s"}, {F::Sum, "v", "a"}};
+  std::vector<Aggregate> general = quick;
+  general.push_back({F::Min, "v", "m"});
+  for (const Case& c : cases) {
+    Relation numbers = makeTypedRelation("N", {{"g", "VARCHAR"}, {"v", "INTEGER"}}, {});
+    for (int row = 0; row < 40000; ++row) numbers.insertTuple({c.key(row), c.value(row)});
+    for (unsigned threads : {1u, 5u}) {
+      SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+      CaptureStdout out;
+      DBEngine quickEngine, generalEngine;
+      quickEngine.settings().threads = threads;
+      generalEngine.settings().threads = threads;
+      Relation quickly = groupRows(numbers, {"g"}, quick, quickEngine);
+      std::string quickSaid = out.take();
+      Relation generally = groupRows(numbers, {"g"}, general, generalEngine);
+      EXPECT_EQ(quickSaid, out.take());
+      EXPECT_EQ(quickEngine.halted(), generalEngine.halted());
+      if (!generalEngine.halted()) {
+        EXPECT_EQ(rowsOf(quickly), rowsWithout(generally, 4));
+      }
+      EXPECT_EQ(groupShortKeys(numbers, {"g"}, quick, threads).has_value(), c.quickWay);
+    }
+  }
 }
 
 }  // namespace

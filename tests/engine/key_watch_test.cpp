@@ -18,15 +18,32 @@ Relation keyed(std::vector<bool> keys) {
 }
 
 // Offers each row to the watch and then adds it; returns what the watch said.
+// With `ahead`, the watch is shown the text that follows each row first.
 std::vector<int> insertAll(KeyWatch& watch, Relation& relation, const std::vector<std::vector<std::string>>& rows,
-                           std::size_t edits = 0) {
+                           std::size_t edits = 0, std::string (*ahead)(const std::vector<std::vector<std::string>>&, std::size_t) = nullptr) {
   std::vector<int> repeated;
-  for (const std::vector<std::string>& row : rows) {
+  for (std::size_t at = 0; at < rows.size(); ++at) {
+    const std::vector<std::string>& row = rows[at];
     std::vector<std::string_view> values(row.begin(), row.end());
     repeated.push_back(watch.repeatedKey(relation, values, edits));
+    std::string text = ahead != nullptr ? ahead(rows, at + 1) : "";
+    watch.lookAhead(text);
     relation.insertTuple(row);
   }
   return repeated;
+}
+
+// The INSERT lines of the rows from `from` on, a few of them, some cut short
+// or not INSERT lines at all: the look ahead is a hint whatever it is shown.
+std::string linesAhead(const std::vector<std::vector<std::string>>& rows, std::size_t from) {
+  static const char* const kOdd[] = {"INSERT INTO R VALUES FROM ( -", "INSERT INTO R", "SHOW R ;\nINSERT INTO R VALUES FROM ( 5 ,",
+                                     "INSERT INTO R VALUES FROM ( 99999999999999999999 , \"v\" ) ;\n", ""};
+  std::string text;
+  for (std::size_t row = from; row < rows.size() && row < from + 5; ++row)
+    text += "INSERT INTO R VALUES FROM ( " + rows[row][0] + " , \"v\" ) ;\n";
+  if (from % 7 == 0) text = kOdd[from / 7 % 5] + std::string(from % 2 == 0 ? "" : text);
+  if (from % 11 == 0) text.resize(text.size() / 2);
+  return text;
 }
 
 TEST(KeyWatchTest, FindsTheEarlierRowOfARepeatedKey) {
@@ -72,6 +89,7 @@ TEST(KeyWatchTest, RowsAddedBehindItsBackAndEditsAreSeen) {
   EXPECT_EQ(insertAll(watch, relation, {{"9", "e"}}, 1), std::vector<int>{1});
 }
 
+// Shown the lines ahead, as the shell shows it a file's (lookAhead).
 TEST(KeyWatchTest, ManyShuffledKeysWithRepeatsAsAScanFindsThem) {
   KeyWatch watch;
   Relation relation = keyed({true, false});
@@ -79,7 +97,7 @@ TEST(KeyWatchTest, ManyShuffledKeysWithRepeatsAsAScanFindsThem) {
   for (long long row = 0; row < 60000; ++row) rows.push_back({std::to_string(row * 7919 % 50021 - 100), "v"});
   rows.push_back({"-101", "v"});  // below every key: the bits grow down
   rows.push_back({"-101", "v"});
-  std::vector<int> repeated = insertAll(watch, relation, rows);
+  std::vector<int> repeated = insertAll(watch, relation, rows, 0, linesAhead);
   std::vector<int> firstOf(60000, -1);
   for (std::size_t row = 0; row + 2 < rows.size(); ++row) {
     int& first = firstOf[static_cast<std::size_t>(std::stoll(rows[row][0]) + 100)];

@@ -102,7 +102,7 @@ class Programs {
       }
     }
     std::string operand = expression(shape, depth - 1);
-    switch (pick(shape == Shape::R ? 11 : 5)) {
+    switch (pick(shape == Shape::R ? 13 : 5)) {
       case 0: return "select(" + condition(shape, 2) + ") " + operand;
       case 1: return "distinct " + operand;
       case 2: return "sort(" + column(shape, pick(2) == 0) + (pick(2) ? " desc" : "") + ") " + operand;
@@ -117,6 +117,9 @@ class Programs {
         std::string other = expression(Shape::S, depth - 1);
         return "project(a, b) select(" + test + ")(" + operand + " " + outerJoin() + " rename(a, d) " + other + ")";
       }
+      // A column of each side: both sides of the pair lose columns below the project.
+      case 11: return "rename(a, b) project(a, d) select(" + condition(Shape::RS, 2) + ")(" + operand + " * S)";
+      case 12: return "rename(a, b) project(c, b) (" + operand + " join (" + condition(Shape::RS, 1) + ") S)";
       default: return "project(a, b) select(" + condition(Shape::RS, 1) + ")(" + operand + " * S)";
     }
   }
