@@ -10,8 +10,9 @@
 
 // Reads `cell` as value * 10^scale (a DECIMAL cell) or as an integer with an
 // optional leading + (an INTEGER cell); false for anything else, NULL's cell
-// among them.
-inline bool readNumberCell(std::string_view cell, bool decimal, std::int64_t& value) {
+// among them. (Named apart from engine/IntegerCell.h's readNumberCell, which
+// takes no + sign: two inline functions of one name would be one function.)
+inline bool readConditionNumber(std::string_view cell, bool decimal, std::int64_t& value) {
   if (decimal) return readDecimalCell(cell, value);
   if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
   const char* end = cell.data() + cell.size();

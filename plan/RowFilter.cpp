@@ -75,12 +75,12 @@ std::vector<std::uint32_t> comparedToConstant(CompareOp op, const CellColumn& ce
     if (column.scale == constant.scale) {
       return rowsPassing(rows, workers, [&](std::uint32_t row) {
         std::int64_t value = 0;
-        return readNumberCell(cellAt(cells, row), column.decimal, value) && ordered(op, value, bound);
+        return readConditionNumber(cellAt(cells, row), column.decimal, value) && ordered(op, value, bound);
       });
     }
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
       std::int64_t value = 0;
-      return readNumberCell(cellAt(cells, row), column.decimal, value) &&
+      return readConditionNumber(cellAt(cells, row), column.decimal, value) &&
              holds(op, compareScaled(value, column.scale, bound, constant.scale));
     });
   }
@@ -101,7 +101,7 @@ std::vector<std::uint32_t> columnsCompared(const BoundCondition& comparison, con
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
       std::int64_t a = 0;
       std::int64_t b = 0;
-      return readNumberCell(cellAt(l, row), left.decimal, a) && readNumberCell(cellAt(r, row), right.decimal, b) &&
+      return readConditionNumber(cellAt(l, row), left.decimal, a) && readConditionNumber(cellAt(r, row), right.decimal, b) &&
              holds(comparison.op, compareScaled(a, left.scale, b, right.scale));
     });
   }
