@@ -1,0 +1,446 @@
+"""A bound plan (relsh.PlanTree) as Dask data frame operations, node by
+node, each keeping relsh's meaning (see _dask_frame for how rows, their
+order and their cells are held):
+
+  select      the rows for which the condition holds
+  project     the named columns (the first of a name), every row kept
+  rename      the same frame under new names
+  sort        stable: the keys, then the operand's order; INTEGER keys as numbers
+  distinct    the first row of each run of equal rows, in order
+  group       one row per distinct key, at its first row; count, sum, min,
+              max, avg as relsh computes them (sums exact, checked for range)
+  product     every left row beside every right row, left-major
+  join        natural (on the shared names, each name's first column),
+              a hash join on the optimiser's column pairs, or a product
+              filtered by its condition
+  semijoin, antijoin, intersect, difference   left rows kept or dropped by
+              whether an equal key stands on the right; duplicates of left kept
+  union       every left row, then right rows that equal no left row and
+              no earlier right row
+  divide      the quotient rows, at their first appearance in left
+
+Cells are matched byte for byte: a key whose two columns differ in kind is
+matched as text on both sides."""
+
+from typing import Callable, Dict, List, Sequence
+
+import numpy as np
+import pandas as pd
+import dask.dataframe as dd
+
+from . import _messages
+from ._bound import PlanTree
+from ._dask_condition import holds
+from ._dask_frame import (ORDER, Frame, as_text, column, empty_pandas, from_pandas, is_integer_type,
+                          key_columns, numbered, row_count, small_enough)
+
+INT64_MIN, INT64_MAX = -(1 << 63), (1 << 63) - 1
+
+
+class PlanFailure(Exception):
+    """A statement relsh would refuse while it runs (a sum beyond 64 bits)."""
+
+
+class Translator:
+    """Plans into frames over `catalogue` (name -> Frame); `compute` brings
+    a small Dask value to the client."""
+
+    def __init__(self, catalogue: Dict[str, Frame], compute: Callable):
+        self.catalogue = catalogue
+        self.compute = compute
+
+    def frame(self, node: PlanTree) -> Frame:
+        if node.op == "relation":
+            return self.catalogue[node.relation]
+        operands = [self.frame(child) for child in node.children]
+        return getattr(self, "_" + node.op)(node, *operands)
+
+    # Forms of one operand ---------------------------------------------------
+
+    def _select(self, node: PlanTree, operand: Frame) -> Frame:
+        return select(operand, node.condition)
+
+    def _project(self, node: PlanTree, operand: Frame) -> Frame:
+        names = [name for name, _ in node.children[0].columns]
+        positions = [names.index(name) for name in node.names]
+        return pick(operand, positions)
+
+    def _rename(self, node: PlanTree, operand: Frame) -> Frame:
+        return operand
+
+    def _sort(self, node: PlanTree, operand: Frame) -> Frame:
+        names = [name for name, _ in node.children[0].columns]
+        positions = [names.index(key) for key, _ in node.sort_keys]
+        ascending = [not descending for _, descending in node.sort_keys]
+        for position in positions:
+            if operand.kinds[position] and operand.df[column(position)].dtype.kind != "i":
+                self._refuse_unreadable(operand, position)
+        by = [column(position) for position in positions] + [ORDER]
+        arranged = operand.df.sort_values(
+            by[0], ascending=ascending[0], sort_function=_sorted_partition,
+            sort_function_kwargs={"by": by, "ascending": ascending + [True]})
+        return numbered_in_place(Frame(arranged, operand.kinds, operand.limit), self.compute)
+
+    def _refuse_unreadable(self, operand: Frame, position: int) -> None:
+        cells = operand.df[column(position)]
+        unreadable = self.compute(cells.map(lambda cell: not isinstance(cell, (int, np.integer)), meta=bool).any())
+        if unreadable:
+            raise PlanFailure(_messages.DASK_UNREADABLE_INTEGER)
+
+    def _distinct(self, node: PlanTree, operand: Frame) -> Frame:
+        return first_of_each(operand, list(range(operand.width)))
+
+    def _group(self, node: PlanTree, operand: Frame) -> Frame:
+        names = [name for name, _ in node.children[0].columns]
+        keys = [names.index(name) for name in node.names]
+        aggregates = [(function, None if source is None else names.index(source))
+                      for function, source, _ in node.aggregates]
+        if not keys:
+            return self._whole_group(node, operand, aggregates)
+        return grouped(operand, keys, aggregates, self.compute, node)
+
+    def _whole_group(self, node: PlanTree, operand: Frame, aggregates) -> Frame:
+        """No names: one row, also over no rows."""
+        df = operand.df
+        rows = row_count(df, self.compute)
+        cells = []
+        for function, source in aggregates:
+            if function == "count":
+                cells.append(int(rows))
+                continue
+            if rows == 0:
+                cells.append(0 if function == "sum" else "")
+                continue
+            series = df[column(source)]
+            if function in ("sum", "avg"):
+                total = exact_total(self.compute, series)
+                cells.append(checked(total) if function == "sum" else truncated(total, rows))
+            else:
+                value = self.compute(series.min() if function == "min" else series.max())
+                cells.append(value.item() if isinstance(value, np.generic) else value)
+        kinds = [is_integer_type(type_name) for _, type_name in node.columns]
+        row = pd.DataFrame({column(i): pd.Series([cell], dtype="int64" if type(cell) is int else "object")
+                            for i, cell in enumerate(cells)})
+        row[ORDER] = pd.Series([0], dtype="int64")
+        return from_pandas(row, kinds, 1)
+
+    # Forms of two operands --------------------------------------------------
+
+    def _product(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        return paired(left, right, [], [], self.compute)
+
+    def _join(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        if node.hash_keys:
+            lefts = [l for l, _ in node.hash_keys]
+            rights = [r for _, r in node.hash_keys]
+            return paired(left, right, lefts, rights, self.compute)
+        if node.condition is not None:
+            return select(paired(left, right, [], [], self.compute), node.condition)
+        lefts, rights = shared_columns(node.children[0].columns, node.children[1].columns)
+        pairs = paired(left, right, lefts, rights, self.compute)
+        kept = list(range(left.width)) + [left.width + i for i in range(right.width) if i not in rights_by_name(
+            node.children[0].columns, node.children[1].columns)]
+        return pick(pairs, kept)
+
+    def _semijoin(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        lefts, rights = shared_columns(node.children[0].columns, node.children[1].columns)
+        return matched(left, right, lefts, rights, True, self.compute)
+
+    def _antijoin(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        lefts, rights = shared_columns(node.children[0].columns, node.children[1].columns)
+        return matched(left, right, lefts, rights, False, self.compute)
+
+    def _intersect(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        every = list(range(left.width))
+        return matched(left, right, every, every, True, self.compute)
+
+    def _difference(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        every = list(range(left.width))
+        return matched(left, right, every, every, False, self.compute)
+
+    def _union(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        every = list(range(left.width))
+        new = matched(first_of_each(right, every), left, every, every, False, self.compute)
+        return appended(left, new)
+
+    def _divide(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        return divided(node, left, right, self.compute)
+
+
+def _sorted_partition(partition: pd.DataFrame, by: List[str], ascending: List[bool], **_) -> pd.DataFrame:
+    return partition.sort_values(by, ascending=ascending, kind="mergesort")
+
+
+def numbered_in_place(frame: Frame, compute) -> Frame:
+    from ._dask_frame import dense
+
+    return dense(frame, compute)
+
+
+def select(operand: Frame, condition) -> Frame:
+    df = operand.df
+    mask = df.map_partitions(lambda partition: holds(condition, partition), meta=(None, bool))
+    return Frame(df[mask], operand.kinds, operand.limit)
+
+
+def pick(operand: Frame, positions: Sequence[int]) -> Frame:
+    """The columns at `positions`, numbered anew."""
+    renames = {column(position): column(i) for i, position in enumerate(positions)}
+    df = operand.df.map_partitions(
+        lambda partition: pd.DataFrame({new: partition[old] for old, new in renames.items()} | {ORDER: partition[ORDER]},
+                                       index=partition.index) if len(set(positions)) == len(positions)
+        else _picked(partition, positions))
+    return Frame(df, [operand.kinds[position] for position in positions], operand.limit)
+
+
+def _picked(partition: pd.DataFrame, positions: Sequence[int]) -> pd.DataFrame:
+    data = {column(i): partition[column(position)] for i, position in enumerate(positions)}
+    data[ORDER] = partition[ORDER]
+    return pd.DataFrame(data, index=partition.index)
+
+
+def shared_columns(left_columns, right_columns):
+    """The (left, right) positions of the names both sides hold, each name's
+    first column on each side, in left's order."""
+    left_names = [name for name, _ in left_columns]
+    right_names = [name for name, _ in right_columns]
+    lefts, rights = [], []
+    for name in dict.fromkeys(left_names):
+        if name in right_names:
+            lefts.append(left_names.index(name))
+            rights.append(right_names.index(name))
+    return lefts, rights
+
+
+def rights_by_name(left_columns, right_columns) -> List[int]:
+    """Right's positions whose names left holds (a natural join leaves them out)."""
+    left_names = {name for name, _ in left_columns}
+    return [i for i, (name, _) in enumerate(right_columns) if name in left_names]
+
+
+def _texts_needed(left: Frame, right: Frame, lefts, rights) -> List[bool]:
+    """Per key: match as text where the two columns differ in kind or in
+    how they are held (int64 beside Python objects); equal cells of one
+    column are equal values as they stand."""
+    return [left.kinds[l] != right.kinds[r] or left.df[column(l)].dtype != right.df[column(r)].dtype
+            for l, r in zip(lefts, rights)]
+
+
+def paired(left: Frame, right: Frame, lefts, rights, compute) -> Frame:
+    """Pairs of rows equal on the key columns (every pair without keys):
+    left's columns then right's, in the product's order."""
+    left, right = small_enough(left, compute), small_enough(right, compute)
+    texts = _texts_needed(left, right, lefts, rights)
+    width = left.width
+    right_renamed = {column(i): column(width + i) for i in range(right.width)} | {ORDER: "_r"}
+
+    def with_keys(partition, positions, prefix, renames=None):
+        keys = key_columns(partition, positions, texts, prefix)
+        body = partition.rename(columns=renames) if renames else partition
+        return pd.concat([body, keys], axis=1)
+
+    if lefts:
+        lk = [f"_l{i}" for i in range(len(lefts))]
+        rk = [f"_k{i}" for i in range(len(rights))]
+        ldf = left.df.map_partitions(with_keys, lefts, "_l")
+        rdf = right.df.map_partitions(with_keys, rights, "_k", right_renamed)
+        df = ldf.merge(rdf, left_on=lk, right_on=rk, how="inner").drop(columns=lk + rk)
+    else:
+        single = right.df.repartition(npartitions=1).map_partitions(lambda p: p.rename(columns=right_renamed))
+        df = left.df.map_partitions(_cross, single, meta=_cross(left.df._meta, single._meta), align_dataframes=False)
+    limit = right.limit
+
+    def ordered(partition):
+        partition = partition.copy()
+        partition[ORDER] = partition[ORDER] * limit + partition["_r"]
+        return partition.drop(columns=["_r"])
+
+    df = df.map_partitions(ordered)
+    columns = [column(i) for i in range(width + right.width)] + [ORDER]
+    return Frame(df[columns], left.kinds + right.kinds, left.limit * right.limit)
+
+
+def _cross(left: pd.DataFrame, right: pd.DataFrame) -> pd.DataFrame:
+    return left.merge(right, how="cross")
+
+
+def matched(left: Frame, right: Frame, lefts, rights, keep_matches: bool, compute) -> Frame:
+    """Left's rows (in order, duplicates kept) that agree with some right
+    row on the keys, or with none; without keys, every row when right has
+    one (or, for none, when it has none)."""
+    if not lefts:
+        has_rows = row_count(right.df, compute) > 0
+        if has_rows == keep_matches:
+            return left
+        return Frame(left.df.map_partitions(lambda p: p.iloc[0:0]), left.kinds, left.limit)
+    texts = _texts_needed(left, right, lefts, rights)
+    lk = [f"_l{i}" for i in range(len(lefts))]
+    rk = [f"_k{i}" for i in range(len(rights))]
+    rkeys = right.df.map_partitions(lambda p: key_columns(p, rights, texts, "_k"))
+    rkeys = rkeys.drop_duplicates().assign(_m=1)
+    ldf = left.df.map_partitions(lambda p: pd.concat([p, key_columns(p, lefts, texts, "_l")], axis=1))
+    joined = ldf.merge(rkeys, left_on=lk, right_on=rk, how="left")
+    kept = joined[joined["_m"].notnull()] if keep_matches else joined[joined["_m"].isnull()]
+    return Frame(kept[left.value_columns() + [ORDER]], left.kinds, left.limit)
+
+
+def first_of_each(operand: Frame, positions: Sequence[int]) -> Frame:
+    """One row per distinct value of the columns at `positions` (all the
+    operand's columns): the first, in order."""
+    names = [column(position) for position in positions]
+    if not names:
+        return operand
+    texts = [False] * len(positions)
+    keyed = operand.df.map_partitions(
+        lambda p: pd.concat([p[[ORDER]], key_columns(p, positions, texts, "_g")], axis=1))
+    keys = [f"_g{i}" for i in range(len(positions))]
+    firsts = keyed.groupby(keys, dropna=False, sort=False)[ORDER].min().reset_index()[[ORDER]]
+    kept = operand.df.merge(firsts, on=ORDER, how="inner")
+    return Frame(kept, operand.kinds, operand.limit)
+
+
+def appended(first: Frame, second: Frame) -> Frame:
+    limit = first.limit
+    later = second.df.map_partitions(lambda p: p.assign(**{ORDER: p[ORDER] + limit}))
+    return Frame(dd.concat([first.df, later]), first.kinds, first.limit + second.limit)
+
+
+def _split(series: pd.Series) -> pd.DataFrame:
+    """An int64 column as its high and low 32 bits, whose sums are exact."""
+    values = series.to_numpy(dtype="int64")
+    return pd.DataFrame({"_hi": values >> 32, "_lo": values & 0xFFFFFFFF}, index=series.index)
+
+
+def exact_total(compute, series) -> int:
+    parts = series.map_partitions(_split)
+    hi, lo = compute(parts["_hi"].sum()), compute(parts["_lo"].sum())
+    return (int(hi) << 32) + int(lo)
+
+
+def checked(total: int) -> int:
+    if total < INT64_MIN or total > INT64_MAX:
+        raise PlanFailure(_messages.DASK_SUM_RANGE)
+    return total
+
+
+def truncated(total: int, count: int) -> int:
+    quotient = abs(total) // count
+    return quotient if total >= 0 else -quotient
+
+
+def grouped(operand: Frame, keys: List[int], aggregates, compute, node: PlanTree) -> Frame:
+    """One row per distinct key, in order of first appearance."""
+    texts = [False] * len(keys)
+    key_names = [f"_g{i}" for i in range(len(keys))]
+    sources = sorted({source for function, source in aggregates if source is not None})
+
+    def prepared(partition):
+        parts = [partition[[ORDER]], key_columns(partition, keys, texts, "_g")]
+        for source in sources:
+            series = partition[column(source)]
+            parts.append(series.rename(f"_v{source}"))
+            if series.dtype.kind == "i":
+                parts.append(_split(series).add_suffix(str(source)))
+        return pd.concat(parts, axis=1)
+
+    table = operand.df.map_partitions(prepared)
+    spec = {ORDER: ["min", "count"]}
+    for function, source in aggregates:
+        if function in ("sum", "avg"):
+            spec[f"_hi{source}"] = ["sum"]
+            spec[f"_lo{source}"] = ["sum"]
+        elif function in ("min", "max"):
+            spec.setdefault(f"_v{source}", [])
+            if function not in spec[f"_v{source}"]:
+                spec[f"_v{source}"].append(function)
+    result = table.groupby(key_names, dropna=False, sort=False).agg(spec)
+    result.columns = ["_".join(part for part in name if part) for name in result.columns]
+    result = result.reset_index()
+    kinds = [is_integer_type(type_name) for _, type_name in node.columns]
+    key_originals = {k: operand.df[column(k)].dtype.kind == "i" for k in keys}
+
+    def finished(partition):
+        data = {}
+        for i, k in enumerate(keys):
+            cells = partition[f"_g{i}"]
+            data[column(i)] = cells
+        for j, (function, source) in enumerate(aggregates):
+            data[column(len(keys) + j)] = _aggregate_cells(partition, function, source)
+        data[ORDER] = partition[f"{ORDER}_min"]
+        return pd.DataFrame(data, index=partition.index)
+
+    meta_cells = {column(i): pd.Series([], dtype="int64" if key_originals[k] else "object") for i, k in enumerate(keys)}
+    for j, (function, source) in enumerate(aggregates):
+        meta_cells[column(len(keys) + j)] = pd.Series([], dtype=_aggregate_dtype(operand, function, source))
+    meta_cells[ORDER] = pd.Series([], dtype="int64")
+    df = result.map_partitions(finished, meta=pd.DataFrame(meta_cells))
+    sums = [column(len(keys) + j) for j, (function, _) in enumerate(aggregates) if function == "sum"]
+    if sums:
+        if compute(df[sums].map_partitions(_beyond_range, meta=(None, bool)).any()):
+            raise PlanFailure(_messages.DASK_SUM_RANGE)
+        df = df.map_partitions(_sums_as_int64, sums, meta=df._meta.astype({name: "int64" for name in sums}))
+    return Frame(df, kinds, operand.limit)
+
+
+def _aggregate_dtype(operand: Frame, function: str, source) -> str:
+    if function == "count":
+        return "int64"
+    if function in ("min", "max") and operand.df[column(source)].dtype.kind == "i":
+        return "int64"
+    return "object"
+
+
+def _beyond_range(partition: pd.DataFrame) -> pd.Series:
+    flags = partition.apply(lambda column_cells: column_cells.map(lambda t: t < INT64_MIN or t > INT64_MAX))
+    return flags.any(axis=1) if len(partition.columns) else pd.Series([], dtype=bool)
+
+
+def _sums_as_int64(partition: pd.DataFrame, sums: List[str]) -> pd.DataFrame:
+    partition = partition.copy()
+    for name in sums:
+        partition[name] = partition[name].astype("int64")
+    return partition
+
+
+def _aggregate_cells(partition: pd.DataFrame, function: str, source) -> pd.Series:
+    counts = partition[f"{ORDER}_count"]
+    if function == "count":
+        return counts.astype("int64")
+    if function in ("min", "max"):
+        return partition[f"_v{source}_{function}"]
+    totals = [(int(hi) << 32) + int(lo) for hi, lo in zip(partition[f"_hi{source}_sum"], partition[f"_lo{source}_sum"])]
+    if function == "sum":
+        return pd.Series(totals, index=partition.index, dtype="object")
+    return pd.Series([truncated(total, int(count)) for total, count in zip(totals, counts)],
+                     index=partition.index, dtype="object")
+
+
+def divided(node: PlanTree, left: Frame, right: Frame, compute) -> Frame:
+    """The quotient: left's columns whose names right lacks."""
+    left_names = [name for name, _ in node.children[0].columns]
+    right_names = [name for name, _ in node.children[1].columns]
+    divisor = [left_names.index(name) for name in right_names]
+    quotient = [i for i, name in enumerate(left_names) if name not in right_names]
+    kinds = [left.kinds[i] for i in quotient]
+    if not quotient:
+        return from_pandas(empty_pandas([]), [], 0)
+    firsts = first_of_each(pick(left, quotient), list(range(len(quotient))))
+    divisor_rows = first_of_each(right, list(range(right.width)))
+    wanted = row_count(divisor_rows.df, compute)
+    if wanted == 0:
+        return firsts
+    # The distinct (quotient, divisor) rows of left whose divisor part is a
+    # row of right; a quotient qualifies when it meets all of them.
+    pairs = first_of_each(pick(left, quotient + divisor), list(range(len(quotient) + len(divisor))))
+    met = matched(pairs, divisor_rows, list(range(len(quotient), len(quotient) + len(divisor))),
+                  list(range(right.width)), True, compute)
+    texts = [False] * len(quotient)
+    keys = [f"_g{i}" for i in range(len(quotient))]
+    counted = met.df.map_partitions(
+        lambda p: pd.concat([p[[ORDER]], key_columns(p, list(range(len(quotient))), texts, "_g")], axis=1))
+    counts = counted.groupby(keys, dropna=False, sort=False)[ORDER].count().reset_index()
+    full = counts[counts[ORDER] == wanted][keys]
+    fkeys = firsts.df.map_partitions(
+        lambda p: pd.concat([p, key_columns(p, list(range(len(quotient))), texts, "_g")], axis=1))
+    kept = fkeys.merge(full, on=keys, how="inner")[firsts.value_columns() + [ORDER]]
+    return Frame(kept, kinds, left.limit)

@@ -1,0 +1,179 @@
+"""relsh on a Dask cluster: run(program, client) runs a whole program of the
+relsh language and returns {name: [row tuples]} for every relation it
+leaves, in the catalogue's order, as relsh itself would leave them.
+
+How: a relsh database beside the cluster holds every relation's columns and
+no rows. Each statement is bound there (its optimised plan, as relsh would
+run it), its plan is translated into Dask data frame operations over the
+cluster's frames (relsh._dask_plan), and then the statement runs in that
+database too, on empty relations, so that the next statement binds against
+the catalogue it will meet. Rows live only on the cluster:
+
+  CREATE TABLE      an empty frame
+  INSERT INTO       rows appended after the last (VALUES rows wait on the
+                    client and go to the cluster as one partition when the
+                    relation is next read)
+  R <- expression   the plan's frame, persisted on the cluster, in R's place
+  UPDATE, DELETE    every partition rewritten where the condition holds
+  CLOSE             the frame dropped
+  SHOW              nothing (it leaves no relation); EXIT ends the program
+  OPEN, SAVE        refused: they read and write files on the client
+
+A statement relsh refuses raises relsh.Error with its diagnostics before the
+cluster sees it; one that fails while it runs (a sum beyond 64 bits) raises
+relsh.Error too. Either way the statements before it have run."""
+
+from typing import Dict, List
+
+import pandas as pd
+
+from . import _messages
+from ._bound import StatementPlan
+from ._dask_frame import (Frame, column, empty_pandas, from_pandas, is_integer_type, pandas_of_rows,
+                          rows_of)
+from ._dask_condition import holds
+from ._dask_plan import PlanFailure, Translator, appended
+from ._database import Database
+from ._diagnostics import Diagnostic, Error, diagnostics_from
+from ._relsh import Session
+
+__all__ = ["run"]
+
+
+def run(program: str, client, *, source: str = "<string>") -> Dict[str, List[tuple]]:
+    """Runs `program` on the cluster of `client` (a distributed.Client)."""
+    return _Program(client, source).run(program)
+
+
+class _Program:
+    def __init__(self, client, source: str):
+        self.client = client
+        self.source = source
+        self.schema = Database()
+        self.frames: Dict[str, Frame] = {}
+        self.pending: Dict[str, List[tuple]] = {}  # VALUES rows not yet on the cluster
+
+    def compute(self, value):
+        return self.client.compute(value).result()
+
+    def run(self, program: str) -> Dict[str, List[tuple]]:
+        for text, line in Session.statements(program):
+            statement = self.schema.statement_plan(text)
+            if statement.kind in ("open", "save"):
+                self._refuse(_messages.DASK_FILES.format(statement=statement.kind.upper()), text, line)
+            if statement.bound:
+                try:
+                    self._apply(statement)
+                except PlanFailure as failure:
+                    self._refuse(str(failure), text, line)
+            if self._run_in_schema(text, line, statement):
+                break
+        return self._results()
+
+    def _refuse(self, text: str, statement: str, line: int):
+        raise Error([Diagnostic(self.source, line, 0, "error", text, statement)])
+
+    def _run_in_schema(self, text: str, line: int, statement: StatementPlan) -> bool:
+        """Runs the statement on the empty relations; True after EXIT."""
+        shown, diagnostics, failed, exited = self.schema._session.run(text, self.source, line)
+        if failed:
+            raise Error(diagnostics_from(diagnostics))
+        if statement.kind == "insert_values":
+            self.schema._session.run(f"DELETE FROM {statement.name} ;", self.source, line)
+        return exited
+
+    # Statements ---------------------------------------------------------------
+
+    def _apply(self, statement: StatementPlan) -> None:
+        kind, name = statement.kind, statement.name
+        if kind == "create":
+            return
+        if kind == "insert_values":
+            self.pending.setdefault(name, []).append(tuple(_literal(value) for value in statement.values))
+        elif kind == "query":
+            self._store(name, self._translator().frame(statement.plan))
+        elif kind == "insert_relation":
+            rows = self._translator().frame(statement.plan)
+            target = self._frame(name)
+            self._store(name, appended(target, Frame(rows.df, target.kinds, rows.limit)))
+        elif kind == "update":
+            self._store(name, _updated(self._frame(name), statement))
+        elif kind == "delete":
+            self._store(name, _deleted(self._frame(name), statement))
+        elif kind == "close":
+            self.frames.pop(name, None)
+            self.pending.pop(name, None)
+
+    def _translator(self) -> Translator:
+        for name in list(self.pending):
+            self._frame(name)
+        return Translator(self.frames, self.compute)
+
+    def _kinds(self, name: str) -> List[bool]:
+        return [is_integer_type(type_name) for _, type_name in self.schema.relation(name).columns]
+
+    def _frame(self, name: str) -> Frame:
+        """The stored frame of `name`, with its waiting VALUES rows."""
+        frame = self.frames.get(name)
+        if frame is None:
+            kinds = self._kinds(name)
+            frame = self.frames[name] = from_pandas(empty_pandas(kinds), kinds, 0)
+        rows = self.pending.pop(name, [])
+        if rows:
+            added = from_pandas(pandas_of_rows(rows, frame.kinds, 0), frame.kinds, len(rows))
+            frame = self._store(name, appended(frame, added))
+        return frame
+
+    def _store(self, name: str, frame: Frame) -> Frame:
+        stored = Frame(self.client.persist(frame.df), frame.kinds, frame.limit)
+        self.frames[name] = stored
+        return stored
+
+    def _results(self) -> Dict[str, List[tuple]]:
+        results = {}
+        for name in self.schema.names():
+            frame = self._frame(name)
+            results[name] = rows_of(self.compute(frame.df), frame.width)
+        return results
+
+
+def _literal(value):
+    kind, text = value
+    if kind == "integer":
+        return int(text)
+    return None if kind == "null" else text
+
+
+def _updated(target: Frame, statement: StatementPlan) -> Frame:
+    assignments = [(column(position), _literal(value)) for position, value in statement.assignments]
+    where = statement.where
+
+    def rewritten(partition):
+        chosen = holds(where, partition) if where is not None else None
+        partition = partition.copy()
+        for name, value in assignments:
+            if chosen is None:
+                partition[name] = _filled(partition[name], value)
+            else:
+                partition[name] = partition[name].where(~chosen, value)
+        return partition
+
+    meta = target.df._meta.copy()
+    for name, value in assignments:
+        if meta[name].dtype.kind == "i" and type(value) is not int:
+            meta[name] = meta[name].astype(object)
+    return Frame(target.df.map_partitions(rewritten, meta=meta), target.kinds, target.limit)
+
+
+def _filled(series, value):
+    return pd.Series([value] * len(series), index=series.index, dtype=series.dtype if type(value) is int and
+                     series.dtype.kind == "i" else object)
+
+
+def _deleted(target: Frame, statement: StatementPlan) -> Frame:
+    where = statement.where
+
+    def kept(partition):
+        return partition.iloc[0:0] if where is None else partition[~holds(where, partition)]
+
+    return Frame(target.df.map_partitions(kept, meta=target.df._meta), target.kinds, target.limit)
