@@ -22,7 +22,7 @@ order and their cells are held):
 Cells are matched byte for byte: a key whose two columns differ in kind is
 matched as text on both sides."""
 
-from typing import Callable, Dict, List, Sequence
+from typing import Callable, List, Sequence
 
 import numpy as np
 import pandas as pd
@@ -42,16 +42,16 @@ class PlanFailure(Exception):
 
 
 class Translator:
-    """Plans into frames over `catalogue` (name -> Frame); `compute` brings
-    a small Dask value to the client."""
+    """Plans into frames over the stored relations (`stored`: name -> Frame);
+    `compute` brings a small Dask value to the client."""
 
-    def __init__(self, catalogue: Dict[str, Frame], compute: Callable):
-        self.catalogue = catalogue
+    def __init__(self, stored: Callable[[str], Frame], compute: Callable):
+        self.stored = stored
         self.compute = compute
 
     def frame(self, node: PlanTree) -> Frame:
         if node.op == "relation":
-            return self.catalogue[node.relation]
+            return self.stored(node.relation)
         operands = [self.frame(child) for child in node.children]
         return getattr(self, "_" + node.op)(node, *operands)
 
@@ -116,8 +116,7 @@ class Translator:
                 total = exact_total(self.compute, series)
                 cells.append(checked(total) if function == "sum" else truncated(total, rows))
             else:
-                value = self.compute(series.min() if function == "min" else series.max())
-                cells.append(value.item() if isinstance(value, np.generic) else value)
+                cells.append(extreme(self.compute, series, function))
         kinds = [is_integer_type(type_name) for _, type_name in node.columns]
         row = pd.DataFrame({column(i): pd.Series([cell], dtype="int64" if type(cell) is int else "object")
                             for i, cell in enumerate(cells)})
@@ -315,6 +314,18 @@ def exact_total(compute, series) -> int:
     parts = series.map_partitions(_split)
     hi, lo = compute(parts["_hi"].sum()), compute(parts["_lo"].sum())
     return (int(hi) << 32) + int(lo)
+
+
+def extreme(compute, series, function: str):
+    """The least or greatest cell (a partition without rows has none)."""
+    def of_partition(cells: pd.Series) -> pd.Series:
+        if not len(cells):
+            return pd.Series([], dtype=object)
+        value = cells.min() if function == "min" else cells.max()
+        return pd.Series([value.item() if isinstance(value, np.generic) else value], dtype=object)
+
+    values = list(compute(series.map_partitions(of_partition, meta=(None, object))))
+    return min(values) if function == "min" else max(values)
 
 
 def checked(total: int) -> int:

@@ -91,7 +91,9 @@ class _Program:
         if kind == "insert_values":
             self.pending.setdefault(name, []).append(tuple(_literal(value) for value in statement.values))
         elif kind == "query":
-            self._store(name, self._translator().frame(statement.plan))
+            result = self._translator().frame(statement.plan)
+            self.pending.pop(name, None)  # rows of the relation the result replaces
+            self._store(name, result)
         elif kind == "insert_relation":
             rows = self._translator().frame(statement.plan)
             target = self._frame(name)
@@ -105,9 +107,7 @@ class _Program:
             self.pending.pop(name, None)
 
     def _translator(self) -> Translator:
-        for name in list(self.pending):
-            self._frame(name)
-        return Translator(self.frames, self.compute)
+        return Translator(self._frame, self.compute)
 
     def _kinds(self, name: str) -> List[bool]:
         return [is_integer_type(type_name) for _, type_name in self.schema.relation(name).columns]
@@ -119,7 +119,7 @@ class _Program:
             kinds = self._kinds(name)
             frame = self.frames[name] = from_pandas(empty_pandas(kinds), kinds, 0)
         rows = self.pending.pop(name, [])
-        if rows:
+        if rows and frame.width:  # a relation without columns holds no rows
             added = from_pandas(pandas_of_rows(rows, frame.kinds, 0), frame.kinds, len(rows))
             frame = self._store(name, appended(frame, added))
         return frame
