@@ -131,7 +131,11 @@ void defineSession(py::module_& module) {
         StatementPlan plan = released([&] { return self.plan(text); });
         return statementValue(plan);
       })
-      .def_static("statements", [](const string& text) { return statementTexts(text); })
+      .def_static("statements", [](const string& text) {
+        py::list statements;
+        for (const StatementText& each : statementTexts(text)) statements.append(py::make_tuple(decoded(each.text), each.line, each.column));
+        return statements;
+      })
       .def("explain", [](Session& self, const string& expression) {
         return textTuple(released([&] { return self.explain(expression); }));
       })

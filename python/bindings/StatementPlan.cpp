@@ -85,8 +85,8 @@ StatementPlan statementPlan(const std::string& text, DBEngine& engine) {
   return plan;
 }
 
-std::vector<std::pair<std::string, std::size_t>> statementTexts(const std::string& text) {
-  std::vector<std::pair<std::string, std::size_t>> statements;
+std::vector<StatementText> statementTexts(const std::string& text) {
+  std::vector<StatementText> statements;
   Lexed lexed = lex(text);
   std::size_t begin = 0;
   const std::vector<LexToken>& tokens = lexed.tokens;
@@ -99,8 +99,11 @@ std::vector<std::pair<std::string, std::size_t>> statementTexts(const std::strin
     }
     std::size_t from = tokens[begin].span.begin;
     std::size_t to = tokens[last].kind == TokenKind::End ? text.size() : tokens[last].span.end;
-    std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), '\n'));
-    statements.emplace_back(text.substr(from, to - from), line);
+    auto start = text.begin() + static_cast<std::ptrdiff_t>(from);
+    std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), start, '\n'));
+    std::size_t lineStart = text.rfind('\n', from == 0 ? 0 : from - 1);
+    std::size_t column = lineStart == std::string::npos || from == 0 ? from : from - lineStart - 1;
+    statements.push_back({text.substr(from, to - from), line, column});
     begin = last + 1;
   }
   return statements;

@@ -28,6 +28,11 @@ struct StatementPlan {
 // The first statement of `text` (up to its ";"), bound against `engine`.
 StatementPlan statementPlan(const std::string& text, DBEngine& engine);
 
-// The statements of `text`, each from its first token to its ";" (or the
-// end), with the number of the line it begins on, counted from 1.
-std::vector<std::pair<std::string, std::size_t>> statementTexts(const std::string& text);
+struct StatementText {
+  std::string text;         // from its first token to its ";" (or the end)
+  std::size_t line = 1;     // the line it begins on, counted from 1
+  std::size_t column = 0;   // the bytes before it on that line
+};
+
+// The statements of `text`, in order.
+std::vector<StatementText> statementTexts(const std::string& text);

@@ -23,6 +23,7 @@ import pandas as pd
 import dask.dataframe as dd
 
 ORDER = "_o"
+INT64_MIN, INT64_MAX = -(1 << 63), (1 << 63) - 1
 _INTEGER_TEXT = re.compile(r"[+-]?[0-9]+\Z")
 # Beyond this bound a product's composed order could leave int64: the
 # operands are numbered 0..n-1 first.
@@ -93,6 +94,26 @@ def as_text(series: pd.Series) -> pd.Series:
     if series.dtype.kind == "i":
         return series.astype(str).astype(object)
     return series.map(cell_text)
+
+
+_CANONICAL_INTEGER = re.compile(r"(?:0|-?[1-9][0-9]*)\Z")
+
+
+def conformed(series: pd.Series, integer: bool) -> pd.Series:
+    """Cells of another column's kind as a column of `integer` kind holds
+    them: text in a text column; in an INTEGER column, an int where the
+    text is an integer's one print (as the Python module reads it)."""
+    if not integer:
+        return as_text(series)
+    if series.dtype.kind == "i":
+        return series
+    return series.map(_integer_or_text).astype(object)
+
+
+def _integer_or_text(cell):
+    if isinstance(cell, str) and _CANONICAL_INTEGER.match(cell) and INT64_MIN <= int(cell) <= INT64_MAX:
+        return int(cell)
+    return cell
 
 
 def key_columns(pdf: pd.DataFrame, positions: Sequence[int], as_str: Sequence[bool], prefix: str) -> pd.DataFrame:

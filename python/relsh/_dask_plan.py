@@ -31,10 +31,9 @@ import dask.dataframe as dd
 from . import _messages
 from ._bound import PlanTree
 from ._dask_condition import holds
-from ._dask_frame import (ORDER, Frame, as_text, column, empty_pandas, from_pandas, is_integer_type,
-                          key_columns, numbered, row_count, small_enough)
+from ._dask_frame import (INT64_MAX, INT64_MIN, ORDER, Frame, conformed, column, dense, empty_pandas, from_pandas,
+                          is_integer_type, key_columns, row_count, small_enough)
 
-INT64_MIN, INT64_MAX = -(1 << 63), (1 << 63) - 1
 
 
 class PlanFailure(Exception):
@@ -79,11 +78,11 @@ class Translator:
         arranged = operand.df.sort_values(
             by[0], ascending=ascending[0], sort_function=_sorted_partition,
             sort_function_kwargs={"by": by, "ascending": ascending + [True]})
-        return numbered_in_place(Frame(arranged, operand.kinds, operand.limit), self.compute)
+        return dense(Frame(arranged, operand.kinds, operand.limit), self.compute)
 
     def _refuse_unreadable(self, operand: Frame, position: int) -> None:
         cells = operand.df[column(position)]
-        unreadable = self.compute(cells.map(lambda cell: not isinstance(cell, (int, np.integer)), meta=bool).any())
+        unreadable = self.compute(cells.map(lambda cell: not isinstance(cell, (int, np.integer)), meta=(cells.name, bool)).any())
         if unreadable:
             raise PlanFailure(_messages.DASK_UNREADABLE_INTEGER)
 
@@ -168,12 +167,6 @@ class Translator:
 
 def _sorted_partition(partition: pd.DataFrame, by: List[str], ascending: List[bool], **_) -> pd.DataFrame:
     return partition.sort_values(by, ascending=ascending, kind="mergesort")
-
-
-def numbered_in_place(frame: Frame, compute) -> Frame:
-    from ._dask_frame import dense
-
-    return dense(frame, compute)
 
 
 def select(operand: Frame, condition) -> Frame:
@@ -299,8 +292,18 @@ def first_of_each(operand: Frame, positions: Sequence[int]) -> Frame:
 
 
 def appended(first: Frame, second: Frame) -> Frame:
+    """First's rows, then second's, in first's columns."""
     limit = first.limit
-    later = second.df.map_partitions(lambda p: p.assign(**{ORDER: p[ORDER] + limit}))
+    changed = [i for i in range(first.width) if first.kinds[i] != second.kinds[i]]
+
+    def later_rows(partition):
+        partition = partition.assign(**{ORDER: partition[ORDER] + limit})
+        for i in changed:
+            partition[column(i)] = conformed(partition[column(i)], first.kinds[i])
+        return partition
+
+    meta = second.df._meta.astype({column(i): object for i in changed})
+    later = second.df.map_partitions(later_rows, meta=meta)
     return Frame(dd.concat([first.df, later]), first.kinds, first.limit + second.limit)
 
 

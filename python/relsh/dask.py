@@ -57,7 +57,8 @@ class _Program:
         return self.client.compute(value).result()
 
     def run(self, program: str) -> Dict[str, List[tuple]]:
-        for text, line in Session.statements(program):
+        for text, line, offset in Session.statements(program):
+            text = " " * offset + text  # so that diagnostics count columns on the program's line
             statement = self.schema.statement_plan(text)
             if statement.kind in ("open", "save"):
                 self._refuse(_messages.DASK_FILES.format(statement=statement.kind.upper()), text, line)

@@ -32,7 +32,7 @@ def accepted(program: str):
     relsh's relations after them."""
     db = relsh.Database()
     kept = []
-    for text, _ in Session.statements(program):
+    for text, *_ in Session.statements(program):
         try:
             db.run(text)
         except relsh.Error:
@@ -60,7 +60,7 @@ def local_cluster():
     from distributed import Client, LocalCluster
 
     cluster = LocalCluster(n_workers=4, threads_per_worker=1, processes=True, host="127.0.0.1",
-                           dashboard_address=None, silence_logs=50)
+                           dashboard_address="127.0.0.1:0", silence_logs=50)
     return cluster, Client(cluster)
 
 
@@ -77,7 +77,11 @@ def main() -> int:
     try:
         for seed in range(arguments.seed, arguments.seed + arguments.programs):
             began = time.monotonic()
-            report, count = mismatch(generated(arguments.generator, seed), client)
+            try:
+                report, count = mismatch(generated(arguments.generator, seed), client)
+            except Exception:
+                print(f"seed {seed} failed")
+                raise
             times.append(time.monotonic() - began)
             statements += count
             if report:
