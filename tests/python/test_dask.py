@@ -76,6 +76,17 @@ def test_cases_the_generator_leaves_out_agree(client, case):
     assert relsh.dask.run(program, client) == relsh_relations(program)
 
 
+def test_orders_numbered_afresh_before_a_product_keep_the_rows(client, monkeypatch):
+    # Products compose their operands' orders; past a bound the operands
+    # are numbered 0..n-1 first. A bound of 4 makes every product do so.
+    import relsh._dask_frame
+
+    monkeypatch.setattr(relsh._dask_frame, "_LIMIT_FOR_PRODUCT", 4)
+    program = NUMBERS + ('P <- ( N * rename ( j , w , u ) N ) join ( w == v ) rename ( x , y , z ) N ;\n'
+                         'Q <- sort ( z desc ) P + P ;')
+    assert relsh.dask.run(program, client) == relsh_relations(program)
+
+
 def test_a_statement_relsh_refuses_raises_with_its_place(client):
     program = NUMBERS + "X <- select ( v == 1 ) N ; Y <- project ( w ) N ;"
     with pytest.raises(relsh.Error) as raised:
