@@ -75,9 +75,17 @@ class Translator:
             if operand.kinds[position] and operand.df[column(position)].dtype.kind != "i":
                 self._refuse_unreadable(operand, position)
         by = [column(position) for position in positions] + [ORDER]
-        arranged = operand.df.sort_values(
-            by[0], ascending=ascending[0], sort_function=_sorted_partition,
-            sort_function_kwargs={"by": by, "ascending": ascending + [True]})
+        # Partitions are cut on the first key, as a float for INTEGER keys:
+        # Dask's quantiles lose 64-bit integers, and a float keeps their
+        # order (equal floats share a partition, where the exact keys sort).
+        first = by[0]
+        integer = operand.kinds[positions[0]]
+        cut = operand.df.map_partitions(
+            lambda p: p.assign(_s=p[first].astype("float64") if integer else p[first]),
+            meta=operand.df._meta.assign(_s=pd.Series([], dtype="float64" if integer else "object")))
+        arranged = cut.sort_values(
+            "_s", ascending=ascending[0], sort_function=_sorted_partition,
+            sort_function_kwargs={"by": by, "ascending": ascending + [True]}).drop(columns=["_s"])
         return dense(Frame(arranged, operand.kinds, operand.limit), self.compute)
 
     def _refuse_unreadable(self, operand: Frame, position: int) -> None:
