@@ -112,8 +112,8 @@ class Translator:
         rows = row_count(df, self.compute)
         cells = []
         for function, source in aggregates:
-            if function == "count":
-                cells.append(int(rows))
+            if function == "count":  # count c skips NULL cells (count * does not)
+                cells.append(int(rows) if source is None else int(self.compute(df[column(source)].count())))
                 continue
             if rows == 0:
                 cells.append(0 if function == "sum" else "")
@@ -150,11 +150,11 @@ class Translator:
 
     def _semijoin(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
         lefts, rights = shared_columns(node.children[0].columns, node.children[1].columns)
-        return matched(left, right, lefts, rights, True, self.compute)
+        return matched(left, right, lefts, rights, True, self.compute, nulls_match=False)
 
     def _antijoin(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
         lefts, rights = shared_columns(node.children[0].columns, node.children[1].columns)
-        return matched(left, right, lefts, rights, False, self.compute)
+        return matched(left, right, lefts, rights, False, self.compute, nulls_match=False)
 
     def _intersect(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
         every = list(range(left.width))
@@ -244,6 +244,8 @@ def paired(left: Frame, right: Frame, lefts, rights, compute) -> Frame:
         rk = [f"_k{i}" for i in range(len(rights))]
         ldf = left.df.map_partitions(with_keys, lefts, "_l")
         rdf = right.df.map_partitions(with_keys, rights, "_k", right_renamed)
+        # Joins never match NULL (None): set operators, which do, use matched().
+        ldf, rdf = ldf.dropna(subset=lk), rdf.dropna(subset=rk)
         df = ldf.merge(rdf, left_on=lk, right_on=rk, how="inner").drop(columns=lk + rk)
     else:
         single = right.df.repartition(npartitions=1).map_partitions(lambda p: p.rename(columns=right_renamed))
@@ -264,10 +266,11 @@ def _cross(left: pd.DataFrame, right: pd.DataFrame) -> pd.DataFrame:
     return left.merge(right, how="cross")
 
 
-def matched(left: Frame, right: Frame, lefts, rights, keep_matches: bool, compute) -> Frame:
+def matched(left: Frame, right: Frame, lefts, rights, keep_matches: bool, compute, nulls_match: bool = True) -> Frame:
     """Left's rows (in order, duplicates kept) that agree with some right
     row on the keys, or with none; without keys, every row when right has
-    one (or, for none, when it has none)."""
+    one (or, for none, when it has none). Set operators match two NULLs
+    (None), semijoin and antijoin (`nulls_match` False) never do."""
     if not lefts:
         has_rows = row_count(right.df, compute) > 0
         if has_rows == keep_matches:
@@ -277,6 +280,8 @@ def matched(left: Frame, right: Frame, lefts, rights, keep_matches: bool, comput
     lk = [f"_l{i}" for i in range(len(lefts))]
     rk = [f"_k{i}" for i in range(len(rights))]
     rkeys = right.df.map_partitions(lambda p: key_columns(p, rights, texts, "_k"))
+    if not nulls_match:
+        rkeys = rkeys.dropna()
     rkeys = rkeys.drop_duplicates().assign(_m=1)
     ldf = left.df.map_partitions(lambda p: pd.concat([p, key_columns(p, lefts, texts, "_l")], axis=1))
     joined = ldf.merge(rkeys, left_on=lk, right_on=rk, how="left")
@@ -371,7 +376,7 @@ def grouped(operand: Frame, keys: List[int], aggregates, compute, node: PlanTree
         if function in ("sum", "avg"):
             spec[f"_hi{source}"] = ["sum"]
             spec[f"_lo{source}"] = ["sum"]
-        elif function in ("min", "max"):
+        elif function in ("min", "max") or (function == "count" and source is not None):
             spec.setdefault(f"_v{source}", [])
             if function not in spec[f"_v{source}"]:
                 spec[f"_v{source}"].append(function)
@@ -426,8 +431,8 @@ def _sums_as_int64(partition: pd.DataFrame, sums: List[str]) -> pd.DataFrame:
 
 def _aggregate_cells(partition: pd.DataFrame, function: str, source) -> pd.Series:
     counts = partition[f"{ORDER}_count"]
-    if function == "count":
-        return counts.astype("int64")
+    if function == "count":  # count c counts the cells that are not NULL
+        return (counts if source is None else partition[f"_v{source}_count"]).astype("int64")
     if function in ("min", "max"):
         return partition[f"_v{source}_{function}"]
     totals = [(int(hi) << 32) + int(lo) for hi, lo in zip(partition[f"_hi{source}_sum"], partition[f"_lo{source}_sum"])]

@@ -16,4 +16,4 @@ AFTER_OPTIONS = "%%relsh: {rest!r} after the options; the statements go on the l
 DASK_SUM_RANGE = "a sum beyond the signed 64-bit range"
 DASK_UNREADABLE_INTEGER = "sort: an INTEGER cell that is not an integer"
 DASK_FILES = "{statement} reads or writes files on this machine; relsh.dask.run runs no {statement}"
-DASK_STOPPED = "the cluster refused the statement: {reason}"
+DASK_TYPE = "relsh.dask does not translate {type} columns yet: {column} of {relation}"

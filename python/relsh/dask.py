@@ -39,6 +39,8 @@ from ._relsh import Session
 
 __all__ = ["run"]
 
+_TYPES = ("INTEGER", "VARCHAR", "CHAR")
+
 
 def run(program: str, client, *, source: str = "<string>") -> Dict[str, List[tuple]]:
     """Runs `program` on the cluster of `client` (a distributed.Client)."""
@@ -69,6 +71,8 @@ class _Program:
                     self._refuse(str(failure), text, line)
             if self._run_in_schema(text, line, statement):
                 break
+            if statement.kind == "create":
+                self._check_types(statement.name, text, line)
         return self._results()
 
     def _refuse(self, text: str, statement: str, line: int):
@@ -82,6 +86,13 @@ class _Program:
         if statement.kind == "insert_values":
             self.schema._session.run(f"DELETE FROM {statement.name} ;", self.source, line)
         return exited
+
+    def _check_types(self, name: str, text: str, line: int) -> None:
+        """INTEGER and text columns only: a DECIMAL column, once relsh has
+        them, needs its own cells and comparisons here (see _dask_frame)."""
+        for column_name, type_name in self.schema.relation(name).columns:
+            if type_name not in _TYPES:
+                self._refuse(_messages.DASK_TYPE.format(type=type_name, column=column_name, relation=name), text, line)
 
     # Statements ---------------------------------------------------------------
 

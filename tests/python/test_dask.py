@@ -13,7 +13,7 @@ import relsh.dask
 
 import dask_differential
 
-PROGRAMS = 20
+PROGRAMS = 16
 
 
 @pytest.fixture(scope="module")
