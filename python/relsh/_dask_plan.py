@@ -107,23 +107,23 @@ class Translator:
         return grouped(operand, keys, aggregates, self.compute, node)
 
     def _whole_group(self, node: PlanTree, operand: Frame, aggregates) -> Frame:
-        """No names: one row, also over no rows."""
-        df = operand.df
-        rows = row_count(df, self.compute)
+        """No names: one row, also over no rows. Each partition sums up its
+        rows in one summary row; the client combines them."""
+        sources = sorted({source for _, source in aggregates if source is not None})
+        parts = self.compute(operand.df.map_partitions(_summary, sources, meta=_summary(operand.df._meta, sources)))
+        rows = int(parts["rows"].sum())
         cells = []
         for function, source in aggregates:
             if function == "count":  # count c skips NULL cells (count * does not)
-                cells.append(int(rows) if source is None else int(self.compute(df[column(source)].count())))
-                continue
-            if rows == 0:
+                cells.append(rows if source is None else int(parts[f"n{source}"].sum()))
+            elif rows == 0:
                 cells.append(0 if function == "sum" else "")
-                continue
-            series = df[column(source)]
-            if function in ("sum", "avg"):
-                total = exact_total(self.compute, series)
+            elif function in ("sum", "avg"):
+                total = sum(int(each) for each in parts[f"t{source}"])
                 cells.append(checked(total) if function == "sum" else truncated(total, rows))
             else:
-                cells.append(extreme(self.compute, series, function))
+                values = [each for each in parts[f"{function}{source}"] if each is not None]
+                cells.append(min(values) if function == "min" else max(values))
         kinds = [is_integer_type(type_name) for _, type_name in node.columns]
         row = pd.DataFrame({column(i): pd.Series([cell], dtype="int64" if type(cell) is int else "object")
                             for i, cell in enumerate(cells)})
@@ -326,22 +326,27 @@ def _split(series: pd.Series) -> pd.DataFrame:
     return pd.DataFrame({"_hi": values >> 32, "_lo": values & 0xFFFFFFFF}, index=series.index)
 
 
-def exact_total(compute, series) -> int:
-    parts = series.map_partitions(_split)
-    hi, lo = compute(parts["_hi"].sum()), compute(parts["_lo"].sum())
-    return (int(hi) << 32) + int(lo)
+def _summary(partition: pd.DataFrame, sources: List[int]) -> pd.DataFrame:
+    """One row: the partition's row count and, per source column, its cells
+    that are not NULL, their exact sum (an int64 column's) and extremes."""
+    summary = {"rows": [len(partition)]}
+    for source in sources:
+        cells = partition[column(source)]
+        present = cells.dropna()
+        summary[f"n{source}"] = [len(present)]
+        total = None
+        if cells.dtype.kind == "i" and len(cells):
+            halves = _split(cells)
+            total = (int(halves["_hi"].sum()) << 32) + int(halves["_lo"].sum())
+        summary[f"t{source}"] = [total if total is not None else 0]
+        summary[f"min{source}"] = [_item(present.min()) if len(present) else None]
+        summary[f"max{source}"] = [_item(present.max()) if len(present) else None]
+    return pd.DataFrame({name: pd.Series(values, dtype="int64" if name == "rows" or name[0] == "n" else object)
+                         for name, values in summary.items()})
 
 
-def extreme(compute, series, function: str):
-    """The least or greatest cell (a partition without rows has none)."""
-    def of_partition(cells: pd.Series) -> pd.Series:
-        if not len(cells):
-            return pd.Series([], dtype=object)
-        value = cells.min() if function == "min" else cells.max()
-        return pd.Series([value.item() if isinstance(value, np.generic) else value], dtype=object)
-
-    values = list(compute(series.map_partitions(of_partition, meta=(None, object))))
-    return min(values) if function == "min" else max(values)
+def _item(value):
+    return value.item() if isinstance(value, np.generic) else value
 
 
 def checked(total: int) -> int:

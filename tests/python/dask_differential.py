@@ -3,6 +3,10 @@ language (the SQL translation's generator, relsh_sql_differential program
 SEED) run in relsh and on a Dask cluster, every relation compared row for
 row, in order.
 
+The generator writes no sums or means, and no extremes of INTEGER columns
+over all rows: after each program come statements of those over every
+relation it left (`aggregates`).
+
 A generated program now and then holds a statement relsh refuses; such
 statements are left out first (relsh.dask.run raises on them, as
 Database.run does), so that the program runs whole on both sides.
@@ -41,10 +45,32 @@ def accepted(program: str):
     return "\n".join(kept), {name: db[name].rows() for name in db.names()}
 
 
+def aggregates(relations) -> str:
+    """Sums, means and extremes of each relation's first INTEGER column,
+    by its first text column and over all rows, and a sort on both."""
+    lines = []
+    for name, columns in relations.items():
+        names = [column for column, _ in columns]
+        integers = [column for column, kind in columns if kind == "INTEGER" and names.count(column) == 1]
+        texts = [column for column, kind in columns if kind != "INTEGER" and names.count(column) == 1]
+        if not integers:
+            continue
+        value = integers[0]
+        every = f"sum {value} as s , avg {value} as m , min {value} as lo , max {value} as hi , count {value} as n"
+        lines.append(f"{name}_all <- group ( ) ( {every} ) {name} ;")
+        if texts:
+            lines.append(f"{name}_by <- group ( {texts[0]} ) ( {every} , count * as k ) {name} ;")
+            lines.append(f"{name}_sorted <- sort ( {texts[0]} desc , {value} ) {name} ;")
+    return "\n".join(lines)
+
+
 def mismatch(program: str, client):
     """None when the cluster leaves what relsh leaves, else a report; and
     the program's statement count."""
-    kept, expected = accepted(program)
+    kept, _ = accepted(program)
+    schema = relsh.Database()
+    schema.run(kept)
+    kept, expected = accepted(kept + "\n" + aggregates({name: schema[name].columns for name in schema.names()}))
     got = relsh.dask.run(kept, client)
     statements = len(Session.statements(kept))
     if got == expected:

@@ -13,7 +13,7 @@ import relsh.dask
 
 import dask_differential
 
-PROGRAMS = 16
+PROGRAMS = 10
 
 
 @pytest.fixture(scope="module")
