@@ -1,8 +1,8 @@
 """relsh.dask.run on a LocalCluster of 4 worker processes over the loopback:
-generated programs agree with relsh relation for relation, and so do the
-cases the generator leaves out (sums and means, extremes over all rows,
-kinds mixed under one name); failures raise relsh.Error. The long run is
-dask_differential.py (see the README)."""
+generated programs agree with relsh relation for relation, and so do cases
+the generator leaves out (64-bit sums, extremes over no rows, kinds mixed
+under one name, the same name twice); failures raise relsh.Error. The long
+run is dask_differential.py (see the README)."""
 
 import os
 
