@@ -6,6 +6,7 @@ Python's str. "&&" and "||" combine the tests of their children row by row,
 as relsh's filter keeps them."""
 
 import operator
+from typing import Optional
 
 import numpy as np
 import pandas as pd
@@ -21,6 +22,16 @@ _OPERATORS = {
     ">": operator.gt,
     ">=": operator.ge,
 }
+
+
+def translatable(condition: Optional[BoundCondition]) -> bool:
+    """Whether `holds` knows every part of the condition (a form the binder
+    gains later, such as a test for NULL, is refused before it runs)."""
+    if condition is None or condition.kind == "constant":
+        return True
+    if condition.kind in ("and", "or"):
+        return all(translatable(child) for child in condition.children)
+    return condition.kind == "compare" and condition.op in _OPERATORS
 
 
 def holds(condition: BoundCondition, partition: pd.DataFrame) -> pd.Series:

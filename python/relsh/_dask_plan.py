@@ -30,7 +30,7 @@ import dask.dataframe as dd
 
 from . import _messages
 from ._bound import PlanTree
-from ._dask_condition import holds
+from ._dask_condition import holds, translatable
 from ._dask_frame import (INT64_MAX, INT64_MIN, ORDER, Frame, conformed, column, dense, empty_pandas, from_pandas,
                           is_integer_type, key_columns, row_count, small_enough)
 
@@ -51,8 +51,11 @@ class Translator:
     def frame(self, node: PlanTree) -> Frame:
         if node.op == "relation":
             return self.stored(node.relation)
+        form = getattr(self, "_" + node.op, None)
+        if form is None or not translatable(node.condition):
+            raise PlanFailure(_messages.DASK_UNTRANSLATED.format(form=node.op))
         operands = [self.frame(child) for child in node.children]
-        return getattr(self, "_" + node.op)(node, *operands)
+        return form(node, *operands)
 
     # Forms of one operand ---------------------------------------------------
 

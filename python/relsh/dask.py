@@ -31,7 +31,7 @@ from . import _messages
 from ._bound import StatementPlan
 from ._dask_frame import (Frame, column, empty_pandas, from_pandas, is_integer_type, pandas_of_rows,
                           rows_of)
-from ._dask_condition import holds
+from ._dask_condition import holds, translatable
 from ._dask_plan import PlanFailure, Translator, appended
 from ._database import Database
 from ._diagnostics import Diagnostic, Error, diagnostics_from
@@ -110,6 +110,8 @@ class _Program:
             rows = self._translator().frame(statement.plan)
             target = self._frame(name)
             self._store(name, appended(target, Frame(rows.df, target.kinds, rows.limit)))
+        elif kind in ("update", "delete") and not translatable(statement.where):
+            raise PlanFailure(_messages.DASK_UNTRANSLATED.format(form=kind.upper()))
         elif kind == "update":
             self._store(name, _updated(self._frame(name), statement))
         elif kind == "delete":
