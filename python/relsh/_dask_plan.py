@@ -187,12 +187,8 @@ def select(operand: Frame, condition) -> Frame:
 
 
 def pick(operand: Frame, positions: Sequence[int]) -> Frame:
-    """The columns at `positions`, numbered anew."""
-    renames = {column(position): column(i) for i, position in enumerate(positions)}
-    df = operand.df.map_partitions(
-        lambda partition: pd.DataFrame({new: partition[old] for old, new in renames.items()} | {ORDER: partition[ORDER]},
-                                       index=partition.index) if len(set(positions)) == len(positions)
-        else _picked(partition, positions))
+    """The columns at `positions` (one may come twice), numbered anew."""
+    df = operand.df.map_partitions(_picked, list(positions))
     return Frame(df, [operand.kinds[position] for position in positions], operand.limit)
 
 
