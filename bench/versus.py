@@ -16,8 +16,11 @@ read_csv of the same file.
 With --before DIR (a build folder of an older relsh, holding shell/relsh and
 bench/relsh-versus-timer), that build runs in the same rounds.
 
+With --workloads NAME ..., only those workloads run (the loads of 10^7 rows
+take most of a full run).
+
 Usage: python3 bench/versus.py [--rows N ...] [--threads T ...] [--repeats R]
-                               [--before DIR] [--out FILE]
+                               [--before DIR] [--workloads NAME ...] [--out FILE]
 """
 
 import argparse
@@ -35,7 +38,8 @@ sys.path.insert(0, str(BENCH))
 import run  # noqa: E402  (lives beside this file)
 
 WORK = run.WORK / "versus"
-OPERATORS = ("union", "difference", "select", "project", "cross", "join", "group", "intersect", "distinct", "sort")
+OPERATORS = ("union", "difference", "select", "project", "cross", "join", "leftjoin", "group", "intersect", "distinct",
+             "sort")
 LOADS = ("load PRIMARY KEY", "load without key", "CSV import")
 # The rows each workload works on, for the growth with N.
 CROSS_ROWS = 1000 * 1000
@@ -109,11 +113,13 @@ def load_check(command, folder):
     check.write_text(show + "\n")
     extra = ["-c", show] if "-c" in command else [str(check)]
     done = subprocess.run(command + extra, capture_output=True, text=True)
-    numbers = [line.strip() for line in done.stdout.splitlines() if line.strip().lstrip("-").isdigit()]
+    # The grid's row "1000000 | 499999500000", or the blocks' one number a line.
+    numbers = [token for line in done.stdout.splitlines() for token in line.replace("|", " ").split()
+               if token.lstrip("-").isdigit()]
     return " ".join(numbers[-2:])
 
 
-def measure(systems, folder, threads, repeats):
+def measure(systems, folder, threads, repeats, workloads):
     """{system: {workload: [seconds]}} and the checks that disagree."""
     times = {name: {} for name in systems}
     checks = {name: {} for name in systems}
@@ -123,7 +129,7 @@ def measure(systems, folder, threads, repeats):
     names = list(systems)
     for round_number in range(repeats):
         order = names[round_number % len(names):] + names[:round_number % len(names)]
-        for workload in OPERATORS + LOADS:
+        for workload in workloads:
             for name in order:
                 setup = systems[name]
                 if workload in LOADS:
@@ -166,19 +172,21 @@ def peer_workload(workload):
     return "load (read_csv)" if workload in LOADS else workload
 
 
-def detail_table(times, rows, threads, repeats):
+def detail_table(times, rows, threads, repeats, workloads):
     systems = [name for name in times if name != "duckdb"]
     header = "| workload | " + " | ".join(f"{name} s" for name in systems) + " | DuckDB s | " + \
         " | ".join(f"{name} / DuckDB" for name in systems) + " |"
     lines = [f"N = {rows}, {threads} thread(s), medians of {repeats} interleaved rounds:", "", header,
              "|" + "---|" * (2 + 2 * len(systems))]
-    for workload in OPERATORS + LOADS:
+    for workload in workloads:
         duck = median(times, "duckdb", peer_workload(workload))
         mine = [median(times, name, workload) for name in systems]
         cells = [f"{m:.4f}" for m in mine] + [f"{duck:.4f}"] + [f"{m / duck:.2f}" for m in mine]
         lines.append(f"| {workload} | " + " | ".join(cells) + " |")
     for name in systems:
         pk, plain = median(times, name, "load PRIMARY KEY"), median(times, name, "load without key")
+        if pk is None or plain is None:
+            continue
         lines.append(f"\n{name}: load with PRIMARY KEY / without: {pk / plain:.2f}")
     return "\n".join(lines)
 
@@ -189,14 +197,14 @@ def work_rows(workload, rows):
     return rows
 
 
-def summary_table(results):
+def summary_table(results, workloads):
     """Ratios to DuckDB for every (rows, threads) measured, and growth."""
     columns = sorted(results, key=lambda key: (key[0], -key[1]))
     systems = [name for name in next(iter(results.values())) if name != "duckdb"]
     header = "| operator | " + " | ".join(f"{name} N={rows} T={threads}" for rows, threads in columns
                                             for name in systems) + " |"
     lines = ["relsh / DuckDB (same threads; T = threads):", "", header, "|---|" + "---|" * (len(columns) * len(systems))]
-    for workload in OPERATORS + LOADS:
+    for workload in workloads:
         cells = []
         for key in columns:
             for name in systems:
@@ -211,7 +219,7 @@ def summary_table(results):
                 continue
             lines += ["", f"Growth {small} -> {large} rows, {threads} thread(s) (time ratio / row ratio; 1.00 is linear):", "",
                       "| workload | " + " | ".join(systems + ["DuckDB"]) + " |", "|---|" + "---|" * (len(systems) + 1)]
-            for workload in OPERATORS + LOADS:
+            for workload in workloads:
                 cells = []
                 for name in systems + ["duckdb"]:
                     w = peer_workload(workload) if name == "duckdb" else workload
@@ -232,8 +240,11 @@ def main():
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--plan", nargs="*", default=None,
                         help="ROWS:THREADS pairs to run instead of every rows x threads")
+    parser.add_argument("--workloads", nargs="+", choices=OPERATORS + LOADS, default=OPERATORS + LOADS,
+                        help="the workloads to run (all by default)")
     parser.add_argument("--out", type=pathlib.Path, help="also write the tables to this file")
     args = parser.parse_args()
+    workloads = [workload for workload in OPERATORS + LOADS if workload in args.workloads]
     args.build = args.build.resolve()
     args.before = args.before.resolve() if args.before else None
     if not args.no_build:
@@ -255,13 +266,13 @@ def main():
     results, text = {}, []
     for rows, threads in plan:
         folder = generate(timer, rows)
-        times, mismatches = measure(systems, folder, threads, args.repeats)
+        times, mismatches = measure(systems, folder, threads, args.repeats, workloads)
         results[(rows, threads)] = times
-        part = detail_table(times, rows, threads, args.repeats)
+        part = detail_table(times, rows, threads, args.repeats, workloads)
         part += "\n\nChecks: " + ("every result agrees with DuckDB's" if not mismatches else "; ".join(mismatches))
         print(part + "\n", flush=True)
         text.append(part)
-    text.append(summary_table(results))
+    text.append(summary_table(results, workloads))
     print(text[-1])
     if args.out:
         args.out.write_text("\n\n".join(text) + "\n")

@@ -21,6 +21,7 @@ for (const [name, columns] of [['T', text3], ['U', text3], ['K', "{'a': 'BIGINT'
                                ['G', "{'g': 'BIGINT', 'v': 'BIGINT'}"], ['D', "{'a': 'BIGINT', 'b': 'VARCHAR'}"]]) {
   await connection.run(`CREATE TABLE ${name} AS SELECT * FROM ${csv(name, columns)}`);
 }
+await connection.run('CREATE TABLE V AS SELECT a, b AS e, c AS f FROM U');
 await connection.run('CREATE TABLE A AS SELECT * FROM T LIMIT 1000');
 await connection.run('CREATE TABLE B AS SELECT a AS d, b AS e, c AS f FROM T LIMIT 1000');
 const n = Number((await connection.runAndReadAll('SELECT count(*) FROM T')).getRows()[0][0]);
@@ -34,6 +35,7 @@ const workloads = {
   project: ['SELECT c, a FROM T', 'a', ['c']],
   cross: ['SELECT * FROM A CROSS JOIN B', 'a', ['b', 'c', 'd', 'e', 'f']],
   join: ['SELECT * FROM T NATURAL JOIN K', 'a', ['b', 'c', 'd']],
+  leftjoin: ['SELECT * FROM T NATURAL LEFT JOIN V', 'a', ['b', 'c', 'e', 'f']],
   group: ['SELECT g, count(*) AS n, sum(v) AS s FROM G GROUP BY g', 'g', ['n', 's']],
   intersect: ['SELECT * FROM T INTERSECT SELECT * FROM U', ...abc],
   distinct: ['SELECT DISTINCT * FROM D', 'a', ['b']],

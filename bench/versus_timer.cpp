@@ -8,6 +8,8 @@
 //                             words of 7 to 17 letters
 //       U                     T's rows with a < N/2 and N/2 new ones, shuffled
 //       K (a INTEGER, d)      a: another permutation: T join K meets one row a row
+//       V (a INTEGER, e, f)   U under other names: T leftjoin V meets one row
+//                             for half of T's rows, none (NULL) for the rest
 //       G (g INTEGER, v INTEGER)  g: one of 1000 groups, v below 10^6
 //       D (a INTEGER, b)      a below N/2 at random, b the word of a: duplicates
 //       A, B                  T's first 1000 rows (B's columns d, e, f)
@@ -15,7 +17,7 @@
 //     reads the CSV files, then answers lines from standard input: each a
 //     workload's name, answered by one JSON line with its seconds and a check
 //     of its result (rows, the sum of the INTEGER column, the bytes of the
-//     text cells, and for sort the sum of position x key), which DuckDB's side
+//     text cells that are not NULL, and for sort the sum of position x key), which DuckDB's side
 //     computes too.
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +33,7 @@
 #include "engine/DBEngine.h"
 #include "engine/Distinct.h"
 #include "language/Parser.h"
+#include "storage/NullCell.h"
 
 namespace {
 
@@ -118,7 +121,8 @@ Relation readCsv(const std::string& path, const std::string& name, const std::ve
 }
 
 // rows, the sum of the first INTEGER column, the bytes of the other
-// columns' cells, and with `ordered` the sum of position x that integer.
+// columns' cells (NULL counts none, as for DuckDB), and with `ordered` the
+// sum of position x that integer.
 std::string check(const Relation& relation, bool ordered) {
   __int128 sum = 0, weighted = 0;
   std::size_t bytes = 0;
@@ -129,7 +133,10 @@ std::string check(const Relation& relation, bool ordered) {
       integer = static_cast<int>(i);
       continue;
     }
-    for (std::size_t row = 0; row < column.getCells().size(); ++row) bytes += column.getCells()[row].size();
+    for (std::size_t row = 0; row < column.getCells().size(); ++row) {
+      std::string_view cell = column.getCells()[row];
+      if (!isNullCell(cell)) bytes += cell.size();
+    }
   }
   if (integer >= 0) {
     const CellColumn& cells = relation.getAttributes()[static_cast<std::size_t>(integer)].getCells();
@@ -179,6 +186,7 @@ int serve(const std::string& dir, unsigned threads) {
   engine.createTable(readCsv(dir + "/T.csv", "T", {"a", "b", "c"}, textInt));
   engine.createTable(readCsv(dir + "/U.csv", "U", {"a", "b", "c"}, textInt));
   engine.createTable(readCsv(dir + "/K.csv", "K", {"a", "d"}, {true, false}));
+  engine.createTable(readCsv(dir + "/U.csv", "V", {"a", "e", "f"}, textInt));
   engine.createTable(readCsv(dir + "/G.csv", "G", {"g", "v"}, {true, true}));
   engine.createTable(readCsv(dir + "/D.csv", "D", {"a", "b"}, {true, false}));
   engine.createTable(readCsv(dir + "/T.csv", "A", {"a", "b", "c"}, textInt, 1000));
@@ -187,10 +195,11 @@ int serve(const std::string& dir, unsigned threads) {
   const std::vector<Workload> workloads = {
       {"union", "R <- T + U ;", false},
       {"difference", "R <- T - U ;", false},
-      {"select", "R <- select ( a >= \"" + std::to_string(n / 2) + "\" ) T ;", false},
+      {"select", "R <- select ( a >= " + std::to_string(n / 2) + " ) T ;", false},
       {"project", "R <- project ( c a ) T ;", false},
       {"cross", "R <- A * B ;", false},
       {"join", "R <- T join K ;", false},
+      {"leftjoin", "R <- T leftjoin V ;", false},
       {"group", "R <- group ( g ) ( count * as n , sum v as s ) G ;", false},
       {"intersect", "R <- T intersect U ;", false},
       {"sort", "R <- sort ( a ) T ;", true},

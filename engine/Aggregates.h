@@ -21,8 +21,16 @@ struct Groups {
   std::vector<std::uint64_t> sizes;      // the rows of each group, when known; empty otherwise
 };
 
-// INTEGER columns read as numbers, each once for all the aggregates of a
-// grouping (sum, avg, min and max of one column read it once).
+// A number column's cells read as numbers (a DECIMAL's as value * 10^s),
+// with its NULL rows when it has any.
+struct ReadNumbers {
+  UnsetArray<std::int64_t> values;  // 0 at a NULL row
+  std::vector<bool> nulls;          // empty when no row is NULL
+  bool isNull(std::size_t row) const { return !nulls.empty() && nulls[row]; }
+};
+
+// INTEGER and DECIMAL columns read as numbers, each once for all the
+// aggregates of a grouping (sum, avg, min and max of one column read it once).
 class ReadIntegers {
  public:
   // For the aggregates of one grouping of `relation`.
@@ -33,11 +41,11 @@ class ReadIntegers {
   // The numbers of `source`'s cells, one a row of the groups, read on the
   // threads at the first call; null after setting `problem` for the first
   // cell, in row order, that cannot be read.
-  const UnsetArray<std::int64_t>* of(const Attribute& source, const Groups& groups, std::string& problem);
+  const ReadNumbers* of(const Attribute& source, const Groups& groups, std::string& problem);
 
  private:
   std::vector<const Attribute*> sharedColumns;
-  std::vector<std::pair<const Attribute*, UnsetArray<std::int64_t>>> read;
+  std::vector<std::pair<const Attribute*, ReadNumbers>> read;
 };
 
 // The result column of `aggregate` over `relation`, whose columns the

@@ -65,6 +65,8 @@ struct EngineSettings {
   bool optimise = true;
   // SHOW prints at most this many rows (0: all) and notes how many it left out.
   std::size_t maxRows = 0;
+  // How the grid and Markdown show a NULL (the relsh language's .nullvalue).
+  std::string nullText;
   // When set, SHOW first offers the relation it shows to this function, and
   // prints nothing when it returns true (a page draws the relation itself).
   std::function<bool(const Relation&)> showSink;

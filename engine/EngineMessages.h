@@ -44,7 +44,7 @@ inline std::string groupNoColumn(std::string_view column) {
 }
 inline std::string aggregateNeedsInteger(std::string_view function, std::string_view column,
                                          std::string_view type) {
-  return "Failure to group: " + std::string(function) + " needs an INTEGER attribute; " +
+  return "Failure to group: " + std::string(function) + " needs an INTEGER or DECIMAL attribute; " +
          std::string(column) + " is " + std::string(type) + ".\n";
 }
 inline std::string cellNotInteger(std::string_view operation, std::string_view column,
@@ -55,6 +55,10 @@ inline std::string cellNotInteger(std::string_view operation, std::string_view c
 inline std::string sumOverflow(std::string_view column) {
   return "Failure to group: the sum of " + std::string(column) +
          " does not fit in a 64-bit integer.\n";
+}
+inline std::string decimalOverflow(std::string_view function, std::string_view column, std::string_view type) {
+  return "Failure to group: the " + std::string(function) + " of " + std::string(column) + " does not fit in " +
+         std::string(type) + ".\n";
 }
 inline std::string duplicateResultColumn(std::string_view operation, std::string_view column) {
   return "Failure to " + std::string(operation) + ": two result attributes are named " +

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, Workers threads) {
+Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, Workers threads,
+                       std::string_view missing) {
   Attribute target = source.emptyCopy();
-  target.getCells().appendRows(source.getCells(), rows, threads);
+  target.getCells().appendRows(source.getCells(), rows, threads, missing);
   return target;
 }
 

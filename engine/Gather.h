@@ -9,9 +9,10 @@
 #include "storage/Relation.h"
 
 // A column with `source`'s name, type, key flag and type size holding its
-// cells at `rows`, in that order (a row may repeat); up to `threads` threads
-// copy the cells.
-Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, Workers threads = 1);
+// cells at `rows`, in that order (a row may repeat; a row past the source's
+// end gives `missing`); up to `threads` threads copy the cells.
+Attribute gatherColumn(const Attribute& source, std::span<const std::uint32_t> rows, Workers threads = 1,
+                       std::string_view missing = {});
 
 // Positions of `relation`'s columns, in order, whose names `other` lacks.
 std::vector<std::size_t> columnsNotIn(const Relation& relation, const Relation& other);

@@ -48,7 +48,7 @@ std::string requestProblem(const Relation& relation, const std::vector<std::stri
     if (column < 0) return msg::groupNoColumn(aggregate.column);
     const Attribute& attribute = relation.getAttributes()[static_cast<std::size_t>(column)];
     bool numeric = aggregate.function == AggregateFunction::Sum || aggregate.function == AggregateFunction::Avg;
-    if (numeric && !attribute.isInteger()) {
+    if (numeric && !attribute.isNumeric()) {
       return msg::aggregateNeedsInteger(aggregateWord(aggregate.function), attribute.getName(), attribute.typeLine());
     }
   }

@@ -6,19 +6,23 @@
 // "TEMP"; the operand is never changed.
 //
 // Aggregates over a group's rows:
-//   count *, count c   the number of rows (INTEGER)
-//   sum c              the sum of an INTEGER column (INTEGER); 0 for no rows
-//   avg c              the integer part of the mean of an INTEGER column
-//                      (INTEGER, rounded toward zero); "" for no rows
-//   min c, max c       the least or greatest cell, with c's type: an INTEGER
-//                      column compares as integers, any other in byte order;
-//                      the first such cell as it is stored; "" for no rows
-// INTEGER cells are read by readIntegerCell.
+//   count *            the number of rows (INTEGER)
+//   count c            the number of rows whose c is not NULL (INTEGER)
+//   sum c              the sum of an INTEGER column (INTEGER), of a
+//                      DECIMAL(p,s) column (DECIMAL(18,s))
+//   avg c              the mean of an INTEGER or DECIMAL(p,s) column, as a
+//                      DECIMAL(18,s+4) (at most 18), rounded half away from 0
+//   min c, max c       the least or greatest cell, with c's type: INTEGER and
+//                      DECIMAL columns compare as numbers, any other in byte
+//                      order; the first such cell as it is stored
+// Every aggregate but count skips NULL cells and gives NULL where no cell is
+// left. INTEGER cells are read by readIntegerCell.
 //
 // Refused, with the message, the statement abandoned and the empty relation:
 // a name or an aggregate's column that the relation lacks; sum or avg of a
-// column that is not INTEGER; two result columns of one name; an INTEGER cell
-// that sum, avg, min or max cannot read; a sum beyond the signed 64-bit range.
+// column that is not INTEGER or DECIMAL; two result columns of one name; an
+// INTEGER cell that sum, avg, min or max cannot read; a sum beyond the signed
+// 64-bit range, a DECIMAL sum or mean beyond 18 digits.
 // Expected time linear in the relation.
 
 #include <string>

@@ -16,15 +16,27 @@
 #include "engine/MemoryLimit.h"
 #include "engine/RowGroups.h"
 #include "engine/UnsetArray.h"
+#include "storage/NullCell.h"
 #include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::size_t kPrefetchAhead = 16;
+constexpr std::uint32_t kNoRow = JoinPairs::kNoRow;
 
+// Whether a key cell of row `row` is NULL: such a row has no partner, as a
+// comparison with NULL never holds.
+bool hasNullKey(const Relation& relation, const std::vector<std::size_t>& columns, std::size_t row) {
+  for (std::size_t column : columns) {
+    if (isNullCell(cellAt(relation.getAttributes()[column].getCells(), row))) return true;
+  }
+  return false;
+}
 
-// The group of `right` that each row of `left` agrees with, or kNoGroup;
-// runs of left rows are looked up on up to `threads` threads.
+// The group of `right` that each row of `left` agrees with, or kNoGroup (a
+// left row with a NULL key, too: only a group of NULL keys could be found for
+// it, and NULL matches nothing); runs of left rows are looked up on up to
+// `threads` threads.
 UnsetArray<std::uint32_t> matchRows(const Relation& left, const SharedColumns& shared,
                                      const RowGroups& rightGroups, Workers threads) {
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
@@ -40,7 +52,9 @@ UnsetArray<std::uint32_t> matchRows(const Relation& left, const SharedColumns& s
       hashKeysInto(left, shared.inFrom, from, from + count, hashes);
       for (std::size_t i = 0; i < count; ++i) {
         if (i + kPrefetchAhead < count) rightGroups.prefetch(hashes[i + kPrefetchAhead]);
-        matches[from + i] = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(from + i), hashes[i]);
+        std::uint32_t group = rightGroups.find(left, shared.inFrom, static_cast<std::uint32_t>(from + i), hashes[i]);
+        if (group != RowGroups::kNoGroup && hasNullKey(left, shared.inFrom, from + i)) group = RowGroups::kNoGroup;
+        matches[from + i] = group;
       }
     }
   });
@@ -94,7 +108,7 @@ struct JoinSize {
 
 JoinSize joinSize(const Relation& left, const Relation& right, const std::vector<std::size_t>& rightKept,
                   const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups,
-                  const RowsByGroup& sorted) {
+                  const RowsByGroup& sorted, bool keepUnmatched) {
   std::vector<std::size_t> leftBytes(matches.size(), 0);
   addRowBytes(left, allColumns(left), leftBytes, [](std::size_t row) { return row; });
   std::vector<std::size_t> groupBytes(rightGroups.groupCount(), 0);
@@ -103,7 +117,13 @@ JoinSize joinSize(const Relation& left, const Relation& right, const std::vector
   JoinSize size;
   bool overflow = false;
   for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == RowGroups::kNoGroup) continue;
+    if (matches[row] == RowGroups::kNoGroup) {
+      if (!keepUnmatched) continue;
+      // kept alone, beside a NULL of one byte in each right column
+      ++size.rows;
+      overflow |= __builtin_add_overflow(size.bytes, leftBytes[row] + rightKept.size(), &size.bytes);
+      continue;
+    }
     std::size_t count = sorted.start[matches[row] + 1] - sorted.start[matches[row]];
     std::size_t leftPart = 0;
     overflow |= __builtin_mul_overflow(leftBytes[row], count, &leftPart);
@@ -116,33 +136,33 @@ JoinSize joinSize(const Relation& left, const Relation& right, const std::vector
   return size;
 }
 
-// The rows that make each joined row, by joined row.
-struct RowPairs {
-  UnsetArray<std::uint32_t> left;
-  UnsetArray<std::uint32_t> right;
-};
-
 // When no two right rows agree, each left row meets at most one: the joined
 // rows are no more than the operands hold, and need no measuring.
 // Runs of left rows count their matches, then write their pairs from where
-// the runs before them end, so the pairs come in left order.
-RowPairs uniquePairs(const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups, Workers threads) {
+// the runs before them end, so the pairs come in left order. `keepUnmatched`:
+// a left row without a match is paired with kNoRow.
+JoinPairs uniquePairs(const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups, bool keepUnmatched,
+                      Workers threads) {
   RowRuns runBounds = RowRuns::ofPass(matches.size(), threads);
   std::size_t runs = runBounds.count();
   std::vector<std::size_t> ends(runs + 1, 0);
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
     for (std::size_t row = runBounds.begin(run); row < runBounds.end(run); ++row) {
-      ends[run + 1] += matches[row] != RowGroups::kNoGroup;
+      ends[run + 1] += keepUnmatched || matches[row] != RowGroups::kNoGroup;
     }
   });
   for (std::size_t run = 0; run < runs; ++run) ends[run + 1] += ends[run];
-  RowPairs pairs{UnsetArray<std::uint32_t>(ends[runs]), UnsetArray<std::uint32_t>(ends[runs])};
+  JoinPairs pairs{UnsetArray<std::uint32_t>(ends[runs]), UnsetArray<std::uint32_t>(ends[runs])};
+  // At most once each, in order: as many as there are left rows is all of them.
+  pairs.leftInOrder = ends[runs] == matches.size();
+  const std::vector<std::uint32_t>& firstRows = rightGroups.firstRowOfGroups();
   runTasks(threads, runs, [&](std::size_t run, std::size_t) {
     std::size_t at = ends[run];
     for (std::size_t row = runBounds.begin(run); row < runBounds.end(run); ++row) {
-      if (matches[row] == RowGroups::kNoGroup) continue;
+      bool matched = matches[row] != RowGroups::kNoGroup;
+      if (!matched && !keepUnmatched) continue;
       pairs.left[at] = static_cast<std::uint32_t>(row);
-      pairs.right[at++] = rightGroups.firstRowOfGroups()[matches[row]];
+      pairs.right[at++] = matched ? firstRows[matches[row]] : kNoRow;
     }
   });
   return pairs;
@@ -150,17 +170,23 @@ RowPairs uniquePairs(const UnsetArray<std::uint32_t>& matches, const RowGroups& 
 
 // Each left row with every right row of its group, in right order; nullopt
 // when the result would not fit in memory (the statement is then abandoned).
-std::optional<RowPairs> groupPairs(const Relation& left, const Relation& right,
-                                   const std::vector<std::size_t>& rightKept,
-                                   const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups,
-                                   DBEngine& engine) {
+std::optional<JoinPairs> groupPairs(const Relation& left, const Relation& right,
+                                    const std::vector<std::size_t>& rightKept,
+                                    const UnsetArray<std::uint32_t>& matches, const RowGroups& rightGroups,
+                                    bool keepUnmatched, DBEngine& engine) {
   RowsByGroup sorted = rowsByGroup(rightGroups);
-  JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted);
+  JoinSize size = joinSize(left, right, rightKept, matches, rightGroups, sorted, keepUnmatched);
   if (refuseBeyondMemory(size.bytes, engine)) return std::nullopt;
-  RowPairs pairs{UnsetArray<std::uint32_t>(size.rows), UnsetArray<std::uint32_t>(size.rows)};
+  JoinPairs pairs{UnsetArray<std::uint32_t>(size.rows), UnsetArray<std::uint32_t>(size.rows)};
+  pairs.leftInOrder = keepUnmatched && size.rows == matches.size();  // each left row at least once
   std::size_t at = 0;
   for (std::size_t row = 0; row < matches.size(); ++row) {
-    if (matches[row] == RowGroups::kNoGroup) continue;
+    if (matches[row] == RowGroups::kNoGroup) {
+      if (!keepUnmatched) continue;
+      pairs.left[at] = static_cast<std::uint32_t>(row);
+      pairs.right[at++] = kNoRow;
+      continue;
+    }
     for (std::uint32_t i = sorted.start[matches[row]]; i < sorted.start[matches[row] + 1]; ++i, ++at) {
       pairs.left[at] = static_cast<std::uint32_t>(row);
       pairs.right[at] = sorted.rows[i];
@@ -191,30 +217,46 @@ std::optional<Relation> filterByMatch(const Relation& left, const Relation& righ
 }
 }  // namespace
 
+std::optional<JoinPairs> equiJoinPairs(const Relation& left, const Relation& right, const SharedColumns& keys,
+                                       const std::vector<std::size_t>& rightKept, bool keepUnmatchedLeft,
+                                       DBEngine& engine) {
+  Workers threads = engine.workers();
+  RowGroups rightGroups(right, keys.inOther, static_cast<std::size_t>(right.getRowCount()),
+                        engine.operatorWorkers(), RowGroups::Numbering::Any);
+  if (rightGroups.failed()) {
+    if (!rightGroups.stopped()) refuseOutOfMemory(engine);
+    return std::nullopt;
+  }
+  UnsetArray<std::uint32_t> matches = matchRows(left, keys, rightGroups, threads);
+  bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
+  if (unique) return uniquePairs(matches, rightGroups, keepUnmatchedLeft, threads);
+  return groupPairs(left, right, rightKept, matches, rightGroups, keepUnmatchedLeft, engine);
+}
+
 namespace {
 // Each row of `left` beside each row of `right` whose key cells agree,
 // left-major: left's columns, then right's `rightKept`.
 Relation joinOnKeys(const Relation& left, const Relation& right, const SharedColumns& shared,
                     const std::vector<std::size_t>& rightKept, DBEngine& engine) {
-  Workers threads = engine.workers();
-  RowGroups rightGroups(right, shared.inOther, static_cast<std::size_t>(right.getRowCount()),
-                        engine.operatorWorkers(), RowGroups::Numbering::Any);
-  if (rightGroups.failed()) {
-    if (!rightGroups.stopped()) refuseOutOfMemory(engine);
-    return Relation(kTempName);
-  }
-  UnsetArray<std::uint32_t> matches = matchRows(left, shared, rightGroups, threads);
-  bool unique = rightGroups.groupCount() == static_cast<std::uint32_t>(right.getRowCount());
-  std::optional<RowPairs> pairs = unique ? uniquePairs(matches, rightGroups, threads)
-                                         : groupPairs(left, right, rightKept, matches, rightGroups, engine);
+  std::optional<JoinPairs> pairs = equiJoinPairs(left, right, shared, rightKept, false, engine);
   if (!pairs) return Relation(kTempName);
-  Relation joined = left.withRows(kTempName, pairs->left.view(), threads);
+  Workers threads = engine.workers();
+  Relation joined = leftRowsOf(left, *pairs, threads);
   for (std::size_t column : rightKept) {
     joined.mutableAttributes().push_back(gatherColumn(right.getAttributes()[column], pairs->right.view(), threads));
   }
   return joined;
 }
 }  // namespace
+
+Relation leftRowsOf(const Relation& left, const JoinPairs& pairs, Workers threads) {
+  if (!pairs.leftInOrder) return left.withRows(kTempName, pairs.left.view(), threads);
+  Relation rows(kTempName, left.emptyAttributes());
+  for (std::size_t i = 0; i < left.getAttributes().size(); ++i) {
+    rows.mutableAttributes()[i].getCells().appendColumn(left.getAttributes()[i].getCells(), threads);
+  }
+  return rows;
+}
 
 Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engine) {
   SharedColumns shared = sharedColumns(left, right);

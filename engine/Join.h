@@ -1,11 +1,19 @@
 #pragma once
 // Joins: rows of two relations matched on the column names they share. A
 // row agrees with another when their cells in every shared name are equal
-// byte for byte (a name that stands twice in a relation is matched on its
-// first column). Results are named "TEMP"; the operands are never changed.
-// Each costs expected time linear in its operands and its result.
+// byte for byte and none of them is NULL (storage/NullCell.h): NULL agrees
+// with nothing, not even NULL. A name that stands twice in a relation is
+// matched on its first column. Results are named "TEMP"; the operands are
+// never changed. Each costs expected time linear in its operands and its
+// result.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/DBEngine.h"
+#include "engine/Gather.h"
+#include "engine/UnsetArray.h"
 #include "storage/Relation.h"
 
 // For each row of `left` in order, each row of `right` in order that agrees
@@ -23,6 +31,29 @@ Relation naturalJoin(const Relation& left, const Relation& right, DBEngine& engi
 // operands and the result.
 Relation equiJoin(const Relation& left, const Relation& right, const std::vector<std::size_t>& leftKeys,
                   const std::vector<std::size_t>& rightKeys, DBEngine& engine);
+
+// The rows that make each row of a join, by joined row: a left row and a
+// right row, or kNoRow for a left row kept without a partner.
+struct JoinPairs {
+  static constexpr std::uint32_t kNoRow = UINT32_MAX;
+  UnsetArray<std::uint32_t> left;
+  UnsetArray<std::uint32_t> right;
+  // Every left row stands once, in order (left[i] == i): the left columns
+  // are copied whole, not gathered.
+  bool leftInOrder = false;
+};
+
+// Left's columns at pairs.left: copied whole where pairs.leftInOrder.
+Relation leftRowsOf(const Relation& left, const JoinPairs& pairs, Workers threads);
+
+// The pairs of equiJoin on `keys` (keys.inFrom of left, keys.inOther of
+// right), left-major; with `keepUnmatchedLeft`, a left row that has no
+// partner stands in its place paired with kNoRow. `rightKept` are the right
+// columns the caller will build, for measuring the result against memory.
+// nullopt when the statement was refused for memory or asked to stop.
+std::optional<JoinPairs> equiJoinPairs(const Relation& left, const Relation& right, const SharedColumns& keys,
+                                       const std::vector<std::size_t>& rightKept, bool keepUnmatchedLeft,
+                                       DBEngine& engine);
 
 // The rows of `left` that agree with some row of `right`, in order, with
 // left's columns. Without a shared name: all rows when right has a row.

@@ -14,28 +14,43 @@
 #include "engine/IntegerCell.h"
 #include "engine/Refusal.h"
 #include "engine/RunSort.h"
+#include "storage/NullCell.h"
 
 namespace {
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
-// One key made ready for comparing: an INTEGER column's cells read once as
-// numbers, any other column's cells compared where they stand.
+// One key made ready for comparing: a number column's cells (INTEGER, or
+// DECIMAL as value * 10^scale) read once as numbers, any other column's
+// cells compared where they stand. NULL comes last, descending or not.
 struct ReadKey {
   const CellColumn* cells = nullptr;
   UnsetArray<std::int64_t> numbers;
   bool integer = false;
   bool descending = false;
+  // A number column's NULL rows, only when it has any.
+  std::vector<bool> nulls;
+  bool hasNulls = false;
 
+  bool isNull(std::uint32_t row) const {
+    return integer ? hasNulls && nulls[row] : isNullCell(cellAt(*cells, row));
+  }
   // -1, 0 or 1 as row a's cell comes before, with or after row b's.
   int compare(std::uint32_t a, std::uint32_t b) const {
+    bool nullA = isNull(a);
+    bool nullB = isNull(b);
+    if (nullA || nullB) return nullA == nullB ? 0 : nullA ? 1 : -1;
     int order = integer ? (numbers[a] < numbers[b] ? -1 : numbers[a] > numbers[b])
                         : cellAt(*cells, a).compare(cellAt(*cells, b));
     order = order < 0 ? -1 : order > 0;
     return descending ? -order : order;
   }
+  // Whether equal leads say the cells are equal, so that the sort need not
+  // compare them again.
+  bool exact() const { return integer && !hasNulls; }
   // A number whose unsigned order is the key's order, where the numbers of
-  // two rows differ; equal numbers say the cells are equal only for INTEGER.
+  // two rows differ; equal numbers say the cells are equal only when exact().
   std::uint64_t lead(std::uint32_t row) const {
+    if (!exact() && isNull(row)) return UINT64_MAX;
     std::uint64_t value = 0;
     if (integer) {
       value = static_cast<std::uint64_t>(numbers[row]) ^ kSignBit;
@@ -45,23 +60,44 @@ struct ReadKey {
         value = value << 8 | (i < cell.size() ? static_cast<unsigned char>(cell[i]) : 0u);
       }
     }
-    return descending ? ~value : value;
+    value = descending ? ~value : value;
+    return exact() ? value : std::min(value, UINT64_MAX - 1);
   }
 };
 
-// Reads an INTEGER column's cells on the threads; false after setting
+bool readNumber(std::string_view cell, bool decimal, std::int64_t& value) {
+  return decimal ? readDecimalCell(cell, value) : readIntegerCellInto(cell, value);
+}
+
+// Marks the NULL rows of a number column that has some.
+void markNulls(const Attribute& column, std::size_t rows, ReadKey& key) {
+  key.hasNulls = true;
+  key.nulls.assign(rows, false);
+  for (std::size_t row = 0; row < rows; ++row) key.nulls[row] = isNullCell(cellAt(column.getCells(), row));
+}
+
+// Reads a number column's cells on the threads; false after setting
 // `problem` for the first cell, in row order, that cannot be read.
 bool readNumbers(const Attribute& column, std::size_t rows, ReadKey& key, Workers threads, std::string& problem) {
   key.numbers = UnsetArray<std::int64_t>(rows);
   RowRuns runs = RowRuns::ofPass(rows, threads);
   std::vector<std::size_t> firstBad(runs.count(), SIZE_MAX);
+  std::vector<char> sawNull(runs.count(), 0);
+  bool decimal = column.isDecimal();
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
-      if (readIntegerCellInto(cellAt(column.getCells(), row), key.numbers[row])) continue;
+      std::string_view cell = cellAt(column.getCells(), row);
+      if (readNumber(cell, decimal, key.numbers[row])) continue;
+      if (isNullCell(cell)) {
+        key.numbers[row] = 0;
+        sawNull[run] = 1;
+        continue;
+      }
       firstBad[run] = row;
       return;
     }
   });
+  if (std::find(sawNull.begin(), sawNull.end(), 1) != sawNull.end()) markNulls(column, rows, key);
   for (std::size_t bad : firstBad) {
     if (bad == SIZE_MAX) continue;
     problem = msg::cellNotInteger("sort", column.getName(), cellAt(column.getCells(), bad));
@@ -78,7 +114,7 @@ std::optional<ReadKey> readKey(const Relation& relation, const SortKey& key, Wor
     return std::nullopt;
   }
   const Attribute& column = relation.getAttributes()[static_cast<std::size_t>(position)];
-  ReadKey ready{&column.getCells(), {}, column.isInteger(), key.descending};
+  ReadKey ready{&column.getCells(), {}, column.isNumeric(), key.descending, {}, false};
   if (ready.integer && !readNumbers(column, static_cast<std::size_t>(relation.getRowCount()), ready, threads, problem)) {
     return std::nullopt;
   }
@@ -98,7 +134,7 @@ UnsetArray<std::uint32_t> sortedRows(const std::vector<ReadKey>& keys, std::size
   UnsetArray<std::uint32_t> rows(rowCount);
   auto emit = [&rows](std::size_t position, const SortItem& item) { rows[position] = item.row; };
   // Keys after the lead: all of them when the lead may leave cells unequal.
-  std::size_t rest = keys.front().integer ? 1 : 0;
+  std::size_t rest = keys.front().exact() ? 1 : 0;
   if (rest == keys.size()) {
     auto before = [](const SortItem& a, const SortItem& b) { return a.lead != b.lead ? a.lead < b.lead : a.row < b.row; };
     sortItems(items, true, threads, before, emit);

@@ -1,13 +1,14 @@
 // Conditions: each comparison's operands resolved to columns or constants
 // and checked for kind, so that evaluation never meets a comparison it cannot
-// make. INTEGER columns and integer literals compare as numbers, text columns
-// and quoted values as bytes; the two kinds never meet.
+// make. INTEGER and DECIMAL columns and number literals compare as numbers,
+// text columns and quoted values as bytes; the two kinds never meet.
 #include <algorithm>
 #include <charconv>
 
 #include "plan/Binder.h"
 #include "plan/PlanMessages.h"
 #include "plan/Suggest.h"
+#include "plan/NumberCell.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::optional<CompareOp> compareOp(std::string_view token) {
 
 struct Side {
   BoundOperand operand;
-  bool integer = false;         // an INTEGER column or an integer literal
+  bool integer = false;         // a number: an INTEGER or DECIMAL column or a number literal
   const Attribute* column = nullptr;
   const SyntaxValue* written = nullptr;
 };
@@ -62,7 +63,9 @@ std::optional<Side> sideOf(const SyntaxValue& value, const SyntaxValue& other,
         side.operand.kind = BoundOperand::Kind::Column;
         side.operand.column = i;
         side.column = &columns[i];
-        side.integer = columns[i].isInteger();
+        side.integer = columns[i].isNumeric();
+        side.operand.decimal = columns[i].isDecimal();
+        side.operand.scale = columns[i].decimalType().scale;
         return side;
       }
       errors.push_back({value.span, noColumnText(value, columns, namesColumn(other, columns))});
@@ -74,6 +77,19 @@ std::optional<Side> sideOf(const SyntaxValue& value, const SyntaxValue& other,
       if (digits.starts_with('+')) digits.remove_prefix(1);
       std::from_chars(digits.data(), digits.data() + digits.size(), side.operand.integer);
       side.operand.text = std::to_string(side.operand.integer);
+      return side;
+    }
+    case SyntaxValue::Kind::Decimal: {
+      side.operand.kind = BoundOperand::Kind::Integer;
+      side.integer = true;
+      std::size_t point = value.text.find('.');
+      side.operand.scale = static_cast<int>(value.text.size() - point - 1);
+      DecimalType type{kMaxDecimalDigits, std::min(side.operand.scale, kMaxDecimalDigits)};
+      if (readDecimal(value.text, type, side.operand.integer) != DecimalRead::Ok) {
+        errors.push_back({value.span, msg::decimalTooLong(value.text)});
+        return std::nullopt;
+      }
+      side.operand.text = printDecimal(side.operand.integer, side.operand.scale);
       return side;
     }
     default:
@@ -89,9 +105,11 @@ std::string kindProblem(const Side& left, const Side& right) {
   const Side& integer = left.integer ? left : right;
   const Side& text = left.integer ? right : left;
   if (integer.column != nullptr && text.column != nullptr) {
-    return msg::columnsOfTwoKinds(integer.column->getName(), text.column->getName());
+    return msg::columnsOfTwoKinds(integer.column->getName(), integer.column->typeLine(), text.column->getName());
   }
-  if (integer.column != nullptr) return msg::integerAgainstText(integer.column->getName(), text.written->text);
+  if (integer.column != nullptr) {
+    return msg::numberAgainstText(integer.column->getName(), integer.column->typeLine(), text.written->text);
+  }
   if (text.column != nullptr) {
     return msg::textAgainstInteger(text.column->getName(), text.column->typeLine(), integer.written->text);
   }
@@ -113,7 +131,8 @@ bool holdsAlways(CompareOp op, int order) {
 BoundCondition constantComparison(const BoundCondition& comparison) {
   int order = 0;
   if (comparison.numeric) {
-    order = comparison.left.integer < comparison.right.integer ? -1 : comparison.left.integer > comparison.right.integer;
+    order = compareScaled(comparison.left.integer, comparison.left.scale, comparison.right.integer,
+                          comparison.right.scale);
   } else {
     order = comparison.left.text.compare(comparison.right.text);
   }
@@ -124,9 +143,38 @@ BoundCondition constantComparison(const BoundCondition& comparison) {
   return constant;
 }
 
+BoundCondition constantCondition(bool value, Span span) {
+  BoundCondition constant;
+  constant.kind = BoundCondition::Kind::Constant;
+  constant.constant = value;
+  constant.span = span;
+  return constant;
+}
+
+// `value is [not] null`: a test of a column; of a constant, decided now.
+std::optional<BoundCondition> bindNullTest(const SyntaxCondition& written, const std::vector<Attribute>& columns,
+                                           std::vector<BindError>& errors) {
+  if (written.left.kind != SyntaxValue::Kind::Name) {
+    bool isNull = written.left.kind == SyntaxValue::Kind::Null;
+    return constantCondition(isNull != written.negated, written.span);
+  }
+  std::optional<Side> side = sideOf(written.left, written.left, columns, errors);
+  if (!side) return std::nullopt;
+  BoundCondition test;
+  test.kind = BoundCondition::Kind::IsNull;
+  test.negated = written.negated;
+  test.left = side->operand;
+  test.span = written.span;
+  return test;
+}
+
 std::optional<BoundCondition> bindComparison(const SyntaxCondition& written,
                                              const std::vector<Attribute>& columns,
                                              std::vector<BindError>& errors) {
+  if (written.left.kind == SyntaxValue::Kind::Null || written.right.kind == SyntaxValue::Kind::Null) {
+    errors.push_back({written.span, msg::comparedWithNull(written.op.text)});
+    return std::nullopt;
+  }
   std::optional<Side> left = sideOf(written.left, written.right, columns, errors);
   std::optional<Side> right = sideOf(written.right, written.left, columns, errors);
   if (!left || !right) return std::nullopt;
@@ -151,6 +199,7 @@ std::optional<BoundCondition> bindCondition(const SyntaxCondition& condition,
                                             const std::vector<Attribute>& columns,
                                             std::vector<BindError>& errors) {
   if (condition.kind == SyntaxCondition::Kind::Compare) return bindComparison(condition, columns, errors);
+  if (condition.kind == SyntaxCondition::Kind::IsNull) return bindNullTest(condition, columns, errors);
   BoundCondition bound;
   bound.kind = condition.kind == SyntaxCondition::Kind::And ? BoundCondition::Kind::And : BoundCondition::Kind::Or;
   bound.span = condition.span;

@@ -154,7 +154,7 @@ bool Binder::bindGroup(const SyntaxNode& tree, PlanNode& node, const PlanNode& o
         continue;
       }
       bool numeric = *function == AggregateFunction::Sum || *function == AggregateFunction::Avg;
-      if (numeric && !operand.columns[*position].isInteger()) {
+      if (numeric && !operand.columns[*position].isNumeric()) {
         fail(written.column.span, msg::aggregateNeedsInteger(written.function.text, written.column.text));
         bound = false;
       }
@@ -209,8 +209,27 @@ std::optional<PlanNode> Binder::bindPrefix(const SyntaxNode& tree, PlanNode oper
   return node;
 }
 
+static std::string typedColumnList(const std::vector<Attribute>& columns) {
+  std::string list;
+  for (const Attribute& column : columns) list += (list.empty() ? "" : ", ") + column.getName() + " " + column.typeLine();
+  return list;
+}
+
+// Whether two columns hold cells of one kind: text, INTEGER, or DECIMAL of
+// one scale, whose equal values are equal cells.
+static bool sameKind(const Attribute& left, const Attribute& right) {
+  return left.isInteger() == right.isInteger() && left.isDecimal() == right.isDecimal() &&
+         left.decimalType().scale == right.decimalType().scale;
+}
+
 bool Binder::sameColumns(const SyntaxNode& tree, const PlanNode& left, const PlanNode& right) {
-  if (namesOf(left.columns) == namesOf(right.columns)) return true;
+  bool kinds = left.columns.size() == right.columns.size() &&
+               std::equal(left.columns.begin(), left.columns.end(), right.columns.begin(), sameKind);
+  if (kinds && namesOf(left.columns) == namesOf(right.columns)) return true;
+  if (namesOf(left.columns) == namesOf(right.columns)) {
+    fail(tree.name.span, msg::kindsDiffer(tree.name.text, typedColumnList(left.columns), typedColumnList(right.columns)));
+    return false;
+  }
   fail(tree.name.span, msg::notCompatible(tree.name.text, columnList(left.columns), columnList(right.columns)));
   return false;
 }
@@ -244,6 +263,9 @@ std::optional<PlanNode> Binder::bindInfix(const SyntaxNode& tree, PlanNode left,
       node.columns = withoutCells(engine.crossProduct(l, r));
       break;
     case PlanOp::Join:
+    case PlanOp::LeftJoin:
+    case PlanOp::RightJoin:
+    case PlanOp::FullJoin:
       if (tree.condition) {
         bool unambiguous = true;
         std::vector<const SyntaxValue*> names;

@@ -31,6 +31,8 @@ std::string conditionText(const BoundCondition& condition, const std::vector<Att
   switch (condition.kind) {
     case BoundCondition::Kind::Constant:
       return condition.constant ? "1 == 1" : "1 == 0";
+    case BoundCondition::Kind::IsNull:
+      return operandText(condition.left, columns) + (condition.negated ? " is not null" : " is null");
     case BoundCondition::Kind::Compare:
       return operandText(condition.left, columns) + " " + std::string(opText(condition.op)) + " " +
              operandText(condition.right, columns);

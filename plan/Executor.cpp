@@ -7,6 +7,7 @@
 #include "engine/Intersect.h"
 #include "engine/Join.h"
 #include "engine/MemoryLimit.h"
+#include "plan/OuterJoinRun.h"
 #include "plan/RowFilter.h"
 
 namespace {
@@ -60,6 +61,10 @@ Operand binary(const PlanNode& node, const Relation& left, const Relation& right
       if (!node.hashKeys.empty()) return Operand::own(hashJoin(node, left, right, engine));
       if (node.condition) return selected(Operand::own(engine.crossProduct(left, right)), *node.condition, engine);
       return Operand::own(naturalJoin(left, right, engine));
+    case PlanOp::LeftJoin:
+    case PlanOp::RightJoin:
+    case PlanOp::FullJoin:
+      return Operand::own(runOuterJoin(node, left, right, engine));
     case PlanOp::Semijoin:
       return Operand::own(semiJoin(left, right, engine));
     case PlanOp::Antijoin:

@@ -26,18 +26,26 @@ struct BoundOperand {
   enum class Kind { Column, Text, Integer };
   Kind kind = Kind::Text;
   std::size_t column = 0;  // Column: its position in the node's input
-  std::string text;        // Text: the value; Integer: its canonical digits
-  std::int64_t integer = 0;
+  // Text: the value; Integer (a number, whole or decimal): its one print.
+  std::string text;
+  std::int64_t integer = 0;  // Integer: the number * 10^scale
+  // Numbers compare as integer * 10^-scale: a DECIMAL(p,s) column's scale,
+  // the digits after a literal's point; 0 for INTEGER columns and integers.
+  int scale = 0;
+  bool decimal = false;  // Column: a DECIMAL column, whose cells have a point
 };
 
 struct BoundCondition {
-  enum class Kind { Compare, And, Or, Constant };
+  // IsNull: whether `left` (a column) is NULL, or is not when `negated`.
+  enum class Kind { Compare, And, Or, Constant, IsNull };
   Kind kind = Kind::Compare;
+  bool negated = false;
   CompareOp op = CompareOp::Equal;
   BoundOperand left;
   BoundOperand right;
-  // Compare: both sides are integers (INTEGER columns or integer literals)
-  // and compare as numbers; otherwise as bytes.
+  // Compare: both sides are numbers (INTEGER or DECIMAL columns, number
+  // literals) and compare as numbers; otherwise as bytes. A NULL cell makes
+  // every comparison false.
   bool numeric = false;
   bool constant = false;  // Constant: the value it always has
   std::vector<BoundCondition> children;  // And, Or

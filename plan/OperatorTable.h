@@ -18,6 +18,9 @@ enum class PlanOp {
   Distinct,
   Product,
   Join,       // natural join; with a condition, the theta join
+  LeftJoin,   // outer joins, natural or with a condition, as Join
+  RightJoin,
+  FullJoin,
   Semijoin,
   Antijoin,
   Divide,
@@ -33,12 +36,12 @@ enum class OperatorShape {
 
 // What stands between a form's word and its operand.
 enum class FormLists {
-  None,                  // distinct, and the infix operators but join
+  None,                  // distinct, and the infix operators but the joins
   Condition,             // select ( condition )
   Names,                 // project ( names ), rename ( names )
   NamesAndAggregates,    // group ( names ) ( aggregates )
   SortKeys,              // sort ( keys )
-  OptionalCondition,     // join [ ( condition ) ]
+  OptionalCondition,     // join, leftjoin, rightjoin, fulljoin [ ( condition ) ]
 };
 
 struct OperatorInfo {

@@ -98,6 +98,9 @@ bool isKeyPair(const BoundCondition& condition, std::size_t leftWidth) {
   if (condition.left.kind != BoundOperand::Kind::Column || condition.right.kind != BoundOperand::Kind::Column) {
     return false;
   }
+  // The hash join matches equal cells: numbers of two scales ("1" and
+  // "1.00") are equal but their cells are not.
+  if (condition.left.scale != condition.right.scale || condition.left.decimal != condition.right.decimal) return false;
   return (condition.left.column < leftWidth) != (condition.right.column < leftWidth);
 }
 
@@ -166,6 +169,21 @@ PlanNode naturalJoinWhere(PlanNode node, Conjuncts parts) {
   return keptSelect(std::move(node), allOf(std::move(rest)));
 }
 
+// Select of `parts` over a left join: the parts that read only the left
+// operand's columns (the join's first ones, never NULL-filled) move into it;
+// the rest stays above, as a filter of the right operand would keep rows
+// the join must then fill with NULL.
+PlanNode leftJoinWhere(PlanNode node, Conjuncts parts) {
+  std::size_t leftWidth = node.children[0].columns.size();
+  Conjuncts leftParts, rest;
+  for (BoundCondition& part : parts) {
+    (readsOnly(part, 0, leftWidth) ? leftParts : rest).push_back(std::move(part));
+  }
+  if (!leftParts.empty()) node.children[0] = selectOver(std::move(node.children[0]), allOf(std::move(leftParts)));
+  if (rest.empty()) return node;
+  return keptSelect(std::move(node), allOf(std::move(rest)));
+}
+
 // The positions in the project's operand of the project's columns.
 std::vector<std::size_t> projectedPositions(const PlanNode& project) {
   const std::vector<Attribute>& from = project.children[0].columns;
@@ -211,6 +229,11 @@ PlanNode selectOver(PlanNode operand, BoundCondition condition) {
       std::vector<std::size_t> positions = projectedPositions(operand);
       operand.children[0] = selectOver(std::move(operand.children[0]), remapped(std::move(condition), positions));
       return operand;
+    }
+    case PlanOp::LeftJoin: {
+      Conjuncts parts;
+      splitConjuncts(std::move(condition), parts);
+      return leftJoinWhere(std::move(operand), std::move(parts));
     }
     case PlanOp::Product:
     case PlanOp::Join: {

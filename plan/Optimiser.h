@@ -9,6 +9,8 @@
 //   - a select moves below union, difference, intersect, project, rename,
 //     sort, distinct, semijoin and antijoin, and its parts that name the
 //     columns of one operand of a product or a join move into that operand;
+//     the parts over a left join's left operand move into it (no select
+//     moves into the side of an outer join that NULL fills);
 //   - a select over a product, or a join with a condition, whose condition
 //     holds an equality between a column of each operand becomes a hash join
 //     on those columns (in the product's order, left-major), the rest of the

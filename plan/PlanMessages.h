@@ -42,25 +42,35 @@ inline std::string notCompatible(std::string_view word, std::string_view left,
   return std::string(word) + " needs operands with the same columns in the same order: (" +
          std::string(left) + ") and (" + std::string(right) + ")";
 }
+inline std::string kindsDiffer(std::string_view word, std::string_view left, std::string_view right) {
+  return std::string(word) + " needs operands whose columns hold the same kinds of value: (" + std::string(left) +
+         ") and (" + std::string(right) + ")";
+}
 inline std::string divisorColumnMissing(std::string_view name) {
   return "the divisor's column " + std::string(name) + " is not a column of the dividend";
 }
-inline std::string integerAgainstText(std::string_view column, std::string_view value) {
-  return std::string(column) + " is INTEGER: write " + std::string(value) + " without quotes";
+inline std::string numberAgainstText(std::string_view column, std::string_view type, std::string_view value) {
+  return std::string(column) + " is " + std::string(type) + ": write " + std::string(value) + " without quotes";
 }
 inline std::string textAgainstInteger(std::string_view column, std::string_view type,
                                       std::string_view value) {
   return std::string(column) + " is " + std::string(type) + ": write \"" + std::string(value) +
          "\" in quotes";
 }
-inline std::string columnsOfTwoKinds(std::string_view left, std::string_view right) {
-  return std::string(left) + " is INTEGER and " + std::string(right) +
+inline std::string columnsOfTwoKinds(std::string_view left, std::string_view type, std::string_view right) {
+  return std::string(left) + " is " + std::string(type) + " and " + std::string(right) +
          " is text: compare columns of one kind";
 }
 inline constexpr std::string_view kConstantsOfTwoKinds =
     "an integer and a quoted value cannot be compared: write both with quotes or both without";
 inline std::string aggregateNeedsInteger(std::string_view function, std::string_view column) {
-  return std::string(function) + " needs an INTEGER column; " + std::string(column) + " is text";
+  return std::string(function) + " needs an INTEGER or DECIMAL column; " + std::string(column) + " is text";
+}
+inline std::string comparedWithNull(std::string_view op) {
+  return "a comparison " + std::string(op) + " NULL is never true: test for NULL with is null or is not null";
+}
+inline std::string decimalTooLong(std::string_view digits) {
+  return std::string(digits) + " has more than 18 digits: a number holds at most 18";
 }
 inline std::string notAnAggregate(std::string_view word) {
   return std::string(word) + " is not an aggregate: write count *, or count, sum, min, max or avg of a column, "

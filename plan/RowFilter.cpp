@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "engine/CellAt.h"
+#include "plan/NumberCell.h"
+#include "storage/NullCell.h"
 #include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
@@ -20,15 +22,6 @@ struct Rows {
     return list != nullptr ? (*list)[i] : static_cast<std::uint32_t>(i);
   }
 };
-
-std::optional<std::int64_t> integerOf(std::string_view cell) {
-  if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
-  std::int64_t value = 0;
-  const char* end = cell.data() + cell.size();
-  auto [stop, error] = std::from_chars(cell.data(), end, value);
-  if (error != std::errc() || stop != end || cell.empty()) return std::nullopt;
-  return value;
-}
 
 template <typename T>
 bool ordered(CompareOp op, const T& left, const T& right) {
@@ -74,19 +67,51 @@ const CellColumn& cellsOf(const Relation& relation, std::size_t column) {
   return relation.getAttributes()[column].getCells();
 }
 
-std::vector<std::uint32_t> comparedToConstant(CompareOp op, const CellColumn& cells,
+bool holds(CompareOp op, int order) { return ordered(op, order, 0); }
+
+std::vector<std::uint32_t> comparedToConstant(CompareOp op, const CellColumn& cells, const BoundOperand& column,
                                               const BoundOperand& constant, bool numeric, Rows rows,
                                               Workers workers) {
   if (numeric) {
     std::int64_t bound = constant.integer;
+    if (column.scale == constant.scale) {
+      return rowsPassing(rows, workers, [&](std::uint32_t row) {
+        std::int64_t value = 0;
+        return readNumberCell(cellAt(cells, row), column.decimal, value) && ordered(op, value, bound);
+      });
+    }
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
-      std::optional<std::int64_t> value = integerOf(cellAt(cells, row));
-      return value && ordered(op, *value, bound);
+      std::int64_t value = 0;
+      return readNumberCell(cellAt(cells, row), column.decimal, value) &&
+             holds(op, compareScaled(value, column.scale, bound, constant.scale));
     });
   }
   std::string_view literal = constant.text;
-  return rowsPassing(rows, workers,
-                     [&](std::uint32_t row) { return ordered(op, cellAt(cells, row), literal); });
+  return rowsPassing(rows, workers, [&](std::uint32_t row) {
+    std::string_view cell = cellAt(cells, row);
+    return !isNullCell(cell) && ordered(op, cell, literal);
+  });
+}
+
+std::vector<std::uint32_t> columnsCompared(const BoundCondition& comparison, const Relation& relation, Rows rows,
+                                           Workers workers) {
+  const BoundOperand& left = comparison.left;
+  const BoundOperand& right = comparison.right;
+  const CellColumn& l = cellsOf(relation, left.column);
+  const CellColumn& r = cellsOf(relation, right.column);
+  if (comparison.numeric) {
+    return rowsPassing(rows, workers, [&](std::uint32_t row) {
+      std::int64_t a = 0;
+      std::int64_t b = 0;
+      return readNumberCell(cellAt(l, row), left.decimal, a) && readNumberCell(cellAt(r, row), right.decimal, b) &&
+             holds(comparison.op, compareScaled(a, left.scale, b, right.scale));
+    });
+  }
+  return rowsPassing(rows, workers, [&](std::uint32_t row) {
+    std::string_view a = cellAt(l, row);
+    std::string_view b = cellAt(r, row);
+    return !isNullCell(a) && !isNullCell(b) && ordered(comparison.op, a, b);
+  });
 }
 
 std::vector<std::uint32_t> comparisonRows(const BoundCondition& comparison, const Relation& relation,
@@ -94,26 +119,20 @@ std::vector<std::uint32_t> comparisonRows(const BoundCondition& comparison, cons
   using Kind = BoundOperand::Kind;
   const BoundOperand& left = comparison.left;
   const BoundOperand& right = comparison.right;
-  if (left.kind == Kind::Column && right.kind == Kind::Column) {
-    const CellColumn& l = cellsOf(relation, left.column);
-    const CellColumn& r = cellsOf(relation, right.column);
-    if (comparison.numeric) {
-      return rowsPassing(rows, workers, [&](std::uint32_t row) {
-        std::optional<std::int64_t> a = integerOf(cellAt(l, row));
-        std::optional<std::int64_t> b = integerOf(cellAt(r, row));
-        return a && b && ordered(comparison.op, *a, *b);
-      });
-    }
-    return rowsPassing(rows, workers, [&](std::uint32_t row) {
-      return ordered(comparison.op, cellAt(l, row), cellAt(r, row));
-    });
-  }
+  if (left.kind == Kind::Column && right.kind == Kind::Column) return columnsCompared(comparison, relation, rows, workers);
   if (left.kind == Kind::Column) {
-    return comparedToConstant(comparison.op, cellsOf(relation, left.column), right, comparison.numeric, rows,
+    return comparedToConstant(comparison.op, cellsOf(relation, left.column), left, right, comparison.numeric, rows,
                               workers);
   }
-  return comparedToConstant(mirrored(comparison.op), cellsOf(relation, right.column), left,
+  return comparedToConstant(mirrored(comparison.op), cellsOf(relation, right.column), right, left,
                             comparison.numeric, rows, workers);
+}
+
+std::vector<std::uint32_t> nullTestRows(const BoundCondition& test, const Relation& relation, Rows rows,
+                                        Workers workers) {
+  const CellColumn& cells = cellsOf(relation, test.left.column);
+  return rowsPassing(rows, workers,
+                     [&](std::uint32_t row) { return isNullCell(cellAt(cells, row)) != test.negated; });
 }
 
 std::vector<std::uint32_t> allOf(Rows rows) {
@@ -129,6 +148,8 @@ std::vector<std::uint32_t> evaluate(const BoundCondition& condition, const Relat
       return condition.constant ? allOf(rows) : std::vector<std::uint32_t>();
     case BoundCondition::Kind::Compare:
       return comparisonRows(condition, relation, rows, workers);
+    case BoundCondition::Kind::IsNull:
+      return nullTestRows(condition, relation, rows, workers);
     case BoundCondition::Kind::And: {
       std::vector<std::uint32_t> kept = evaluate(condition.children[0], relation, rows, workers);
       for (std::size_t i = 1; i < condition.children.size(); ++i) {

@@ -22,16 +22,20 @@ struct SyntaxWord {
 
 // An operand of a comparison.
 struct SyntaxValue {
-  enum class Kind { Name, Text, Integer, Null };
+  enum class Kind { Name, Text, Integer, Decimal, Null };
   Kind kind = Kind::Name;
-  std::string text;  // a name, a quoted value without its quotes, an integer's digits
+  // A name, a quoted value without its quotes, a number as written with its
+  // sign; "NULL" as written for Null.
+  std::string text;
   Span span;
 };
 
 struct SyntaxCondition {
-  enum class Kind { Compare, And, Or };
+  // IsNull: `left is null`, or `left is not null` when `negated`.
+  enum class Kind { Compare, And, Or, IsNull };
   Kind kind = Kind::Compare;
-  SyntaxValue left;   // Compare
+  bool negated = false;  // IsNull
+  SyntaxValue left;   // Compare, IsNull
   SyntaxWord op;      // Compare: == != < <= > >=
   SyntaxValue right;  // Compare
   std::vector<SyntaxCondition> children;  // And, Or: two

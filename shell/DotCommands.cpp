@@ -13,6 +13,7 @@ constexpr DotCommand kCommands[] = {
     {".schema", schemaCommand, msg::kHelpSchema},
     {".mode", modeCommand, msg::kHelpMode},
     {".maxrows", maxrowsCommand, msg::kHelpMaxrows},
+    {".nullvalue", nullvalueCommand, msg::kHelpNullvalue},
     {".timer", timerCommand, msg::kHelpTimer},
     {".bail", bailCommand, msg::kHelpBail},
     {".import", importCommand, msg::kHelpImport},

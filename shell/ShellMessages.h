@@ -120,6 +120,7 @@ inline constexpr std::string_view kHelpHelp =
 inline constexpr std::string_view kHelpTables = ".tables              every relation: its name, columns and rows";
 inline constexpr std::string_view kHelpSchema = ".schema [NAME]       the CREATE TABLE line that rebuilds NAME (every relation without NAME)";
 inline constexpr std::string_view kHelpMode = ".mode MODE           how SHOW prints: table, columns, csv, tsv, json or markdown";
+inline constexpr std::string_view kHelpNullvalue = ".nullvalue [TEXT]     the grid and markdown show NULL as TEXT (none: as nothing)";
 inline constexpr std::string_view kHelpMaxrows = ".maxrows N           SHOW prints at most N rows and says how many it left out (0: all)";
 inline constexpr std::string_view kHelpTimer = ".timer on|off        the time each statement took, after it";
 inline constexpr std::string_view kHelpBail = ".bail on|off         a script ends at its first error (status 1)";
@@ -156,11 +157,13 @@ inline constexpr std::string_view kHelpStatementsTitle =
     "Statements (each ends with ; and may go on over several lines; -- begins a comment):\n";
 inline constexpr std::string_view kHelpOperatorsTitle =
     "Expressions: a relation's name, ( expression ), or a form below. A prefix form applies to the\n"
-    "term after it; * join semijoin antijoin divide bind tighter than intersect, intersect tighter\n"
-    "than + and -, each from the left. The symbols are synonyms of the words.\n";
+    "term after it; * divide and the joins (join leftjoin rightjoin fulljoin semijoin antijoin)\n"
+    "bind tighter than intersect, intersect tighter than + and -, each from the left. The symbols\n"
+    "are synonyms of the words.\n";
 inline constexpr std::string_view kHelpConditions =
-    "Conditions: == != < <= > >= between columns, \"quoted values\" and integers; && binds before ||,\n"
-    "( ) group. INTEGER columns and integers compare as numbers, text columns and quoted values as bytes.\n";
+    "Conditions: == != < <= > >= between columns, \"quoted values\" and numbers; && binds before ||,\n"
+    "( ) group. INTEGER and DECIMAL columns and numbers compare as numbers, text columns and quoted\n"
+    "values as bytes. A comparison with NULL never holds: a is null, a is not null test for it.\n";
 inline constexpr std::string_view kHelpCommandsTitle = "The shell's own commands (never saved):\n";
 // An operator's entry: its form and symbol, what it computes, an example.
 inline std::string helpOperator(std::string_view synopsis, std::string_view symbol, std::string_view help,

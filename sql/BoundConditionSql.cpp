@@ -26,7 +26,7 @@ std::string BoundConditionWriter::operand(const BoundOperand& operand, bool nume
       return numeric ? column.reading : column.text;
     }
     case BoundOperand::Kind::Integer:
-      return integerLiteral(operand.integer);
+      return operand.scale == 0 ? integerLiteral(operand.integer) : operand.text;
     case BoundOperand::Kind::Text:
       break;
   }
@@ -57,6 +57,8 @@ std::string BoundConditionWriter::predicate(const BoundCondition& condition) {
       return condition.constant ? "1 = 1" : "1 = 0";
     case BoundCondition::Kind::Compare:
       return comparison(condition);
+    case BoundCondition::Kind::IsNull:
+      return columns[condition.left.column].text + (condition.negated ? " IS NOT NULL" : " IS NULL");
     case BoundCondition::Kind::And:
     case BoundCondition::Kind::Or:
       break;

@@ -81,6 +81,10 @@ SqlRelation PlanWriter::binary(const PlanNode& node, SqlRelation left, SqlRelati
       break;
     case PlanOp::Join:
       return joining(node, std::move(left), std::move(right));
+    case PlanOp::LeftJoin:
+    case PlanOp::RightJoin:
+    case PlanOp::FullJoin:
+      return outerJoining(node, std::move(left), std::move(right));
     case PlanOp::Semijoin:
     case PlanOp::Antijoin:
       step = plan.matchStep(left.step, l, right.step, pairsOf(sharedColumns(left.schema, right.schema)),

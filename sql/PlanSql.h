@@ -38,6 +38,8 @@ class PlanWriter {
   SqlRelation grouping(const PlanNode& node, SqlRelation operand);
   SqlRelation sorting(const PlanNode& node, SqlRelation operand);
   SqlRelation joining(const PlanNode& node, SqlRelation left, SqlRelation right);
+  // leftjoin, rightjoin, fulljoin (in OuterJoinSql.cpp)
+  SqlRelation outerJoining(const PlanNode& node, SqlRelation left, SqlRelation right);
   SqlRelation refused(std::string why, const PlanNode& node, std::string step);
 
   DBEngine& catalogue;

@@ -152,6 +152,14 @@ std::string QueryPlan::joinStep(const std::string& left, int leftColumns, const 
                  right + " AS b" + on);
 }
 
+std::string QueryPlan::outerJoinStep(const std::string& left, const std::string& right, std::string_view kind,
+                                     const std::string& columns, const std::string& on) {
+  // A right row without a partner has no a.ord: it comes after every left row.
+  return addStep("SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a.ord IS NULL THEN 1 ELSE 0 END, a.ord, b.ord) AS ord" +
+                 (columns.empty() ? "" : ", " + columns) + " FROM " + left + " AS a " + std::string(kind) +
+                 " OUTER JOIN " + right + " AS b ON " + on);
+}
+
 std::string QueryPlan::distinctStep(const std::string& step, int columnCount) {
   if (columnCount == 0) return step;
   return addStep("SELECT " + withOrd(columnCount) + " FROM (SELECT " + withOrd(columnCount) +

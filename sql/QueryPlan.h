@@ -50,6 +50,12 @@ class QueryPlan {
   // left row then right row: left's columns, then right's at `rightColumns`.
   std::string joinStep(const std::string& left, int leftColumns, const std::string& right,
                        const std::vector<int>& rightColumns, const Pairs& pairs);
+  // The outer join (`kind` "LEFT", "RIGHT" or "FULL") of `left` (as a)
+  // and `right` (as b) on the predicate `on`, with the select list
+  // `columns` (c1, n1, ... named): each left row with its partners by right
+  // row, then the right rows without one, by right row.
+  std::string outerJoinStep(const std::string& left, const std::string& right, std::string_view kind,
+                            const std::string& columns, const std::string& on);
   // The first row of each run of equal values, in order.
   std::string distinctStep(const std::string& step, int columnCount);
   // The distinct values of `left` over `quotient` (in order of first

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "storage/Messages.h"
+#include "storage/NullCell.h"
 
 namespace {
 bool inRange(int index, std::size_t size) {
@@ -16,7 +17,9 @@ Attribute::Attribute(std::string name, std::string type, bool key)
     : Attribute(std::move(name), std::move(type), key, 20) {}
 
 Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
-    : name(std::move(name)), type(std::move(type)), integer(this->type == kIntegerType), key(key), typeSize(typeSize) {}
+    : name(std::move(name)), type(std::move(type)), integer(this->type == kIntegerType), key(key), typeSize(typeSize) {
+  parseDecimalType(this->type, decimal);
+}
 
 void Attribute::removeCell(int index) {
   if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));
@@ -48,7 +51,7 @@ void Attribute::display() const {
   std::ostream& out = std::cout;
   out << msg::kAttributeRule << name << '\n' << typeLine() << "\n\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::string_view value = cells[i];
+    std::string_view value = shownCell(cells[i], "");
     out.write(value.data(), static_cast<std::streamsize>(value.size()));
     out.put('\n');
   }

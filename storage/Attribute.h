@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "storage/CellColumn.h"
+#include "storage/Decimal.h"
 
 // The type text of a column of unquoted integer values; every other type
 // text marks a column of quoted string values.
@@ -39,6 +40,12 @@ class Attribute {
   bool isKey() const { return key; }
   // Whether the column holds integers: its type text is exactly "INTEGER".
   bool isInteger() const { return integer; }
+  // Whether the column holds DECIMAL(p,s) values: its type text names one.
+  bool isDecimal() const { return decimal.precision > 0; }
+  // Whether the column holds numbers, compared as numbers.
+  bool isNumeric() const { return integer || isDecimal(); }
+  // The column's precision and scale; zero precision when it is no DECIMAL.
+  DecimalType decimalType() const { return decimal; }
   int getSize() const { return static_cast<int>(cells.size()); }
   int getTypeSize() const { return typeSize; }
 
@@ -65,6 +72,7 @@ class Attribute {
   std::string name;
   std::string type;
   bool integer = false;  // type == kIntegerType, read for every value of every row
+  DecimalType decimal;   // read from the type text once
   bool key = false;
   int typeSize = 0;
 };

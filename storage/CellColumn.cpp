@@ -56,8 +56,8 @@ constexpr std::size_t kCellsForThreads = 1 << 18;
 // source, and each waits for memory.
 constexpr std::size_t kPickedRowsForThreads = 1 << 14;
 
-std::string_view cellOrEmpty(const CellColumn& column, std::uint32_t row) {
-  return row < column.size() ? column[row] : std::string_view{};
+std::string_view cellOr(const CellColumn& column, std::uint32_t row, std::string_view missing) {
+  return row < column.size() ? column[row] : missing;
 }
 }  // namespace
 
@@ -100,17 +100,18 @@ bool CellColumn::appendRunsOf(const CellColumn& other, Workers threads) {
 
 // Two passes over runs of rows: the bytes of each run, then (each run's first
 // byte known) every run's ends and bytes written at once.
-bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads) {
+bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads,
+                            std::string_view missing) {
   if (&source == this) {
     CellColumn copy = source;
-    return !copy.failed() && appendRows(copy, rows, threads);
+    return !copy.failed() && appendRows(copy, rows, threads, missing);
   }
   if (rows.size() < kPickedRowsForThreads) threads = 1;
   RowRuns runs(rows.size(), threads, kFewestRowsPerCopy, kMostRowsPerCopy);
   std::size_t tasks = runs.count();
   std::vector<std::uint64_t> runStarts(tasks + 1, 0);
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
-    for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) runStarts[task + 1] += cellOrEmpty(source, rows[i]).size();
+    for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) runStarts[task + 1] += cellOr(source, rows[i], missing).size();
   });
   std::uint64_t base = bytes_.size();
   runStarts[0] = base;
@@ -122,7 +123,7 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
       std::uint64_t at = runStarts[task];
       for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) {
-        std::string_view cell = cellOrEmpty(source, rows[i]);
+        std::string_view cell = cellOr(source, rows[i], missing);
         if (!cell.empty()) std::memcpy(bytes + at, cell.data(), cell.size());
         at += cell.size();
         ends[i] = static_cast<std::remove_reference_t<decltype(*ends)>>(at);

@@ -144,8 +144,10 @@ class CellColumn {
   // up to `threads` threads.
   bool appendColumn(const CellColumn& other, Workers threads = 1);
   // Appends the cells at `rows` of `source`, in order; a row at or past the
-  // end of `source` reads as "". Up to `threads` threads copy runs of rows.
-  bool appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads = 1);
+  // end of `source` reads as `missing` ("" unless given). Up to `threads`
+  // threads copy runs of rows.
+  bool appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads = 1,
+                  std::string_view missing = {});
   // Requires index < size().
   void erase(std::size_t index);
   // Requires index < size().

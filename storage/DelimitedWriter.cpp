@@ -2,6 +2,7 @@
 #include <array>
 
 #include "storage/DataWriters.h"
+#include "storage/NullCell.h"
 
 namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -56,7 +57,7 @@ void writeDelimited(const Relation& relation, char delimiter, OutputChunks& out)
   for (std::size_t row = 0; row < rows; ++row) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out.put(delimiter);
-      writer.put(columns[c].getCells()[row], out);
+      writer.put(shownCell(columns[c].getCells()[row], ""), out);
     }
     out.put('\n');
     out.passOnWhenFull();

@@ -11,14 +11,14 @@ constexpr std::pair<std::string_view, DisplayForm> kFormNames[] = {
     {"json", DisplayForm::Json},      {"markdown", DisplayForm::Markdown},
 };
 
-void display(const Relation& relation, DisplayForm form) {
+void display(const Relation& relation, DisplayForm form, std::string_view nullText) {
   switch (form) {
     case DisplayForm::Blocks: return relation.display();
-    case DisplayForm::Grid: return displayGrid(relation);
+    case DisplayForm::Grid: return displayGrid(relation, nullText);
     case DisplayForm::Csv: return displayCsv(relation);
     case DisplayForm::Tsv: return displayTsv(relation);
     case DisplayForm::Json: return displayJson(relation);
-    case DisplayForm::Markdown: return displayMarkdown(relation);
+    case DisplayForm::Markdown: return displayMarkdown(relation, nullText);
   }
 }
 
@@ -50,12 +50,13 @@ std::string_view displayFormName(DisplayForm form) {
   return "columns";
 }
 
-std::size_t displayRelation(const Relation& relation, DisplayForm form, std::size_t maxRows) {
+std::size_t displayRelation(const Relation& relation, DisplayForm form, std::size_t maxRows,
+                            std::string_view nullText) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   if (maxRows == 0 || rowCount <= maxRows) {
-    display(relation, form);
+    display(relation, form, nullText);
     return 0;
   }
-  display(firstRows(relation, maxRows), form);
+  display(firstRows(relation, maxRows), form, nullText);
   return rowCount - maxRows;
 }

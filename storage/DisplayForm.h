@@ -24,11 +24,14 @@ std::optional<DisplayForm> displayFormNamed(std::string_view name);
 std::string_view displayFormName(DisplayForm form);
 
 // Prints `relation` on standard output in `form`: at most `maxRows` rows when
-// that is not 0. Returns how many rows it left out.
-std::size_t displayRelation(const Relation& relation, DisplayForm form, std::size_t maxRows = 0);
+// that is not 0. Returns how many rows it left out. The grid and Markdown
+// show a NULL as `nullText`; the data files' forms write it as they write
+// nothing (csv, tsv) or as null (json); the blocks as an empty line.
+std::size_t displayRelation(const Relation& relation, DisplayForm form, std::size_t maxRows = 0,
+                            std::string_view nullText = "");
 
 // The forms other than Blocks and Grid, each in a file of its own.
 void displayCsv(const Relation& relation);
 void displayTsv(const Relation& relation);
 void displayJson(const Relation& relation);
-void displayMarkdown(const Relation& relation);
+void displayMarkdown(const Relation& relation, std::string_view nullText = "");

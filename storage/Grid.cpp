@@ -13,6 +13,8 @@
 // one reused string and written with one call.
 #include "storage/Grid.h"
 
+#include "storage/NullCell.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iostream>
@@ -34,9 +36,9 @@ struct Layout {
 };
 
 // The widest of a column's name and its first `rowCount` cells.
-std::size_t columnWidth(const Attribute& column, int rowCount) {
+std::size_t columnWidth(const Attribute& column, int rowCount, std::string_view nullText) {
   std::size_t width = displayWidth(column.getName());
-  for (int row = 0; row < rowCount; ++row) width = std::max(width, displayWidth(column.cell(row)));
+  for (int row = 0; row < rowCount; ++row) width = std::max(width, displayWidth(shownCell(column.cell(row), nullText)));
   return width;
 }
 
@@ -64,23 +66,23 @@ void appendHeader(std::string& line, const std::vector<Attribute>& columns,
 }
 
 void appendRow(std::string& line, const std::vector<Attribute>& columns,
-               const std::vector<Layout>& layouts, int row) {
+               const std::vector<Layout>& layouts, int row, std::string_view nullText) {
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (index > 0) line.append(kColumnSeparator);
-    appendCell(line, columns[index].cell(row), layouts[index], index + 1 == columns.size());
+    appendCell(line, shownCell(columns[index].cell(row), nullText), layouts[index], index + 1 == columns.size());
   }
   line.push_back('\n');
 }
 
 }  // namespace
 
-void displayGrid(const Relation& relation) {
+void displayGrid(const Relation& relation, std::string_view nullText) {
   const std::vector<Attribute>& columns = relation.getAttributes();
   const int rowCount = relation.getRowCount();
   std::vector<Layout> layouts;
   layouts.reserve(columns.size());
   for (const Attribute& column : columns)
-    layouts.push_back({columnWidth(column, rowCount), column.isInteger()});
+    layouts.push_back({columnWidth(column, rowCount, nullText), column.isNumeric()});
 
   std::string line(relation.getTableName());
   line.push_back('\n');
@@ -88,7 +90,7 @@ void displayGrid(const Relation& relation) {
   std::cout << line;
   for (int row = 0; row < rowCount; ++row) {
     line.clear();
-    appendRow(line, columns, layouts, row);
+    appendRow(line, columns, layouts, row, nullText);
     std::cout << line;
   }
   std::cout << msg::gridRowCount(rowCount);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "storage/DataWriters.h"
+#include "storage/NullCell.h"
 
 namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -70,7 +71,16 @@ bool isDecimalInteger(std::string_view text, bool& negative, std::string_view& d
   return true;
 }
 
-void putCell(std::string_view cell, bool integerColumn, OutputChunks& out) {
+void putCell(std::string_view cell, bool integerColumn, bool decimalColumn, OutputChunks& out) {
+  if (isNullCell(cell)) {
+    out.put("null");
+    return;
+  }
+  // A DECIMAL cell is its one print: a number as JSON writes one.
+  if (decimalColumn) {
+    out.put(cell);
+    return;
+  }
   bool negative = false;
   std::string_view digits;
   if (!integerColumn || !isDecimalInteger(cell, negative, digits)) {
@@ -86,10 +96,12 @@ void writeJson(const Relation& relation, OutputChunks& out) {
   const std::vector<Attribute>& columns = relation.getAttributes();
   std::vector<std::string> keys;  // each column's key, with its ": "
   std::vector<bool> integerColumns;
+  std::vector<bool> decimalColumns;
   for (std::size_t c = 0; const std::string& name : columnKeys(relation)) {
     OutputChunks key;
     putString(name, key);
     keys.push_back(key.text() + ": ");
+    decimalColumns.push_back(columns[c].isDecimal());
     integerColumns.push_back(columns[c++].getType() == "INTEGER");
   }
   auto rows = static_cast<std::size_t>(relation.getRowCount());
@@ -99,7 +111,7 @@ void writeJson(const Relation& relation, OutputChunks& out) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out.put(", ");
       out.put(keys[c]);
-      putCell(columns[c].getCells()[row], integerColumns[c], out);
+      putCell(columns[c].getCells()[row], integerColumns[c], decimalColumns[c], out);
     }
     out.put('}');
     out.passOnWhenFull();

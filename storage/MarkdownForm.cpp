@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/DisplayForm.h"
+#include "storage/NullCell.h"
 #include "storage/TextWidth.h"
 
 namespace {
@@ -47,7 +48,7 @@ void appendRule(std::string& line, const std::vector<Column>& columns) {
 }
 }  // namespace
 
-void displayMarkdown(const Relation& relation) {
+void displayMarkdown(const Relation& relation, std::string_view nullText) {
   const std::vector<Attribute>& attributes = relation.getAttributes();
   const int rowCount = relation.getRowCount();
   // The escaped cells, column by column, header first.
@@ -55,10 +56,10 @@ void displayMarkdown(const Relation& relation) {
   std::vector<Column> columns;
   for (std::size_t index = 0; index < attributes.size(); ++index) {
     cells[index].push_back(markdownCell(attributes[index].getName()));
-    for (int row = 0; row < rowCount; ++row) cells[index].push_back(markdownCell(attributes[index].cell(row)));
+    for (int row = 0; row < rowCount; ++row) cells[index].push_back(markdownCell(shownCell(attributes[index].cell(row), nullText)));
     std::size_t width = 3;  // the shortest rule Markdown reads
     for (const std::string& cell : cells[index]) width = std::max(width, displayWidth(cell));
-    columns.push_back({width, attributes[index].isInteger()});
+    columns.push_back({width, attributes[index].isNumeric()});
   }
   std::string line;
   for (int row = 0; row <= rowCount; ++row) {

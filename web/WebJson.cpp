@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "storage/NullCell.h"
+
 namespace {
 
 // A column's type with its size, as CREATE TABLE gives it (VARCHAR(20),
@@ -32,7 +34,8 @@ void appendRows(const Relation& relation, int maxRows, std::string& json) {
     json += row > 0 ? ",[" : "[";
     for (std::size_t column = 0; column < attributes.size(); ++column) {
       if (column > 0) json += ',';
-      json += jsonString(attributes[column].cell(row));
+      std::string_view cell = attributes[column].cell(row);
+      json += isNullCell(cell) ? std::string("null") : jsonString(cell);
     }
     json += ']';
   }

@@ -9,11 +9,15 @@ const AlgebraSyntax = (() => {
   // The textbook symbols and the operator words they stand for.
   const SYMBOL_WORDS = {
     "σ": "select", "π": "project", "ρ": "rename", "γ": "group", "τ": "sort", "δ": "distinct",
-    "∪": "+", "−": "-", "×": "*", "∩": "intersect", "⋈": "join", "⋉": "semijoin", "▷": "antijoin", "÷": "divide",
+    "∪": "+", "−": "-", "×": "*", "∩": "intersect", "⋈": "join", "⟕": "leftjoin", "⟖": "rightjoin", "⟗": "fulljoin",
+    "⋉": "semijoin", "▷": "antijoin", "÷": "divide",
   };
   const PREFIX_LISTS = { select: 1, project: 1, rename: 1, sort: 1, group: 2, distinct: 0 };
   // Infix operators by binding, tightest last; every level is left-associative.
-  const INFIX_LEVELS = [["+", "-"], ["intersect"], ["*", "join", "semijoin", "antijoin", "divide"]];
+  const INFIX_LEVELS = [["+", "-"], ["intersect"],
+    ["*", "join", "leftjoin", "rightjoin", "fulljoin", "semijoin", "antijoin", "divide"]];
+  // The joins that may take a condition before their right operand.
+  const CONDITION_JOINS = ["join", "leftjoin", "rightjoin", "fulljoin"];
   const PUNCTUATION = ["<-", "==", "!=", "<=", ">=", "&&", "||", "(", ")", ",", ";", "<", ">", "=", "+", "-", "*"];
 
   // Every token of `text` with its kind and offsets, blanks included, so that
@@ -156,7 +160,7 @@ const AlgebraSyntax = (() => {
     while (left && INFIX_LEVELS[level].includes(operatorWord(reader.tokens[reader.at]))) {
       const word = operatorWord(reader.tokens[reader.at]);
       reader.at += 1;
-      if (word === "join" && isCondition(reader)) reader.at = closingParenthesis(reader.tokens, reader.at) + 1;
+      if (CONDITION_JOINS.includes(word) && isCondition(reader)) reader.at = closingParenthesis(reader.tokens, reader.at) + 1;
       const right = readInfix(reader, level + 1);
       if (!right) return null;
       left = { word, children: [left, right], start: left.from ?? left.start, end: right.to ?? right.end };
@@ -164,7 +168,7 @@ const AlgebraSyntax = (() => {
     return left;
   }
 
-  // A "(" after join opens a condition when an operand follows its ")".
+  // A "(" after a join opens a condition when an operand follows its ")".
   function isCondition(reader) {
     if (reader.tokens[reader.at]?.text !== "(") return false;
     const close = closingParenthesis(reader.tokens, reader.at);

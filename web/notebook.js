@@ -31,13 +31,15 @@ const Notebook = (() => {
       head.appendChild(cell);
     }
     const body = table.createTBody();
-    const integer = relation.columns.map((column) => column.type === "INTEGER");
+    const numeric = (type) => type === "INTEGER" || type.startsWith("DECIMAL(");
+    const integer = relation.columns.map((column) => numeric(column.type));
     for (const row of relation.rows) {
       const line = body.insertRow();
       row.forEach((value, index) => {
         const cell = line.insertCell();
-        cell.textContent = value;
-        if (integer[index]) cell.className = "int";
+        // NULL (null here) stands apart from an empty text.
+        cell.textContent = value === null ? "NULL" : value;
+        cell.className = [integer[index] ? "int" : "", value === null ? "null" : ""].join(" ").trim();
       });
     }
     const shown = relation.rows.length;

@@ -229,7 +229,8 @@ const PALETTE = [
   ["σ", "select", "select ( ", " ) "], ["π", "project", "project ( ", " ) "], ["ρ", "rename", "rename ( ", " ) "],
   ["γ", "group", "group ( ", " ) (  ) "], ["τ", "sort", "sort ( ", " ) "], ["δ", "distinct", "distinct ", ""],
   ["∪", "+ (union)", " + ", ""], ["−", "- (difference)", " - ", ""], ["×", "* (product)", " * ", ""],
-  ["∩", "intersect", " intersect ", ""], ["⋈", "join", " join ", ""], ["⋉", "semijoin", " semijoin ", ""],
+  ["∩", "intersect", " intersect ", ""], ["⋈", "join", " join ", ""], ["⟕", "leftjoin", " leftjoin ", ""],
+  ["⟖", "rightjoin", " rightjoin ", ""], ["⟗", "fulljoin", " fulljoin ", ""], ["⋉", "semijoin", " semijoin ", ""],
   ["▷", "antijoin", " antijoin ", ""], ["÷", "divide", " divide ", ""],
 ];
 

@@ -24,25 +24,47 @@ SyntaxCondition joined(SyntaxCondition::Kind kind, SyntaxCondition left, SyntaxC
 
 std::unique_ptr<SyntaxCondition> parseDisjunction(TokenCursor& cursor);
 
+bool isNumber(const LexToken& token) { return token.kind == TokenKind::Integer || token.kind == TokenKind::Decimal; }
+
+SyntaxValue::Kind numberKind(const LexToken& token) {
+  return token.kind == TokenKind::Integer ? SyntaxValue::Kind::Integer : SyntaxValue::Kind::Decimal;
+}
+
+// value IS [NOT] NULL, after the value.
+std::unique_ptr<SyntaxCondition> parseNullTest(TokenCursor& cursor, SyntaxValue left, std::size_t begin) {
+  cursor.take();  // IS
+  auto node = std::make_unique<SyntaxCondition>();
+  node->kind = SyntaxCondition::Kind::IsNull;
+  node->negated = cursor.takeKeyword("NOT");
+  if (!cursor.takeKeyword("NULL")) {
+    cursor.expected(node->negated ? "NULL after is not" : "NULL or NOT NULL after is");
+    return nullptr;
+  }
+  node->left = std::move(left);
+  node->span = cursor.since(begin);
+  return node;
+}
+
 std::unique_ptr<SyntaxCondition> parseComparison(TokenCursor& cursor) {
   std::size_t begin = cursor.peek().span.begin;
   std::optional<SyntaxValue> left = parseValue(cursor);
   if (!left) return nullptr;
+  if (isKeyword(cursor.peek(), "IS")) return parseNullTest(cursor, std::move(*left), begin);
   auto node = std::make_unique<SyntaxCondition>();
   // "a<-1" lexes the arrow: here it can only be < and a negative number.
   if (cursor.atSymbol("<-")) {
     const LexToken& arrow = cursor.take();
     node->op = {"<", {arrow.span.begin, arrow.span.begin + 1}};
     const LexToken& digits = cursor.peek();
-    if (digits.kind != TokenKind::Integer) {
+    if (!isNumber(digits)) {
       cursor.expected("a value after <");
       return nullptr;
     }
     cursor.take();
-    node->right = {SyntaxValue::Kind::Integer, "-" + digits.text, {arrow.span.begin + 1, digits.span.end}};
+    node->right = {numberKind(digits), "-" + digits.text, {arrow.span.begin + 1, digits.span.end}};
   } else {
     if (!isComparison(cursor.peek())) {
-      cursor.expected("a comparison operator (== != < <= > >=)");
+      cursor.expected("a comparison operator (== != < <= > >=) or is null");
       return nullptr;
     }
     node->op = {cursor.peek().text, cursor.peek().span};
@@ -101,29 +123,34 @@ std::unique_ptr<SyntaxCondition> parseCondition(TokenCursor& cursor) { return pa
 
 std::optional<SyntaxValue> parseValue(TokenCursor& cursor) {
   const LexToken& token = cursor.peek();
-  bool sign = (cursor.atSymbol("-") || cursor.atSymbol("+")) && cursor.peek(1).kind == TokenKind::Integer &&
+  bool sign = (cursor.atSymbol("-") || cursor.atSymbol("+")) && isNumber(cursor.peek(1)) &&
               cursor.peek(1).span.begin == token.span.end;
-  if (sign || token.kind == TokenKind::Integer) {
+  if (sign || isNumber(token)) {
     std::size_t begin = token.span.begin;
     std::string digits = sign ? token.text : "";
     if (sign) cursor.take();
+    SyntaxValue::Kind kind = numberKind(cursor.peek());
     digits += cursor.peek().text;
     Span span{begin, cursor.take().span.end};
-    if (!fitsInteger(digits)) {
+    if (kind == SyntaxValue::Kind::Integer && !fitsInteger(digits)) {
       cursor.fail(span, msg::integerTooLarge(digits));
       return std::nullopt;
     }
-    return SyntaxValue{SyntaxValue::Kind::Integer, digits, span};
+    return SyntaxValue{kind, digits, span};
   }
   if (token.kind == TokenKind::Quoted) {
     cursor.take();
     return SyntaxValue{SyntaxValue::Kind::Text, token.text, token.span};
   }
+  if (isKeyword(token, "NULL")) {
+    cursor.take();
+    return SyntaxValue{SyntaxValue::Kind::Null, token.text, token.span};
+  }
   if (token.kind == TokenKind::Word) {
     cursor.take();
     return SyntaxValue{SyntaxValue::Kind::Name, token.text, token.span};
   }
-  cursor.expected("a column name, a quoted value or an integer");
+  cursor.expected("a column name, a quoted value, a number or NULL");
   return std::nullopt;
 }
 

@@ -40,6 +40,16 @@ bool allDigits(std::string_view text) {
   return !text.empty();
 }
 
+bool isDecimalNumber(std::string_view text) {
+  std::size_t point = text.find('.');
+  return point != std::string_view::npos && allDigits(text.substr(0, point)) && allDigits(text.substr(point + 1));
+}
+
+TokenKind wordKind(std::string_view text) {
+  if (allDigits(text)) return TokenKind::Integer;
+  return isDecimalNumber(text) ? TokenKind::Decimal : TokenKind::Word;
+}
+
 struct Lexer {
   std::string_view text;
   std::size_t at = 0;
@@ -74,7 +84,7 @@ struct Lexer {
     std::size_t begin = at;
     while (at < text.size() && !endsWord(text.substr(at))) ++at;
     std::string value(text.substr(begin, at - begin));
-    TokenKind kind = allDigits(value) ? TokenKind::Integer : TokenKind::Word;
+    TokenKind kind = wordKind(value);
     add(kind, std::move(value), begin);
   }
 

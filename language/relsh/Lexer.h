@@ -4,6 +4,7 @@
 //   ( ) , ; = <- == != <= >= < > && || + - *   stand alone
 //   "a ""quoted"" value"                      a quoted value: blanks and "" (a quote) inside, on one line
 //   123                                       an unsigned integer (a sign is the parser's)
+//   12.50                                     an unsigned decimal: digits, a point, digits
 //   -- to the end of the line                 a comment
 //   σ π ρ ∪ − × ∩ ⋈ ⋉ ▷ ÷ γ τ δ               the operator table's symbols
 //   any other run of bytes                    a word: a name, or a statement or operator word
@@ -22,6 +23,7 @@ enum class TokenKind {
   Word,
   Quoted,   // `text` is the value, its quotes removed and each "" made one "
   Integer,  // `text` is the digits
+  Decimal,  // `text` is the digits, a point and the digits after it
   Symbol,   // punctuation and operators, also the textbook symbols
   End,      // after the last token
 };

@@ -48,7 +48,11 @@ inline constexpr std::string_view kNestsTooDeep = "the statement nests too deep 
 // Statements.
 inline std::string typeUnknown(std::string_view column, std::string_view type) {
   return std::string(type) + " is not a type for column " + std::string(column) +
-         ": write INTEGER, VARCHAR(N) or CHAR(N)";
+         ": write INTEGER, DECIMAL(P,S), VARCHAR(N) or CHAR(N)";
+}
+inline std::string decimalTypeRange(int precision, int scale) {
+  return "DECIMAL(" + std::to_string(precision) + "," + std::to_string(scale) +
+         ") is no type: a DECIMAL holds 1 to 18 digits (P), of them S after the point (S <= P)";
 }
 inline std::string columnTwice(std::string_view column) {
   return "column " + std::string(column) + " is named twice";
@@ -65,6 +69,18 @@ inline std::string integerColumnValue(std::string_view column, std::string_view 
   return "column " + std::string(column) + " is INTEGER and takes an integer, not " + std::string(value) +
          ": write a whole number such as 42, without quotes";
 }
+inline std::string decimalColumnValue(std::string_view column, std::string_view type, int whole, int fraction,
+                                      std::string_view value, bool notANumber) {
+  std::string text = "column " + std::string(column) + " is " + std::string(type) + " and ";
+  if (notANumber) return text + "takes a number, not " + std::string(value) + ": write one such as 12.5, without quotes";
+  return text + "cannot hold " + std::string(value) + ": write at most " + std::to_string(whole) +
+         " digits before the point and " + std::to_string(fraction) + " after it";
+}
+inline std::string nullInKey(std::string_view column) {
+  return "column " + std::string(column) + " is part of the PRIMARY KEY and cannot be NULL";
+}
+inline constexpr std::string_view kZeroByteInText =
+    "this value holds a zero byte, which no text may hold (a zero byte is how NULL is kept)";
 inline std::string textColumnValue(std::string_view column, std::string_view type, std::string_view value) {
   return "column " + std::string(column) + " is " + std::string(type) + " and takes a quoted value: write \"" +
          std::string(value) + "\"";

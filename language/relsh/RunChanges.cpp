@@ -13,35 +13,62 @@
 #include "plan/Binder.h"
 #include "plan/Executor.h"
 #include "plan/RowFilter.h"
+#include "storage/NullCell.h"
 
 namespace {
 
-// The cell text `value` gives a column, or nullopt with the error reported.
+// The value as it stands in the statement, for messages.
+std::string writtenValue(const SyntaxValue& value) {
+  return value.kind == SyntaxValue::Kind::Text ? "\"" + value.text + "\"" : value.text;
+}
+
+bool isNumber(const SyntaxValue& value) {
+  return value.kind == SyntaxValue::Kind::Integer || value.kind == SyntaxValue::Kind::Decimal;
+}
+
+std::optional<std::string> decimalCell(const Attribute& column, const SyntaxValue& value, StatementRun& run) {
+  std::int64_t scaled = 0;
+  DecimalRead read = isNumber(value) ? readDecimal(value.text, column.decimalType(), scaled) : DecimalRead::NotANumber;
+  if (read == DecimalRead::Ok) return printDecimal(scaled, column.decimalType().scale);
+  DecimalType type = column.decimalType();
+  run.error(value.span, msg::decimalColumnValue(column.getName(), column.typeLine(), type.precision - type.scale,
+                                                type.scale, writtenValue(value), read == DecimalRead::NotANumber));
+  return std::nullopt;
+}
+
+// The cell `value` gives a column, or nullopt with the error reported.
 std::optional<std::string> cellFor(const Attribute& column, const SyntaxValue& value, StatementRun& run) {
+  if (value.kind == SyntaxValue::Kind::Null && column.isKey()) {
+    run.error(value.span, msg::nullInKey(column.getName()));
+    return std::nullopt;
+  }
+  if (value.kind == SyntaxValue::Kind::Null) return std::string(kNullCell);
+  if (column.isDecimal()) return decimalCell(column, value, run);
   bool integer = value.kind == SyntaxValue::Kind::Integer;
   if (column.isInteger() && !integer) {
-    std::string written = value.kind == SyntaxValue::Kind::Text ? "\"" + value.text + "\"" : value.text;
-    run.error(value.span, msg::integerColumnValue(column.getName(), written));
+    run.error(value.span, msg::integerColumnValue(column.getName(), writtenValue(value)));
     return std::nullopt;
   }
-  if (!column.isInteger() && integer) {
-    run.error(value.span, msg::textColumnValue(column.getName(), column.typeLine(), value.text));
-    return std::nullopt;
-  }
-  if (value.kind == SyntaxValue::Kind::Name) {
+  if (!column.isInteger() && (isNumber(value) || value.kind == SyntaxValue::Kind::Name)) {
     run.error(value.span, msg::textColumnValue(column.getName(), column.typeLine(), value.text));
     return std::nullopt;
   }
   // An integer is kept as the number's one print ("+5" is 5, "007" is 7), so
   // that equal numbers are equal cells, for joins and groups as for conditions.
   if (integer) return std::to_string(std::stoll(value.text.front() == '+' ? value.text.substr(1) : value.text));
+  if (value.text.find('\0') != std::string::npos) {
+    run.error(value.span, std::string(msg::kZeroByteInText));
+    return std::nullopt;
+  }
   return value.text;
 }
 
 bool kindsAgree(const std::vector<Attribute>& target, const std::vector<Attribute>& given) {
   if (target.size() != given.size()) return false;
   for (std::size_t i = 0; i < target.size(); ++i) {
-    if (target[i].isInteger() != given[i].isInteger()) return false;
+    if (target[i].isInteger() != given[i].isInteger() || target[i].decimalType() != given[i].decimalType()) {
+      return false;
+    }
   }
   return true;
 }

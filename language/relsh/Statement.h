@@ -12,7 +12,7 @@ enum class StatementKind { Create, InsertValues, InsertRelation, Update, Delete,
 
 struct ColumnDefinition {
   SyntaxWord name;
-  std::string type;  // INTEGER, VARCHAR, CHAR: as the engine names it
+  std::string type;  // INTEGER, DECIMAL(P,S), VARCHAR, CHAR: as the engine names it
   int size = 0;      // a text type's size
   Span typeSpan;
 };

@@ -8,6 +8,7 @@
 #include "language/LanguageMessages.h"
 #include "language/statements/StatementName.h"
 #include "plan/Suggest.h"
+#include "storage/Decimal.h"
 #include "storage/Printable.h"
 
 namespace {
@@ -42,12 +43,41 @@ bool takeNewName(TokenCursor& cursor, SyntaxWord& name, std::string_view what, s
   return false;
 }
 
-// type := INTEGER | VARCHAR ( N ) | CHAR ( N )
+// A small positive number in the type's parentheses, or false with the
+// error reported.
+bool takeTypeNumber(TokenCursor& cursor, std::string_view what, int& value) {
+  const LexToken& size = cursor.peek();
+  if (size.kind != TokenKind::Integer || size.text.size() > 9) return cursor.expected(what);
+  value = std::stoi(size.text);
+  cursor.take();
+  return true;
+}
+
+// DECIMAL ( precision [ , scale ] ), after DECIMAL.
+bool parseDecimalType(TokenCursor& cursor, ColumnDefinition& column) {
+  DecimalType type;
+  if (!cursor.require("(", "( and the precision: DECIMAL(P,S), P digits in all, S after the point")) return false;
+  std::size_t begin = cursor.peek().span.begin;
+  if (!takeTypeNumber(cursor, "the precision, 1 to 18 digits", type.precision)) return false;
+  if (cursor.takeSymbol(",") && !takeTypeNumber(cursor, "the scale, the digits after the point", type.scale)) {
+    return false;
+  }
+  if (type.precision < 1 || type.precision > kMaxDecimalDigits || type.scale > type.precision) {
+    cursor.fail(cursor.since(begin), msg::decimalTypeRange(type.precision, type.scale));
+    return false;
+  }
+  column.type = decimalTypeText(type);
+  return cursor.require(")", ") to close the type");
+}
+
+// type := INTEGER | DECIMAL ( P [ , S ] ) | VARCHAR ( N ) | CHAR ( N )
 bool parseType(TokenCursor& cursor, ColumnDefinition& column) {
   const LexToken& word = cursor.peek();
   std::size_t begin = word.span.begin;
   if (cursor.takeKeyword("INTEGER")) {
     column.type = "INTEGER";
+  } else if (cursor.takeKeyword("DECIMAL")) {
+    if (!parseDecimalType(cursor, column)) return false;
   } else if (cursor.atKeyword("VARCHAR") || cursor.atKeyword("CHAR")) {
     column.type = cursor.atKeyword("CHAR") ? "CHAR" : "VARCHAR";
     cursor.take();
@@ -165,7 +195,9 @@ bool parseNamed(TokenCursor& cursor, Statement& statement, StatementKind kind, s
 bool parseFileName(TokenCursor& cursor, Statement& statement, StatementKind kind) {
   statement.kind = kind;
   const LexToken& first = cursor.peek();
-  if (first.kind != TokenKind::Word && first.kind != TokenKind::Integer) return cursor.expected("a file name");
+  if (first.kind != TokenKind::Word && first.kind != TokenKind::Integer && first.kind != TokenKind::Decimal) {
+    return cursor.expected("a file name");
+  }
   statement.name = {first.text, first.span};
   cursor.take();
   while (cursor.peek().span.begin == statement.name.span.end && cursor.peek().kind != TokenKind::End &&

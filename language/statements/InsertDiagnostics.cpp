@@ -61,7 +61,7 @@ void warnOfRowProblems(const Relation& target, std::span<const std::string_view>
     const Attribute& column = columns[index];
     keyed = keyed || column.isKey();
     // No value has more characters than bytes: most need no count.
-    if (values[index].size() <= static_cast<std::size_t>(column.getTypeSize()) || column.isInteger()) continue;
+    if (values[index].size() <= static_cast<std::size_t>(column.getTypeSize()) || column.isNumeric()) continue;
     std::size_t length = characterCount(values[index]);
     if (length <= static_cast<std::size_t>(column.getTypeSize())) continue;
     reportWarning(engine, valueToken(column, values[index]), msg::valueTooLong(column.typeLine(), length, column.getName(),

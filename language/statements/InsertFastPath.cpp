@@ -167,10 +167,16 @@ bool is64BitInteger(std::string_view token) {
   return digits <= (negative ? "9223372036854775808" : "9223372036854775807");
 }
 
-bool integersFit(const Relation& target, std::span<const std::string_view> values) {
+// Whether the relsh language takes the values as they are: integers of 64
+// bits, texts without a zero byte (NULL's cell). DECIMAL columns, whose
+// values are stored in their one print, take the general path.
+bool valuesFit(const Relation& target, std::span<const std::string_view> values) {
   const std::vector<Attribute>& columns = target.getAttributes();
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].isInteger() && !is64BitInteger(values[i])) return false;
+    if (columns[i].isDecimal()) return false;
+    if (columns[i].isInteger() ? !is64BitInteger(values[i]) : values[i].find('\0') != std::string_view::npos) {
+      return false;
+    }
   }
   return true;
 }
@@ -193,7 +199,7 @@ bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::st
   const Relation* target = readInsert(line, engine, row);
   if (target == nullptr) return false;
   std::span<const std::string_view> values = row.first(target->getAttributes().size());
-  if (!integersFit(*target, values)) return false;
+  if (!valuesFit(*target, values)) return false;
   if (log(line, engine)) addRow(*target, values, engine);
   return true;
 }

@@ -11,7 +11,7 @@ void showRelation(const Relation& relation, DBEngine& engine, std::size_t noteCo
   if (settings.showSink && settings.showSink(relation)) return;
   std::optional<EscapedControls> escaped;
   if (settings.escapeControls) escaped.emplace();
-  std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows);
+  std::size_t leftOut = displayRelation(relation, settings.displayForm, settings.maxRows, settings.nullText);
   escaped.reset();
   if (leftOut > 0 && engine.diagnosing()) {
     engine.diagnose(Severity::Note, noteColumn,

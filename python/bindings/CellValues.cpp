@@ -7,12 +7,14 @@
 #include <optional>
 #include <string_view>
 
+#include "storage/NullCell.h"
+
 namespace py = pybind11;
 
 namespace {
 CellKind kindOf(const Attribute& attribute) {
   if (attribute.isInteger()) return CellKind::Integer;
-  if (attribute.getType().starts_with("DECIMAL")) return CellKind::Decimal;
+  if (attribute.isDecimal()) return CellKind::Decimal;
   return CellKind::Text;
 }
 
@@ -56,6 +58,7 @@ CellValues::CellValues(const Relation& relation) : relation(relation) {
 
 py::object CellValues::cell(std::size_t column, int row) const {
   std::string_view value = relation.getAttributes()[column].cell(row);
+  if (isNullCell(value)) return py::none();
   switch (kinds[column]) {
     case CellKind::Integer:
       if (std::optional<std::int64_t> integer = canonicalInteger(value)) return py::int_(*integer);
@@ -92,7 +95,8 @@ py::object CellValues::objectColumn(std::size_t column) const {
   py::array values(py::dtype("object"), py::array::ShapeContainer{static_cast<py::ssize_t>(attribute.getSize())});
   auto** out = static_cast<PyObject**>(values.mutable_data());
   for (int row = 0; row < attribute.getSize(); ++row) {
-    PyObject* value = kinds[column] == CellKind::Text ? newText(attribute.cell(row)) : cell(column, row).release().ptr();
+    bool plainText = kinds[column] == CellKind::Text && !isNullCell(attribute.cell(row));
+    PyObject* value = plainText ? newText(attribute.cell(row)) : cell(column, row).release().ptr();
     if (value == nullptr) throw py::error_already_set();
     PyObject* old = out[row];
     out[row] = value;

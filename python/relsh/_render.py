@@ -12,6 +12,9 @@ _CELL_STYLE = "border: 1px solid #ccc; padding: 2px 6px; text-align: left"
 
 
 def _cell(value) -> str:
+    # NULL stands apart from an empty text.
+    if value is None:
+        return '<i style="color: #999">NULL</i>'
     return escape(str(value))
 
 
@@ -35,6 +38,8 @@ def relation_html(name: str, columns: Sequence[tuple], rows: List[tuple], total:
 
 
 def _markdown_cell(value) -> str:
+    if value is None:
+        return ""
     return str(value).replace("\\", "\\\\").replace("|", "\\|").replace("\n", " ")
 
 

@@ -12,6 +12,7 @@ void modeCommand(const TokenList& arguments, Shell& shell);
 void timerCommand(const TokenList& arguments, Shell& shell);
 void bailCommand(const TokenList& arguments, Shell& shell);
 void maxrowsCommand(const TokenList& arguments, Shell& shell);
+void nullvalueCommand(const TokenList& arguments, Shell& shell);
 void quitCommand(const TokenList& arguments, Shell& shell);
 void explainCommand(const TokenList& arguments, Shell& shell);
 void importCommand(const TokenList& arguments, Shell& shell);

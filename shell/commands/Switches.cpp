@@ -1,4 +1,4 @@
-// The commands that set one thing: .timer, .bail, .maxrows, .quit, and the
+// The commands that set one thing: .timer, .bail, .maxrows, .nullvalue, .quit, and the
 // stand-in for commands that .help names but this relsh does not build.
 #include <charconv>
 
@@ -25,6 +25,11 @@ void maxrowsCommand(const TokenList& arguments, Shell& shell) {
     return;
   }
   shell.engine.settings().maxRows = rows;
+}
+
+void nullvalueCommand(const TokenList& arguments, Shell& shell) {
+  if (!takesArguments(arguments, 0, 1, msg::kHelpNullvalue, shell)) return;
+  shell.engine.settings().nullText = arguments.empty() ? std::string() : std::string(arguments.front());
 }
 
 void quitCommand(const TokenList& arguments, Shell& shell) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Grouping.h"
+#include "storage/NullCell.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 
@@ -28,20 +29,27 @@ TEST(GroupingTest, OneRowPerGroupInOrderOfFirstAppearance) {
     Rows rows;
   };
   Case cases[] = {
-      {"groups by one column; avg rounds toward zero; min of INTEGER numerically, max of text by bytes",
+      {"groups by one column; avg a decimal of four places; min of INTEGER numerically, max of text by bytes",
        sales(), {"shop"},
-       {{"b", "2", "2", "15", "7", "5", "tea"}, {"a", "2", "2", "-7", "-3", "-4", "pie"},
-        {"c", "1", "1", "7", "7", "07", "Zap"}}},
-      {"all rows in one group", sales(), {}, {{"5", "5", "15", "3", "-4", "tea"}}},
+       {{"b", "2", "2", "15", "7.5000", "5", "tea"}, {"a", "2", "2", "-7", "-3.5000", "-4", "pie"},
+        {"c", "1", "1", "7", "7.0000", "07", "Zap"}}},
+      {"all rows in one group", sales(), {}, {{"5", "5", "15", "3.0000", "-4", "tea"}}},
       {"one row per group", sales(), {"item", "shop", "n"},
-       {{"tea", "b", "5", "1", "1", "5", "5", "5", "tea"}, {"pie", "a", "-3", "1", "1", "-3", "-3", "-3", "pie"},
-        {"jam", "b", "10", "1", "1", "10", "10", "10", "jam"}, {"pie", "a", "-4", "1", "1", "-4", "-4", "-4", "pie"},
-        {"Zap", "c", "07", "1", "1", "7", "7", "07", "Zap"}}},
+       {{"tea", "b", "5", "1", "1", "5", "5.0000", "5", "tea"}, {"pie", "a", "-3", "1", "1", "-3", "-3.0000", "-3", "pie"},
+        {"jam", "b", "10", "1", "1", "10", "10.0000", "10", "jam"}, {"pie", "a", "-4", "1", "1", "-4", "-4.0000", "-4", "pie"},
+        {"Zap", "c", "07", "1", "1", "7", "7.0000", "07", "Zap"}}},
       {"no rows and names: no groups", makeTypedRelation("E", {{"shop", "VARCHAR"}, {"item", "VARCHAR"}, {"n", "INTEGER"}}, {}),
        {"shop"}, {}},
-      {"no rows and no names: one row of zero counts and empty cells",
+      {"no rows and no names: one row of zero counts and NULL for the rest",
        makeTypedRelation("E", {{"shop", "VARCHAR"}, {"item", "VARCHAR"}, {"n", "INTEGER"}}, {}), {},
-       {{"0", "0", "0", "", "", ""}}},
+       {{"0", "0", std::string(kNullCell), std::string(kNullCell), std::string(kNullCell), std::string(kNullCell)}}},
+      {"NULL cells: skipped by all but count *, NULL where none is left",
+       makeTypedRelation("M", {{"shop", "VARCHAR"}, {"item", "VARCHAR"}, {"n", "INTEGER"}},
+                         {{"a", std::string(kNullCell), std::string(kNullCell)}, {"a", "pie", "4"},
+                          {"b", std::string(kNullCell), std::string(kNullCell)}, {"a", "jam", "-1"}}),
+       {"shop"},
+       {{"a", "3", "2", "3", "1.5000", "-1", "pie"},
+        {"b", "1", "0", std::string(kNullCell), std::string(kNullCell), std::string(kNullCell), std::string(kNullCell)}}},
   };
   DBEngine engine;
   CaptureStdout out;
@@ -62,7 +70,13 @@ TEST(GroupingTest, AggregateColumnsTakeTheirTypes) {
   Relation grouped = groupRows(sales(), {"shop"}, kEvery, engine);
   std::vector<std::string> types;
   for (const Attribute& column : grouped.getAttributes()) types.push_back(column.getType());
-  EXPECT_EQ(types, (Names{"VARCHAR", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "VARCHAR"}));
+  EXPECT_EQ(types, (Names{"VARCHAR", "INTEGER", "INTEGER", "INTEGER", "DECIMAL(18,4)", "INTEGER", "VARCHAR"}));
+  Relation prices = makeTypedRelation("P", {{"p", "DECIMAL(5,2)"}}, {{"1.25"}, {"2.50"}, {"-0.01"}});
+  Relation summed = groupRows(prices, {}, {{F::Sum, "p", "s"}, {F::Avg, "p", "a"}, {F::Max, "p", "m"}}, engine);
+  EXPECT_EQ(rowsOf(summed), (Rows{{"3.74", "1.246667", "2.50"}}));
+  types.clear();
+  for (const Attribute& column : summed.getAttributes()) types.push_back(column.getType());
+  EXPECT_EQ(types, (Names{"DECIMAL(18,2)", "DECIMAL(18,6)", "DECIMAL(5,2)"}));
 }
 
 TEST(GroupingTest, ManyGroupsEachCountedOnce) {
@@ -91,11 +105,13 @@ TEST(GroupingTest, RefusalsStoreNothingAndSayWhy) {
   Case cases[] = {
       {sales(), {"shop", "nope"}, {}, "Failure to group: the relation has no attribute nope.\n"},
       {sales(), {}, {{F::Max, "nope", "m"}}, "Failure to group: the relation has no attribute nope.\n"},
-      {sales(), {}, {{F::Sum, "item", "s"}}, "Failure to group: sum needs an INTEGER attribute; item is VARCHAR(20).\n"},
-      {sales(), {}, {{F::Avg, "shop", "s"}}, "Failure to group: avg needs an INTEGER attribute; shop is VARCHAR(20).\n"},
+      {sales(), {}, {{F::Sum, "item", "s"}}, "Failure to group: sum needs an INTEGER or DECIMAL attribute; item is VARCHAR(20).\n"},
+      {sales(), {}, {{F::Avg, "shop", "s"}}, "Failure to group: avg needs an INTEGER or DECIMAL attribute; shop is VARCHAR(20).\n"},
       {sales(), {"shop"}, {{F::CountRows, "", "shop"}}, "Failure to group: two result attributes are named shop.\n"},
       {sales(), {}, {{F::CountRows, "", "c"}, {F::Sum, "n", "c"}}, "Failure to group: two result attributes are named c.\n"},
       {overflowing, {}, {{F::Sum, "n", "s"}}, "Failure to group: the sum of n does not fit in a 64-bit integer.\n"},
+      {makeTypedRelation("B", {{"n", "INTEGER"}}, {{"100000000000000"}}), {}, {{F::Avg, "n", "a"}},
+       "Failure to group: the avg of n does not fit in DECIMAL(18,4).\n"},
       {unreadable, {}, {{F::Min, "n", "m"}},
        "Failure to group: the INTEGER attribute n holds \"x1\", which is not a 64-bit integer.\n"},
       {unreadable, {}, {{F::Sum, "n", "s"}},
@@ -114,8 +130,7 @@ TEST(GroupingTest, OnlyATotalBeyondSixtyFourBitsIsRefused) {
   Relation big = makeTypedRelation("B", {{"n", "INTEGER"}},
                                    {{"9223372036854775807"}, {"9223372036854775805"}, {"-9223372036854775807"}});
   DBEngine engine;
-  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Sum, "n", "s"}, {F::Avg, "n", "a"}}, engine)),
-            (Rows{{"9223372036854775805", "3074457345618258601"}}));
+  EXPECT_EQ(rowsOf(groupRows(big, {}, {{F::Sum, "n", "s"}}, engine)), (Rows{{"9223372036854775805"}}));
   EXPECT_FALSE(engine.halted());
 }
 

@@ -8,7 +8,9 @@
 #include "engine/Grouping.h"
 #include "engine/Intersect.h"
 #include "engine/Join.h"
+#include "engine/OuterJoin.h"
 #include "engine/Sort.h"
+#include "storage/NullCell.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 using Names = std::vector<std::string>;
+const std::string kNull(kNullCell);
 
 struct JoinCase {
   const char* what;
@@ -47,6 +50,14 @@ TEST(JoinTest, NaturalSemiAndAntiJoinMatchOnSharedNames) {
       {"no shared name: cross product; semi keeps all, anti none",
        makeRelation("A", {"a"}, {{"1"}, {"2"}}), makeRelation("B", {"b"}, {{"x"}}),
        {"a", "b"}, {{"1", "x"}, {"2", "x"}}, {{"1"}, {"2"}}, {}},
+      {"a NULL key matches nothing, not even NULL: semi drops its row, anti keeps it",
+       makeRelation("A", {"k", "v"}, {{kNull, "a"}, {"1", "b"}}),
+       makeRelation("B", {"k", "w"}, {{kNull, "x"}, {"1", "y"}}),
+       {"k", "v", "w"}, {{"1", "b", "y"}}, {{"1", "b"}}, {{kNull, "a"}}},
+      {"one NULL among two shared names is enough",
+       makeRelation("A", {"x", "y"}, {{"1", kNull}, {"1", "b"}}),
+       makeRelation("B", {"y", "x"}, {{kNull, "1"}, {"b", "1"}}),
+       {"x", "y"}, {{"1", "b"}}, {{"1", "b"}}, {{"1", kNull}}},
       {"no shared name and an empty right: semi none, anti all",
        makeRelation("A", {"a"}, {{"1"}}), makeRelation("B", {"b"}, {}), {"a", "b"}, {}, {}, {{"1"}}},
   };
@@ -64,6 +75,39 @@ TEST(JoinTest, NaturalSemiAndAntiJoinMatchOnSharedNames) {
     EXPECT_EQ(rowsOf(anti), c.anti) << c.what;
   }
   EXPECT_EQ(out.take(), "");
+  EXPECT_FALSE(engine.halted());
+}
+
+TEST(JoinTest, TheHashJoinOnEqualColumnsNeverMatchesNull) {
+  Relation left = makeRelation("L", {"a", "b"}, {{kNull, "p"}, {"1", "q"}, {"2", kNull}});
+  Relation right = makeRelation("R", {"c", "d"}, {{kNull, "s"}, {"1", "t"}, {"2", kNull}});
+  DBEngine engine;
+  EXPECT_EQ(rowsOf(equiJoin(left, right, {0}, {0}, engine)), (Rows{{"1", "q", "1", "t"}, {"2", kNull, "2", kNull}}));
+  EXPECT_EQ(rowsOf(equiJoin(left, right, {0, 1}, {0, 1}, engine)), Rows{});
+  EXPECT_EQ(rowsOf(equiJoin(left, right, {1}, {1}, engine)), Rows{});
+}
+
+TEST(OuterJoinTest, KeptRowsWithoutAPartnerGetNullInTheOtherColumns) {
+  Relation people = makeRelation("P", {"id", "name"}, {{"1", "ann"}, {"2", "bob"}, {kNull, "nil"}, {"1", "amy"}});
+  Relation pets = makeRelation("Q", {"pet", "id"}, {{"rex", "1"}, {"zed", "9"}, {"kit", "1"}, {"who", kNull}});
+  Rows pairs = {{"1", "ann", "rex"}, {"1", "ann", "kit"}, {"1", "amy", "rex"}, {"1", "amy", "kit"}};
+  Rows leftAlone = {{"2", "bob", kNull}, {kNull, "nil", kNull}};
+  Rows rightAlone = {{"9", kNull, "zed"}, {kNull, kNull, "who"}};  // the shared id from the right row
+  struct {
+    OuterSide side;
+    Rows rows;
+  } cases[] = {
+      {OuterSide::Left, {pairs[0], pairs[1], leftAlone[0], leftAlone[1], pairs[2], pairs[3]}},
+      {OuterSide::Right, {pairs[0], pairs[1], pairs[2], pairs[3], rightAlone[0], rightAlone[1]}},
+      {OuterSide::Full,
+       {pairs[0], pairs[1], leftAlone[0], leftAlone[1], pairs[2], pairs[3], rightAlone[0], rightAlone[1]}},
+  };
+  DBEngine engine;
+  for (const auto& c : cases) {
+    Relation joined = naturalOuterJoin(people, pets, c.side, engine);
+    EXPECT_EQ(joined.getAttributeNames(), (Names{"id", "name", "pet"}));
+    EXPECT_EQ(rowsOf(joined), c.rows) << static_cast<int>(c.side);
+  }
   EXPECT_FALSE(engine.halted());
 }
 
@@ -128,6 +172,10 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   DBEngine one, many;
   many.settings().threads = 7;
   EXPECT_EQ(naturalJoin(left, right, one), naturalJoin(left, right, many));
+  for (OuterSide side : {OuterSide::Left, OuterSide::Right, OuterSide::Full}) {
+    EXPECT_EQ(naturalOuterJoin(left, right, side, one), naturalOuterJoin(left, right, side, many));
+    EXPECT_EQ(naturalOuterJoin(keys, few, side, one), naturalOuterJoin(keys, few, side, many));
+  }
   EXPECT_EQ(semiJoin(left, keys, 1), semiJoin(left, keys, 7));
   EXPECT_EQ(antiJoin(left, keys, 1), antiJoin(left, keys, 7));
   std::vector<Aggregate> counts = {{AggregateFunction::CountRows, "", "n"}, {AggregateFunction::Max, "k", "m"}};

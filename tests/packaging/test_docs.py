@@ -104,6 +104,22 @@ class DocumentationTest(unittest.TestCase):
     def test_readme_operators_are_the_operator_table(self):
         self.assertEqual(readme_table("| form | symbol | what it computes | example |"), help_operators())
 
+    def test_the_playground_knows_every_operator(self):
+        """The playground's palette and its reading of expressions keep lists
+        of their own (they run before the engine has loaded)."""
+        web = os.path.join(os.path.dirname(os.path.abspath(README)), "web")
+        with open(os.path.join(web, "playground.js"), encoding="utf-8") as file:
+            palette = file.read()
+        with open(os.path.join(web, "algebra-syntax.js"), encoding="utf-8") as file:
+            syntax = file.read()
+        for form, symbol, _, _ in help_operators():
+            word = form.split()[0] if form.split()[0] != "R" else form.split()[1]
+            with self.subTest(word=word):
+                self.assertIn(f'["{symbol}", "{word}', palette)
+                self.assertIn(f'"{symbol}": "{word}"', syntax)
+                if form.startswith("R "):
+                    self.assertRegex(syntax, r'INFIX_LEVELS = [^;]*"' + re.escape(word) + '"')
+
     def test_readme_statements_are_the_help_examples(self):
         examples = help_statement_examples()
         for _, example in readme_table("| statement | example |"):

@@ -1,5 +1,5 @@
 // The optimiser changes no result: random programs of selects over products,
-// joins, unions, differences, intersections and the prefix forms, with
+// joins, outer joins, unions, differences, intersections and the prefix forms, with
 // conditions of && || and parentheses over duplicates and empty relations,
 // run with the optimiser on and off, must print the same bytes, report the
 // same diagnostics and leave the same catalogue and log.
@@ -75,6 +75,11 @@ class Programs {
     return pick(2) ? "(" + text + ")" : text;
   }
 
+  std::string outerJoin() {
+    static const char* const words[] = {"leftjoin", "rightjoin", "fulljoin", "⟕", "⟖", "⟗"};
+    return words[pick(6)];
+  }
+
   std::string leaf(Shape shape) {
     if (shape == Shape::S) return "S";
     if (shape == Shape::R) return pick(2) ? "R" : "T";
@@ -87,15 +92,17 @@ class Programs {
     if (shape == Shape::RS) {
       std::string left = expression(Shape::R, depth - 1);
       std::string right = expression(Shape::S, depth - 1);
-      switch (pick(4)) {
+      switch (pick(6)) {
         case 0: return "select(" + condition(Shape::RS, 2) + ")(" + left + " * " + right + ")";
+        case 4: return "select(" + condition(Shape::RS, 2) + ")(" + left + " " + outerJoin() + " (" + condition(Shape::RS, 1) + ") " + right + ")";
+        case 5: return "(" + left + " " + outerJoin() + " (" + condition(Shape::RS, 1) + ") " + right + ")";
         case 1: return "(" + left + " join (" + condition(Shape::RS, 1) + ") " + right + ")";
         case 2: return "select(" + condition(Shape::RS, 2) + ") select(" + comparison(Shape::RS) + ")(" + left + "*" + right + ")";
         default: return "(" + left + " * " + right + ")";
       }
     }
     std::string operand = expression(shape, depth - 1);
-    switch (pick(shape == Shape::R ? 10 : 5)) {
+    switch (pick(shape == Shape::R ? 11 : 5)) {
       case 0: return "select(" + condition(shape, 2) + ") " + operand;
       case 1: return "distinct " + operand;
       case 2: return "sort(" + column(shape, pick(2) == 0) + (pick(2) ? " desc" : "") + ") " + operand;
@@ -105,6 +112,11 @@ class Programs {
       case 6: return "(" + operand + " - " + expression(shape, depth - 1) + ")";
       case 7: return "(" + operand + " intersect " + expression(shape, depth - 1) + ")";
       case 8: return "rename(a, b) project(a, b) " + operand;
+      case 9: {  // a natural outer join on a, with a select over a, b and the NULL-filled d
+        std::string test = condition(shape, 1) + (pick(2) ? " || d == " + word() : "");
+        std::string other = expression(Shape::S, depth - 1);
+        return "project(a, b) select(" + test + ")(" + operand + " " + outerJoin() + " rename(a, d) " + other + ")";
+      }
       default: return "project(a, b) select(" + condition(Shape::RS, 1) + ")(" + operand + " * S)";
     }
   }

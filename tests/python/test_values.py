@@ -21,9 +21,11 @@ import relsh
         ("VARCHAR(20)", '"Turkey Sandwich"', "Turkey Sandwich"),
         ("VARCHAR(20)", '"say ""hi"""', 'say "hi"'),
         ("VARCHAR(20)", '"Ålesund ☃"', "Ålesund ☃"),
-        ("DECIMAL(6,2)", "\"12.50\"", decimal.Decimal("12.50")),
-        ("DECIMAL(6,2)", "\"-3\"", decimal.Decimal("-3")),
-        ("DECIMAL(6,2)", "\"n/a\"", "n/a"),
+        ("DECIMAL(6,2)", "12.5", decimal.Decimal("12.50")),
+        ("DECIMAL(6,2)", "-3", decimal.Decimal("-3.00")),
+        ("DECIMAL(6,2)", "NULL", None),
+        ("INTEGER", "NULL", None),
+        ("VARCHAR(20)", "NULL", None),
     ],
 )
 def test_cells_become_python_values(kind, written, value):
@@ -34,7 +36,17 @@ def test_cells_become_python_values(kind, written, value):
     except relsh.Error as refused:
         pytest.skip(f"the language does not take {kind} or {written} for it: {refused}")
     [(_, cell)] = list(db["T"])
-    assert cell == value and type(cell) is type(value)
+    assert cell == value and type(cell) is type(value) and str(cell) == str(value)
+
+
+def test_null_is_none_in_data_frames_and_stands_apart_in_html():
+    db = relsh.Database()
+    db.run("CREATE TABLE T ( n INTEGER , t VARCHAR(3) ) ;")
+    db.run('INSERT INTO T VALUES FROM ( 1 , "" ) ;')
+    db.run("INSERT INTO T VALUES FROM ( NULL , NULL ) ;")
+    frame = db["T"].to_pandas()
+    assert frame["n"].tolist() == [1, None] and frame["t"].tolist() == ["", None]
+    assert db["T"]._repr_html_().count(">NULL</i>") == 2
 
 
 def test_rows_by_index_and_slice(db):

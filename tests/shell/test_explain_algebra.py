@@ -1,6 +1,7 @@
 """.explain shows the extended forms with their lists as written: group with
 its names and aggregates, sort with its keys, distinct, and join with its
-condition; and the tree the precedence of the operators builds."""
+condition; the tree the precedence of the operators builds; and where the
+optimiser may move a select over an outer join."""
 import re
 
 import shellcase
@@ -25,6 +26,10 @@ class ExplainAlgebraTest(shellcase.ShellCase):
             # each level from the left.
             "G antijoin G * G divide G ;": "divide\n  product\n    antijoin\n      G\n      G\n    G\n  G\n",
             "G+G-G intersect G ;": "difference\n  union\n    G\n    G\n  intersect\n    G\n    G\n",
+            # The outer joins bind as join does, their symbols too.
+            "G leftjoin ( g == w ) rename ( w , x ) G ⟗ G rightjoin G ;":
+                "right join\n  full join\n    left join ( g == w )\n      G\n      rename ( w , x )\n        G\n"
+                "    G\n  G\n",
         }
         for expression, labels in cases.items():
             out, err, status = self.run_relsh(
@@ -33,6 +38,23 @@ class ExplainAlgebraTest(shellcase.ShellCase):
             self.assertEqual((err, status), ("", 0), expression)
             self.assertEqual(FIGURES.sub("", out), labels, expression)
 
+
+    def test_a_select_enters_only_the_side_an_outer_join_keeps(self):
+        """A filter of a left join's left columns may run before the join; one
+        of the columns the join fills with NULL, or of a right or full join,
+        must run after it."""
+        cases = {
+            "select ( g == 1 && x == 1 ) ( G leftjoin ( g == w ) rename ( w , x ) G ) ;":
+                "select ( x == 1 )\n  left join ( g == w )\n    select ( g == 1 )\n      G\n"
+                "    rename ( w , x )\n      G\n",
+            "select ( g == 1 ) ( G rightjoin G ) ;": "select ( g == 1 )\n  right join\n    G\n    G\n",
+            "select ( g == 1 ) ( G fulljoin G ) ;": "select ( g == 1 )\n  full join\n    G\n    G\n",
+        }
+        for expression, labels in cases.items():
+            out, err, status = self.run_relsh(
+                "-c", "CREATE TABLE G ( g INTEGER , v INTEGER ) ;", "-c", ".explain " + expression)
+            self.assertEqual((err, status), ("", 0), expression)
+            self.assertEqual(FIGURES.sub("", out), labels, expression)
 
 if __name__ == "__main__":
     shellcase.main()

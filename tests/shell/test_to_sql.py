@@ -114,6 +114,16 @@ class ToSqlTest(shellcase.ShellCase):
                 self.assertEqual(status, 0)
                 self.assertIn(", " + literal + ", NULL);", out)
 
+    def test_outer_joins_are_sqls_in_every_dialect(self):
+        program = self.write("p.txt", TABLE + "U <- rename ( a , c ) T ;\n"
+                             "L <- T leftjoin U ;\nR <- T rightjoin ( b == c ) U ;\nF <- T fulljoin U ;\n")
+        for dialect in ("sqlite", "duckdb", "postgres", "spark"):
+            with self.subTest(dialect=dialect):
+                out, err, status = self.run_relsh("--to-sql", "--dialect", dialect, program)
+                self.assertEqual((err, status, "relsh says" in out), ("", 0, False))
+                for kind in ("LEFT", "RIGHT", "FULL"):
+                    self.assertEqual(out.count(f" {kind} OUTER JOIN "), 1, kind)
+
     def test_a_wrong_dialect_is_a_command_line_error(self):
         for args in (["--dialect", "oracle"], ["--dialect"]):
             with self.subTest(args=args):

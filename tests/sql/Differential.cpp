@@ -11,6 +11,7 @@
 #include "engine/DBEngine.h"
 #include "language/Parser.h"
 #include "sql/Translator.h"
+#include "storage/NullCell.h"
 #include "tests/sql/PlainProgramGenerator.h"
 #include "tests/sql/ProgramGenerator.h"
 
@@ -18,12 +19,13 @@ namespace {
 using Rows = std::vector<std::string>;  // each row: its values joined by 0x1f
 constexpr char kSeparator = '\x1f';
 constexpr std::string_view kEndOfResult = "END-OF-RESULT";
+constexpr std::string_view kNullMark = "\x1e";
 
 std::string joined(const std::vector<std::string>& values) {
   std::string row;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) row += kSeparator;
-    row += values[i];
+    row += isNullCell(values[i]) ? kNullMark : std::string_view(values[i]);
   }
   return row;
 }
@@ -324,6 +326,7 @@ Summary checkPlainPrograms(int count, unsigned seed, int length, const EngineCom
 std::optional<EngineCommand> sqliteCommand() {
   if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0) return std::nullopt;
   return EngineCommand{
-      "sqlite3 -batch -bail -noheader -list -separator \"$(printf '\\037')\" :memory:",
+      "sqlite3 -batch -bail -noheader -list -separator \"$(printf '\\037')\" -nullvalue \"$(printf '\\036')\" "
+      ":memory:",
       *dialectNamed("sqlite")};
 }

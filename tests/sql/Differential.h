@@ -15,7 +15,8 @@
 struct EngineCommand {
   // A shell command that runs the SQL script on its standard input and
   // writes each row of each result as one line, values separated by the
-  // byte 0x1f; it fails (non-zero status) on any SQL error.
+  // byte 0x1f, NULL as the byte 0x1e (so that it differs from the empty
+  // text); it fails (non-zero status) on any SQL error.
   std::string command;
   Dialect dialect;
 };

@@ -457,6 +457,18 @@ ProgramGenerator::Expression ProgramGenerator::infix(int depth) {
       {"*", "×"},         {"join", "⋈"},   {"join", "⋈"},  {"semijoin", "⋉"}, {"antijoin", "▷"},
       {"divide", "÷"},    {"intersect", "∩"}, {"+", "∪"},   {"+", "∪"},         {"-", "−"}, {"-", "−"}};
   const auto& [word, symbol] = among(operators);
+  return infixOf(word, symbol, depth);
+}
+
+ProgramGenerator::Expression ProgramGenerator::outerJoin(int depth) {
+  static const std::vector<std::pair<std::string, std::string>> operators = {
+      {"leftjoin", "⟕"}, {"rightjoin", "⟖"}, {"fulljoin", "⟗"}};
+  const auto& [word, symbol] = among(operators);
+  return infixOf(word, symbol, depth);
+}
+
+ProgramGenerator::Expression ProgramGenerator::infixOf(const std::string& word, const std::string& symbol,
+                                                       int depth) {
   int precedence = precedenceOf(word);
   Expression left = expression(depth - 1);
   Expression right;
@@ -473,7 +485,7 @@ ProgramGenerator::Expression ProgramGenerator::infix(int depth) {
   } else {
     right = expression(depth - 1);
     columns = left.columns;
-    if (word == "join") {
+    if (word == "join" || word == "leftjoin" || word == "rightjoin" || word == "fulljoin") {
       std::vector<Column> unambiguous;
       for (const Column& column : left.columns) {
         if (!hasName(right.columns, column.name)) unambiguous.push_back(column);
@@ -634,7 +646,7 @@ ProgramGenerator::Tokens ProgramGenerator::statement(const DBEngine& engine, boo
   if (kind < 66) {
     show = true;
     Tokens tokens = {keyword("SHOW")};
-    Expression value = expression(1 + pick(4));
+    Expression value = chance(25) ? outerJoin(1 + pick(3)) : expression(1 + pick(4));
     tokens.insert(tokens.end(), value.tokens.begin(), value.tokens.end());
     return tokens;
   }

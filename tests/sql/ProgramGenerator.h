@@ -69,6 +69,13 @@ class ProgramGenerator {
   Expression leaf();
   Expression prefixForm(int depth);
   Expression infix(int depth);
+  // An infix form of `word` (or of its `symbol`): its operands and, for the
+  // joins, their condition or none.
+  Expression infixOf(const std::string& word, const std::string& symbol, int depth);
+  // An outer join, natural or with a condition. Only SHOW shows one, at the
+  // top of its expression: its NULLs reach no other operator here (the
+  // sqlite peer test, tests/sqlite_peer, feeds them to the joins).
+  Expression outerJoin(int depth);
   // An expression with exactly the column names of `like` (for union,
   // difference, intersect, INSERT ... RELATION).
   Expression compatible(const Expression& like, int depth);

@@ -6,9 +6,12 @@ as SQL in sqlite3, and compares every relation they compute.
 
 Each program makes a few small tables (INTEGER and VARCHAR columns over small
 domains, so that joins match, groups repeat and rows are duplicated), then
-runs random queries: intersect, natural and theta join, semijoin, antijoin,
-divide, group with every aggregate, sort and distinct, each query storing a
-result that later queries may use. All programs run in one relsh process and
+runs random queries: intersect, natural and theta join, left, right and full
+outer joins (natural and with a condition), semijoin, antijoin, divide, group
+with every aggregate, sort and distinct, each query storing a result that
+later queries may use. An outer join's result holds NULL, which later joins
+must never match; relsh shows NULL as an empty cell, sqlite's NULL is read
+as the same (no generated text is empty). All programs run in one relsh process and
 one sqlite3 process, under names of their own.
 
 Every operator of relsh defines the order of its rows (left first, first
@@ -44,10 +47,13 @@ class Relation:
     """A relation as the model knows it: its columns, and whether its rows
     have an order that the comparison must respect."""
 
-    def __init__(self, name, columns, ordered=True):
+    def __init__(self, name, columns, ordered=True, nullable=False):
         self.name = name
         self.columns = list(columns)
         self.ordered = ordered
+        # May hold NULL (made by an outer join): only the operators that
+        # treat NULL as SQL does take it (see NULL_SAFE).
+        self.nullable = nullable
         # The SQL table's column names: a name that stands twice keeps it
         # only the first time, as relsh's look-ups find the first.
         self.sql_columns = [c if c not in columns[:i] else f"{c}_{i}" for i, c in enumerate(columns)]
@@ -104,18 +110,19 @@ class Program:
         self.relations.append(relation)
         return relation
 
-    def query(self, expression, items, rest, columns, ordered=True):
+    def query(self, expression, items, rest, columns, ordered=True, nullable=False):
         """relsh: NAME <- expression ;  SQL: SELECT items rest, each item
         named as the relation's column, stored in rowid order."""
         name = self.fresh()
-        relation = Relation(name, columns, ordered)
+        relation = Relation(name, columns, ordered, nullable)
         select = ", ".join(f"{item} AS {column}" for item, column in zip(items, relation.sql_columns))
         self.relsh.append(f"{name} <- {expression} ;")
         self.sql.append(f"CREATE TABLE {name} AS SELECT {select} {rest};")
         return self.store(relation)
 
-    def pick(self, accept=lambda r: True):
-        choices = [r for r in self.relations if accept(r)]
+    def pick(self, accept=lambda r: True, nulls=False):
+        """A relation `accept` takes; one that may hold NULL only when `nulls`."""
+        choices = [r for r in self.relations if accept(r) and (nulls or not r.nullable)]
         return self.rng.choice(choices) if choices else None
 
 
@@ -139,26 +146,78 @@ def agree(left, right, la, ra):
 # None when the relations so far give it no operands.
 
 def op_intersect(p):
-    left = p.pick()
-    right = p.pick(lambda r: r.columns == left.columns and r is not left) or left
-    same = " AND ".join(f"r.{rc} = l.{lc}" for lc, rc in zip(left.sql_columns, right.sql_columns))
+    left = p.pick(nulls=True)
+    right = p.pick(lambda r: r.columns == left.columns and r is not left, nulls=True) or left
+    # Rows are equal when their values are, two NULLs too.
+    same = " AND ".join(f"r.{rc} IS l.{lc}" for lc, rc in zip(left.sql_columns, right.sql_columns))
     rest = f"FROM {left.name} l WHERE EXISTS (SELECT 1 FROM {right.name} r WHERE {same}) ORDER BY l.rowid"
-    return p.query(f"{left.name} intersect {right.name}", all_of(left, "l"), rest, left.columns)
+    return p.query(f"{left.name} intersect {right.name}", all_of(left, "l"), rest, left.columns,
+                   nullable=left.nullable)
 
 
 def op_join(p):
-    left, right = p.pick(), p.pick()
+    left, right = p.pick(nulls=True), p.pick(nulls=True)
     extra = [(c, s) for c, s in zip(right.columns, right.sql_columns) if c not in left.columns]
     rest = f"FROM {left.name} l JOIN {right.name} r ON {agree(left, right, 'l', 'r')} ORDER BY l.rowid, r.rowid"
     return p.query(f"{left.name} join {right.name}", all_of(left, "l") + [f"r.{s}" for _, s in extra], rest,
-                   left.columns + [c for c, _ in extra])
+                   left.columns + [c for c, _ in extra], nullable=left.nullable or right.nullable)
+
+
+OUTER = {"leftjoin": "LEFT", "rightjoin": "RIGHT", "fulljoin": "FULL", "⟕": "LEFT", "⟖": "RIGHT", "⟗": "FULL"}
+# Each left row with its partners by right row, then the right rows without one.
+OUTER_ORDER = "ORDER BY l.rowid IS NULL, l.rowid, r.rowid"
+
+
+def op_outer_join(p):
+    """Natural: the shared columns of a right or full join take whichever
+    side has the row. Either operand may hold NULL, which matches nothing."""
+    left, right = p.pick(nulls=True), p.pick(nulls=True)
+    word = p.rng.choice(list(OUTER))
+    kind = OUTER[word]
+    extra = [(c, s) for c, s in zip(right.columns, right.sql_columns) if c not in left.columns]
+    items = []
+    for c, s in zip(left.columns, left.sql_columns):
+        mixed = kind != "LEFT" and c in right.columns and s == c
+        items.append(f"coalesce(l.{s}, r.{c})" if mixed else f"l.{s}")
+    rest = f"FROM {left.name} l {kind} JOIN {right.name} r ON {agree(left, right, 'l', 'r')} {OUTER_ORDER}"
+    return p.query(f"{left.name} {word} {right.name}", items + [f"r.{s}" for _, s in extra], rest,
+                   left.columns + [c for c, _ in extra], nullable=True)
+
+
+def op_outer_theta_join(p):
+    """A condition of one or two comparisons over columns of either operand
+    (a name both hold is refused, as for join): equalities across make the
+    hash join's keys, the rest is tested on its pairs."""
+    left, right = p.pick(), p.pick()
+    own_left = [c for c in left.columns if c not in right.columns and left.columns.count(c) == 1]
+    own_right = [c for c in right.columns if c not in left.columns and right.columns.count(c) == 1]
+    if not own_left or not own_right:
+        return None
+    relsh_parts, sql_parts = [], []
+    for _ in range(p.rng.randint(1, 2)):
+        lc = p.rng.choice(own_left)
+        same_type = [c for c in own_right if COLUMN_TYPES[c] == COLUMN_TYPES[lc]]
+        op = "==" if p.rng.random() < 0.6 else p.rng.choice(COMPARISONS)
+        sql_op = {"==": "=", "!=": "<>"}.get(op, op)
+        if same_type and p.rng.random() < 0.8:
+            rc = p.rng.choice(same_type)
+            relsh_parts.append(f"{lc} {op} {rc}")
+            sql_parts.append(f"l.{lc} {sql_op} r.{rc}")
+        else:
+            cell = value(lc, p.rng)
+            relsh_parts.append(f"{lc} {op} {relsh_literal(lc, cell)}")
+            sql_parts.append(f"l.{lc} {sql_op} {sql_literal(lc, cell)}")
+    word = p.rng.choice(list(OUTER))
+    rest = f"FROM {left.name} l {OUTER[word]} JOIN {right.name} r ON {' AND '.join(sql_parts)} {OUTER_ORDER}"
+    return p.query(f"{left.name} {word} ( {' && '.join(relsh_parts)} ) {right.name}",
+                   all_of(left, "l") + all_of(right, "r"), rest, left.columns + right.columns, nullable=True)
 
 
 def op_theta_join(p):
-    """A condition names only columns of one operand: a name both hold is
-    refused (it would be ambiguous)."""
+    """A condition names only columns of one operand: a name both hold, or
+    that two columns of the left one bear, is refused (it would be ambiguous)."""
     left, right = p.pick(), p.pick()
-    own = [c for c in left.columns if c not in right.columns]
+    own = [c for c in left.columns if c not in right.columns and left.columns.count(c) == 1]
     if not own:
         return None
     lc = p.rng.choice(own)
@@ -178,11 +237,12 @@ def op_theta_join(p):
 
 
 def op_semijoin(p, anti=False):
-    left, right = p.pick(), p.pick()
+    left, right = p.pick(nulls=True), p.pick(nulls=True)
     word, test = ("antijoin", "NOT EXISTS") if anti else ("semijoin", "EXISTS")
     rest = (f"FROM {left.name} l WHERE {test} (SELECT 1 FROM {right.name} r "
             f"WHERE {agree(left, right, 'l', 'r')}) ORDER BY l.rowid")
-    return p.query(f"{left.name} {word} {right.name}", all_of(left, "l"), rest, left.columns)
+    return p.query(f"{left.name} {word} {right.name}", all_of(left, "l"), rest, left.columns,
+                   nullable=left.nullable)
 
 
 def op_antijoin(p):
@@ -210,11 +270,14 @@ def op_divide(p):
 def aggregate(p, relation, whole, taken):
     """One aggregate: its relsh text, its SQL and its result name, a name of
     the result's type not yet taken. Over the whole relation (no names) only
-    count and sum, which are never NULL in SQL for an empty relation."""
+    counts: the other aggregates of no rows are NULL, and these programs
+    keep to values (the SQL translation's differential check covers NULL).
+    No avg: relsh's is a DECIMAL, which these relations' columns are not
+    (that check compares it with sqlite3 too)."""
     column = p.rng.choice(relation.columns)
     choices = ["count *", "count"] + ([] if whole else ["min", "max"])
-    if relation.integer(column):
-        choices += ["sum"] + ([] if whole else ["avg"])
+    if relation.integer(column) and not whole:
+        choices += ["sum"]
     function = p.rng.choice(choices)
     result_type = COLUMN_TYPES[column] if function in ("min", "max") else "INTEGER"
     name = p.rng.choice([c for c, t in COLUMN_TYPES.items() if t == result_type and c not in taken])
@@ -222,7 +285,7 @@ def aggregate(p, relation, whole, taken):
     if function == "count *":
         return f"count * as {name}", "count(*)", name
     sql = {"count": f"count({column})", "min": f"min({column})", "max": f"max({column})",
-           "sum": f"coalesce(sum({column}), 0)", "avg": f"sum({column}) / count({column})"}[function]
+           "sum": f"sum({column})"}[function]
     return f"{function} {column} as {name}", sql, name
 
 
@@ -253,16 +316,17 @@ def op_sort(p):
 
 
 def op_distinct(p):
-    relation = p.pick(unique_names)
+    relation = p.pick(unique_names, nulls=True)
     if relation is None:
         return None
     columns = ", ".join(relation.columns)
     return p.query(f"distinct {relation.name}", relation.columns,
-                   f"FROM {relation.name} GROUP BY {columns} ORDER BY min(rowid)", relation.columns)
+                   f"FROM {relation.name} GROUP BY {columns} ORDER BY min(rowid)", relation.columns,
+                   nullable=relation.nullable)
 
 
-OPERATORS = [op_intersect, op_join, op_theta_join, op_semijoin, op_antijoin, op_divide, op_group, op_sort,
-             op_distinct]
+OPERATORS = [op_intersect, op_join, op_theta_join, op_outer_join, op_outer_theta_join, op_semijoin, op_antijoin,
+             op_divide, op_group, op_sort, op_distinct]
 
 
 def make_program(number, rng):
@@ -305,7 +369,9 @@ def parse_blocks(lines):
             cells.append(column)
             at += 1
         at += 1  # the closing rule
-        relations[name] = (columns, [list(row) for row in zip(*cells)])
+        # NULL shows as an empty cell (as its one zero byte where the display
+        # does not know NULL); either reads as sqlite's NULL does.
+        relations[name] = (columns, [["" if cell == "\0" else cell for cell in row] for row in zip(*cells)])
     return relations
 
 
