@@ -28,15 +28,17 @@ const char* conditionKind(BoundCondition::Kind kind) {
     case BoundCondition::Kind::And: return "and";
     case BoundCondition::Kind::Or: return "or";
     case BoundCondition::Kind::Constant: return "constant";
+    case BoundCondition::Kind::IsNull: return "is_null";
   }
   return "constant";
 }
 
-// (kind, value): ("column", position), ("text", str) or ("integer", int).
+// (kind, value): ("column", position), ("text", str) or ("number", its one
+// print: digits, with a point and `scale` digits after it for a decimal).
 py::tuple operandValue(const BoundOperand& operand) {
   switch (operand.kind) {
     case BoundOperand::Kind::Column: return py::make_tuple("column", operand.column);
-    case BoundOperand::Kind::Integer: return py::make_tuple("integer", operand.integer);
+    case BoundOperand::Kind::Integer: return py::make_tuple("number", decoded(operand.text));
     case BoundOperand::Kind::Text: break;
   }
   return py::make_tuple("text", decoded(operand.text));
@@ -49,6 +51,7 @@ py::dict conditionValue(const BoundCondition& condition) {
   value["left"] = operandValue(condition.left);
   value["right"] = operandValue(condition.right);
   value["numeric"] = condition.numeric;
+  value["negated"] = condition.negated;
   value["constant"] = condition.constant;
   py::list children;
   for (const BoundCondition& child : condition.children) children.append(conditionValue(child));
@@ -98,6 +101,7 @@ py::dict nodeValue(const PlanNode& node) {
 py::tuple literalValue(const SyntaxValue& value) {
   switch (value.kind) {
     case SyntaxValue::Kind::Integer: return py::make_tuple("integer", decoded(value.text));
+    case SyntaxValue::Kind::Decimal: return py::make_tuple("decimal", decoded(value.text));
     case SyntaxValue::Kind::Text: return py::make_tuple("text", decoded(value.text));
     case SyntaxValue::Kind::Null: return py::make_tuple("null", py::none());
     case SyntaxValue::Kind::Name: break;

@@ -64,6 +64,7 @@ class BoundCondition:
     left: Operand
     right: Operand
     numeric: bool
+    negated: bool
     constant: bool
     children: List[BoundCondition]
 

@@ -8,22 +8,25 @@ This is what other engines translate (relsh.dask runs it on a cluster)."""
 from dataclasses import dataclass, field
 from typing import List, Optional, Tuple, Union
 
-# ("column", position), ("integer", int) or ("text", str)
+# ("column", position), ("number", its one print: "12", "-1.50") or ("text", str)
 Operand = Tuple[str, Union[int, str]]
-# ("integer", digits as written), ("text", str), ("null", None) or ("name", str)
+# ("integer" or "decimal", the number as written), ("text", str), ("null", None) or ("name", str)
 Literal = Tuple[str, Optional[str]]
 
 
 @dataclass(frozen=True)
 class BoundCondition:
     """kind "compare": `left` op `right`, compared as numbers when `numeric`
-    (else as bytes); "and", "or": over `children`; "constant": `constant`."""
+    (else as bytes), never true of NULL; "is_null": whether the column
+    `left` is NULL (is not, when `negated`); "and", "or": over `children`;
+    "constant": `constant`."""
 
     kind: str
     op: str = "=="
     left: Operand = ("text", "")
     right: Operand = ("text", "")
     numeric: bool = False
+    negated: bool = False
     constant: bool = False
     children: List["BoundCondition"] = field(default_factory=list)
 
@@ -31,8 +34,9 @@ class BoundCondition:
 @dataclass(frozen=True)
 class PlanTree:
     """One node: `op` as EXPLAIN names it ("relation", "select", "project",
-    "rename", "group", "sort", "distinct", "product", "join", "semijoin",
-    "antijoin", "divide", "intersect", "union", "difference"), the result's
+    "rename", "group", "sort", "distinct", "product", "join", "left join",
+    "right join", "full join", "semijoin", "antijoin", "divide",
+    "intersect", "union", "difference"), the result's
     columns (name, type), and what the op needs. A join with `hash_keys`
     pairs rows whose (left, right) columns are equal, in the product's order
     and with its columns."""

@@ -12,7 +12,7 @@ import numpy as np
 import pandas as pd
 
 from ._bound import BoundCondition
-from ._dask_frame import as_text, cell_integer, column
+from ._dask_frame import as_text, cell_number, column, number_of
 
 _OPERATORS = {
     "==": operator.eq,
@@ -27,7 +27,7 @@ _OPERATORS = {
 def translatable(condition: Optional[BoundCondition]) -> bool:
     """Whether `holds` knows every part of the condition (a form the binder
     gains later, such as a test for NULL, is refused before it runs)."""
-    if condition is None or condition.kind == "constant":
+    if condition is None or condition.kind in ("constant", "is_null"):
         return True
     if condition.kind in ("and", "or"):
         return all(translatable(child) for child in condition.children)
@@ -37,6 +37,9 @@ def translatable(condition: Optional[BoundCondition]) -> bool:
 def holds(condition: BoundCondition, partition: pd.DataFrame) -> pd.Series:
     if condition.kind == "constant":
         return pd.Series(np.full(len(partition), condition.constant), index=partition.index)
+    if condition.kind == "is_null":
+        nulls = partition[column(condition.left[1])].isna()
+        return ~nulls if condition.negated else nulls
     if condition.kind == "and":
         result = holds(condition.children[0], partition)
         for child in condition.children[1:]:
@@ -55,10 +58,10 @@ def _side(operand, partition: pd.DataFrame, numeric: bool):
     comparison), or a constant; and whether it is a column."""
     kind, value = operand
     if kind != "column":
-        return (int(value) if numeric else str(value)), False
+        return (number_of(value) if numeric else str(value)), False
     series = partition[column(value)]
     if numeric:
-        return (series if series.dtype.kind == "i" else series.map(cell_integer)), True
+        return (series if series.dtype.kind == "i" else series.map(cell_number)), True
     return as_text(series), True
 
 
@@ -77,6 +80,6 @@ def _compared(condition: BoundCondition, partition: pd.DataFrame) -> pd.Series:
 
 
 def _vectorised(side) -> bool:
-    """int64 columns and integers compare as arrays; text goes cell by cell
-    (a NULL cell may stand among them)."""
-    return isinstance(side, int) or (isinstance(side, pd.Series) and side.dtype.kind == "i")
+    """int64 columns and integers compare as arrays; text and decimals go
+    cell by cell (a NULL cell may stand among them)."""
+    return type(side) is int or (isinstance(side, pd.Series) and side.dtype.kind == "i")

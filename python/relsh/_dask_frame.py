@@ -5,17 +5,15 @@ within a frame and below `limit`, a bound the client knows without asking
 the cluster; operators that pair or append rows compose the orders of their
 operands through it (a product's row (l, r) is l * right.limit + r).
 
-INTEGER columns are int64 where every cell is a 64-bit integer, and cells of
-other types are Python str; a column whose cells are of mixed kinds (an
-INTEGER aggregate's "" over no rows, a union of an INTEGER and a text
-column) holds Python objects, compared as the bytes relsh stores.
-
-NULL: once the engine stores NULL, the Python module gives it as None; the
-one place that reads a cell for a comparison is `cell_text` / `cell_integer`
-below, which already treat None as a value no comparison holds for."""
+INTEGER columns are int64 where every cell is a 64-bit integer, DECIMAL
+cells are decimal.Decimal with the column's scale, text cells Python str,
+and NULL is None in any column (an INTEGER column that holds one holds
+Python objects). Comparisons read cells through `cell_number` and
+`cell_text`, which give None for NULL, and no comparison holds for None."""
 
 import re
 from dataclasses import dataclass
+from decimal import Decimal
 from typing import List, Optional, Sequence
 
 import numpy as np
@@ -36,6 +34,16 @@ def column(position: int) -> str:
 
 def is_integer_type(type_name: str) -> bool:
     return type_name == "INTEGER"
+
+
+def scale_of(type_name: str) -> int:
+    """Digits after the point: a DECIMAL(p,s) column's s, else 0."""
+    match = re.match(r"DECIMAL\(\d+,(\d+)\)", type_name)
+    return int(match.group(1)) if match else 0
+
+
+def is_decimal_type(type_name: str) -> bool:
+    return type_name.startswith("DECIMAL")
 
 
 @dataclass
@@ -69,16 +77,23 @@ def pandas_of_rows(rows: Sequence[Sequence], kinds: Sequence[bool], first_order:
     return pd.DataFrame(data)
 
 
-def cell_integer(value) -> Optional[int]:
-    """A cell read as an integer, as relsh's conditions read it; None when
-    it is not one (NULL, "", text)."""
+def cell_number(value):
+    """A cell read as a number (int or Decimal), as relsh's conditions read
+    it; None when it is not one (NULL, text)."""
     if value is None:
         return None
     if isinstance(value, (int, np.integer)):
         return int(value)
+    if isinstance(value, Decimal):
+        return value
     if isinstance(value, str) and _INTEGER_TEXT.match(value):
         return int(value)
     return None
+
+
+def number_of(text: str):
+    """A number's one print as an int, or a Decimal where it has a point."""
+    return Decimal(text) if "." in text else int(text)
 
 
 def cell_text(value) -> Optional[str]:

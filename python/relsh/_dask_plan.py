@@ -31,7 +31,8 @@ import dask.dataframe as dd
 from . import _messages
 from ._bound import PlanTree
 from ._dask_condition import holds, translatable
-from ._dask_frame import (INT64_MAX, INT64_MIN, ORDER, Frame, conformed, column, dense, empty_pandas, from_pandas,
+from ._dask_group import GroupFailure, grouped, whole
+from ._dask_frame import (ORDER, Frame, conformed, column, dense, empty_pandas, from_pandas, is_decimal_type,
                           is_integer_type, key_columns, row_count, small_enough)
 
 
@@ -51,7 +52,7 @@ class Translator:
     def frame(self, node: PlanTree) -> Frame:
         if node.op == "relation":
             return self.stored(node.relation)
-        form = getattr(self, "_" + node.op, None)
+        form = getattr(self, "_" + node.op.replace(" ", "_"), None)
         if form is None or not translatable(node.condition):
             raise PlanFailure(_messages.DASK_UNTRANSLATED.format(form=node.op))
         operands = [self.frame(child) for child in node.children]
@@ -71,67 +72,37 @@ class Translator:
         return operand
 
     def _sort(self, node: PlanTree, operand: Frame) -> Frame:
-        names = [name for name, _ in node.children[0].columns]
+        columns = node.children[0].columns
+        names = [name for name, _ in columns]
         positions = [names.index(key) for key, _ in node.sort_keys]
         ascending = [not descending for _, descending in node.sort_keys]
-        for position in positions:
-            if operand.kinds[position] and operand.df[column(position)].dtype.kind != "i":
-                self._refuse_unreadable(operand, position)
         by = [column(position) for position in positions] + [ORDER]
-        # Partitions are cut on the first key, as a float for INTEGER keys:
-        # Dask's quantiles lose 64-bit integers, and a float keeps their
-        # order (equal floats share a partition, where the exact keys sort).
-        first = by[0]
-        integer = operand.kinds[positions[0]]
-        cut = operand.df.map_partitions(
-            lambda p: p.assign(_s=p[first].astype("float64") if integer else p[first]),
-            meta=operand.df._meta.assign(_s=pd.Series([], dtype="float64" if integer else "object")))
+        first_type = columns[positions[0]][1]
+        numeric = is_integer_type(first_type) or is_decimal_type(first_type)
+        cut = operand.df.map_partitions(_with_cut, by[0], numeric, ascending[0],
+                                        meta=operand.df._meta.assign(_s=pd.Series([], dtype="float64" if numeric else "object")))
         arranged = cut.sort_values(
             "_s", ascending=ascending[0], sort_function=_sorted_partition,
             sort_function_kwargs={"by": by, "ascending": ascending + [True]}).drop(columns=["_s"])
         return dense(Frame(arranged, operand.kinds, operand.limit), self.compute)
 
-    def _refuse_unreadable(self, operand: Frame, position: int) -> None:
-        cells = operand.df[column(position)]
-        unreadable = self.compute(cells.map(lambda cell: not isinstance(cell, (int, np.integer)), meta=(cells.name, bool)).any())
-        if unreadable:
-            raise PlanFailure(_messages.DASK_UNREADABLE_INTEGER)
-
     def _distinct(self, node: PlanTree, operand: Frame) -> Frame:
         return first_of_each(operand, list(range(operand.width)))
 
     def _group(self, node: PlanTree, operand: Frame) -> Frame:
-        names = [name for name, _ in node.children[0].columns]
+        columns = node.children[0].columns
+        names = [name for name, _ in columns]
+        types = [type_name for _, type_name in columns]
         keys = [names.index(name) for name in node.names]
         aggregates = [(function, None if source is None else names.index(source))
                       for function, source, _ in node.aggregates]
-        if not keys:
-            return self._whole_group(node, operand, aggregates)
-        return grouped(operand, keys, aggregates, self.compute, node)
-
-    def _whole_group(self, node: PlanTree, operand: Frame, aggregates) -> Frame:
-        """No names: one row, also over no rows. Each partition sums up its
-        rows in one summary row; the client combines them."""
-        sources = sorted({source for _, source in aggregates if source is not None})
-        parts = self.compute(operand.df.map_partitions(_summary, sources, meta=_summary(operand.df._meta, sources)))
-        rows = int(parts["rows"].sum())
-        cells = []
-        for function, source in aggregates:
-            if function == "count":  # count c skips NULL cells (count * does not)
-                cells.append(rows if source is None else int(parts[f"n{source}"].sum()))
-            elif rows == 0:
-                cells.append(0 if function == "sum" else "")
-            elif function in ("sum", "avg"):
-                total = sum(int(each) for each in parts[f"t{source}"])
-                cells.append(checked(total) if function == "sum" else truncated(total, rows))
-            else:
-                values = [each for each in parts[f"{function}{source}"] if each is not None]
-                cells.append(min(values) if function == "min" else max(values))
         kinds = [is_integer_type(type_name) for _, type_name in node.columns]
-        row = pd.DataFrame({column(i): pd.Series([cell], dtype="int64" if type(cell) is int else "object")
-                            for i, cell in enumerate(cells)})
-        row[ORDER] = pd.Series([0], dtype="int64")
-        return from_pandas(row, kinds, 1)
+        try:
+            if not keys:
+                return whole(operand, aggregates, types, kinds, self.compute)
+            return grouped(operand, keys, aggregates, types, kinds, self.compute)
+        except GroupFailure as failure:
+            raise PlanFailure(str(failure)) from None
 
     # Forms of two operands --------------------------------------------------
 
@@ -150,6 +121,15 @@ class Translator:
         kept = list(range(left.width)) + [left.width + i for i in range(right.width) if i not in rights_by_name(
             node.children[0].columns, node.children[1].columns)]
         return pick(pairs, kept)
+
+    def _left_join(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        return outer(node, left, right, True, False, self.compute)
+
+    def _right_join(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        return outer(node, left, right, False, True, self.compute)
+
+    def _full_join(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
+        return outer(node, left, right, True, True, self.compute)
 
     def _semijoin(self, node: PlanTree, left: Frame, right: Frame) -> Frame:
         lefts, rights = shared_columns(node.children[0].columns, node.children[1].columns)
@@ -176,8 +156,23 @@ class Translator:
         return divided(node, left, right, self.compute)
 
 
+def _with_cut(partition: pd.DataFrame, key: str, numeric: bool, ascending: bool) -> pd.DataFrame:
+    """The column _s that sort cuts its partitions on: the first key as a
+    float for numbers (Dask's quantiles lose 64-bit integers, a float keeps
+    their order), with NULL past every value in the key's direction; equal
+    cuts share a partition, where the exact keys order the rows."""
+    if numeric:
+        last = np.finfo("float64").max if ascending else np.finfo("float64").min
+        cut = [last if cell is None else float(cell) for cell in partition[key]]
+        return partition.assign(_s=np.array(cut, dtype="float64"))
+    last = "\U0010ffff" if ascending else ""
+    return partition.assign(_s=pd.Series([last if cell is None else cell for cell in partition[key]],
+                                         index=partition.index, dtype=object))
+
+
 def _sorted_partition(partition: pd.DataFrame, by: List[str], ascending: List[bool], **_) -> pd.DataFrame:
-    return partition.sort_values(by, ascending=ascending, kind="mergesort")
+    """NULL last in either direction, as relsh's sort puts it."""
+    return partition.sort_values(by, ascending=ascending, kind="mergesort", na_position="last")
 
 
 def select(operand: Frame, condition) -> Frame:
@@ -261,6 +256,60 @@ def paired(left: Frame, right: Frame, lefts, rights, compute) -> Frame:
     return Frame(df[columns], left.kinds + right.kinds, left.limit * right.limit)
 
 
+def outer(node: PlanTree, left: Frame, right: Frame, keep_left: bool, keep_right: bool, compute) -> Frame:
+    """An outer join: the join's pairs, each left row without a partner in
+    its place (right's columns NULL) when left is kept, then the right rows
+    without one (left's columns NULL, but for the shared names of the
+    natural form, which take right's cells) when right is kept."""
+    left, right = small_enough(left, compute), small_enough(right, compute)
+    scale = right.limit
+    left_columns, right_columns = node.children[0].columns, node.children[1].columns
+    if node.condition is not None:
+        pairs = select(paired(left, right, [], [], compute), node.condition)
+        kept = list(range(left.width + right.width))
+        lefts, rights = [], []
+    else:
+        lefts, rights = shared_columns(left_columns, right_columns)
+        pairs = paired(left, right, lefts, rights, compute)
+        dropped = rights_by_name(left_columns, right_columns)
+        kept = list(range(left.width)) + [left.width + i for i in range(right.width) if i not in dropped]
+    width = left.width + right.width
+    parts = [pairs.df]
+    if keep_left:
+        met = pairs.df[[ORDER]].map_partitions(lambda p: pd.DataFrame({ORDER: p[ORDER] // scale, "_m": 1}))
+        alone = _unmet(left.df, met)
+        parts.append(alone.map_partitions(_padded, 0, left.width, width, lambda o: o * scale))
+    if keep_right:
+        met = pairs.df[[ORDER]].map_partitions(lambda p: pd.DataFrame({ORDER: p[ORDER] % scale, "_m": 1}))
+        alone = _unmet(right.df, met)
+        start = left.limit * scale
+        shared = dict(zip(rights, lefts))
+        parts.append(alone.map_partitions(_padded, left.width, right.width, width, lambda o: o + start, shared))
+    meta = pd.DataFrame({column(i): pd.Series([], dtype=object) for i in range(width)} | {ORDER: pd.Series([], dtype="int64")})
+    df = dd.concat([part.map_partitions(lambda p: p.astype({column(i): object for i in range(width)}), meta=meta)
+                    for part in parts])
+    joined = Frame(df, left.kinds + right.kinds, left.limit * scale + scale)
+    return pick(joined, kept)
+
+
+def _unmet(rows: dd.DataFrame, met: dd.DataFrame) -> dd.DataFrame:
+    """The rows whose order no pair holds."""
+    joined = rows.merge(met.drop_duplicates(), on=ORDER, how="left")
+    return joined[joined["_m"].isnull()].drop(columns=["_m"])
+
+
+def _padded(partition: pd.DataFrame, offset: int, count: int, width: int, order, shared=None) -> pd.DataFrame:
+    """A side's rows at columns offset.. of `width`, NULL elsewhere; `shared`
+    (right position -> left position) copies cells into left's columns."""
+    data = {column(i): pd.Series([None] * len(partition), index=partition.index, dtype=object) for i in range(width)}
+    for i in range(count):
+        data[column(offset + i)] = partition[column(i)].astype(object)
+    for right_position, left_position in (shared or {}).items():
+        data[column(left_position)] = partition[column(right_position)].astype(object)
+    data[ORDER] = order(partition[ORDER]).astype("int64")
+    return pd.DataFrame(data, index=partition.index)
+
+
 def _cross(left: pd.DataFrame, right: pd.DataFrame) -> pd.DataFrame:
     return left.merge(right, how="cross")
 
@@ -317,133 +366,6 @@ def appended(first: Frame, second: Frame) -> Frame:
     meta = second.df._meta.astype({column(i): object for i in changed})
     later = second.df.map_partitions(later_rows, meta=meta)
     return Frame(dd.concat([first.df, later]), first.kinds, first.limit + second.limit)
-
-
-def _split(series: pd.Series) -> pd.DataFrame:
-    """An int64 column as its high and low 32 bits, whose sums are exact."""
-    values = series.to_numpy(dtype="int64")
-    return pd.DataFrame({"_hi": values >> 32, "_lo": values & 0xFFFFFFFF}, index=series.index)
-
-
-def _summary(partition: pd.DataFrame, sources: List[int]) -> pd.DataFrame:
-    """One row: the partition's row count and, per source column, its cells
-    that are not NULL, their exact sum (an int64 column's) and extremes."""
-    summary = {"rows": [len(partition)]}
-    for source in sources:
-        cells = partition[column(source)]
-        present = cells.dropna()
-        summary[f"n{source}"] = [len(present)]
-        total = None
-        if cells.dtype.kind == "i" and len(cells):
-            halves = _split(cells)
-            total = (int(halves["_hi"].sum()) << 32) + int(halves["_lo"].sum())
-        summary[f"t{source}"] = [total if total is not None else 0]
-        summary[f"min{source}"] = [_item(present.min()) if len(present) else None]
-        summary[f"max{source}"] = [_item(present.max()) if len(present) else None]
-    return pd.DataFrame({name: pd.Series(values, dtype="int64" if name == "rows" or name[0] == "n" else object)
-                         for name, values in summary.items()})
-
-
-def _item(value):
-    return value.item() if isinstance(value, np.generic) else value
-
-
-def checked(total: int) -> int:
-    if total < INT64_MIN or total > INT64_MAX:
-        raise PlanFailure(_messages.DASK_SUM_RANGE)
-    return total
-
-
-def truncated(total: int, count: int) -> int:
-    quotient = abs(total) // count
-    return quotient if total >= 0 else -quotient
-
-
-def grouped(operand: Frame, keys: List[int], aggregates, compute, node: PlanTree) -> Frame:
-    """One row per distinct key, in order of first appearance."""
-    texts = [False] * len(keys)
-    key_names = [f"_g{i}" for i in range(len(keys))]
-    sources = sorted({source for function, source in aggregates if source is not None})
-
-    def prepared(partition):
-        parts = [partition[[ORDER]], key_columns(partition, keys, texts, "_g")]
-        for source in sources:
-            series = partition[column(source)]
-            parts.append(series.rename(f"_v{source}"))
-            if series.dtype.kind == "i":
-                parts.append(_split(series).add_suffix(str(source)))
-        return pd.concat(parts, axis=1)
-
-    table = operand.df.map_partitions(prepared)
-    spec = {ORDER: ["min", "count"]}
-    for function, source in aggregates:
-        if function in ("sum", "avg"):
-            spec[f"_hi{source}"] = ["sum"]
-            spec[f"_lo{source}"] = ["sum"]
-        elif function in ("min", "max") or (function == "count" and source is not None):
-            spec.setdefault(f"_v{source}", [])
-            if function not in spec[f"_v{source}"]:
-                spec[f"_v{source}"].append(function)
-    result = table.groupby(key_names, dropna=False, sort=False).agg(spec)
-    result.columns = ["_".join(part for part in name if part) for name in result.columns]
-    result = result.reset_index()
-    kinds = [is_integer_type(type_name) for _, type_name in node.columns]
-    key_originals = {k: operand.df[column(k)].dtype.kind == "i" for k in keys}
-
-    def finished(partition):
-        data = {}
-        for i, k in enumerate(keys):
-            cells = partition[f"_g{i}"]
-            data[column(i)] = cells
-        for j, (function, source) in enumerate(aggregates):
-            data[column(len(keys) + j)] = _aggregate_cells(partition, function, source)
-        data[ORDER] = partition[f"{ORDER}_min"]
-        return pd.DataFrame(data, index=partition.index)
-
-    meta_cells = {column(i): pd.Series([], dtype="int64" if key_originals[k] else "object") for i, k in enumerate(keys)}
-    for j, (function, source) in enumerate(aggregates):
-        meta_cells[column(len(keys) + j)] = pd.Series([], dtype=_aggregate_dtype(operand, function, source))
-    meta_cells[ORDER] = pd.Series([], dtype="int64")
-    df = result.map_partitions(finished, meta=pd.DataFrame(meta_cells))
-    sums = [column(len(keys) + j) for j, (function, _) in enumerate(aggregates) if function == "sum"]
-    if sums:
-        if compute(df[sums].map_partitions(_beyond_range, meta=(None, bool)).any()):
-            raise PlanFailure(_messages.DASK_SUM_RANGE)
-        df = df.map_partitions(_sums_as_int64, sums, meta=df._meta.astype({name: "int64" for name in sums}))
-    return Frame(df, kinds, operand.limit)
-
-
-def _aggregate_dtype(operand: Frame, function: str, source) -> str:
-    if function == "count":
-        return "int64"
-    if function in ("min", "max") and operand.df[column(source)].dtype.kind == "i":
-        return "int64"
-    return "object"
-
-
-def _beyond_range(partition: pd.DataFrame) -> pd.Series:
-    flags = partition.apply(lambda column_cells: column_cells.map(lambda t: t < INT64_MIN or t > INT64_MAX))
-    return flags.any(axis=1) if len(partition.columns) else pd.Series([], dtype=bool)
-
-
-def _sums_as_int64(partition: pd.DataFrame, sums: List[str]) -> pd.DataFrame:
-    partition = partition.copy()
-    for name in sums:
-        partition[name] = partition[name].astype("int64")
-    return partition
-
-
-def _aggregate_cells(partition: pd.DataFrame, function: str, source) -> pd.Series:
-    counts = partition[f"{ORDER}_count"]
-    if function == "count":  # count c counts the cells that are not NULL
-        return (counts if source is None else partition[f"_v{source}_count"]).astype("int64")
-    if function in ("min", "max"):
-        return partition[f"_v{source}_{function}"]
-    totals = [(int(hi) << 32) + int(lo) for hi, lo in zip(partition[f"_hi{source}_sum"], partition[f"_lo{source}_sum"])]
-    if function == "sum":
-        return pd.Series(totals, index=partition.index, dtype="object")
-    return pd.Series([truncated(total, int(count)) for total, count in zip(totals, counts)],
-                     index=partition.index, dtype="object")
 
 
 def divided(node: PlanTree, left: Frame, right: Frame, compute) -> Frame:

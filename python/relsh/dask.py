@@ -23,14 +23,15 @@ A statement relsh refuses raises relsh.Error with its diagnostics before the
 cluster sees it; one that fails while it runs (a sum beyond 64 bits) raises
 relsh.Error too. Either way the statements before it have run."""
 
+from decimal import Decimal
 from typing import Dict, List
 
-import pandas as pd
+import numpy as np
 
 from . import _messages
 from ._bound import StatementPlan
-from ._dask_frame import (Frame, column, empty_pandas, from_pandas, is_integer_type, pandas_of_rows,
-                          rows_of)
+from ._dask_frame import (Frame, column, empty_pandas, from_pandas, is_decimal_type, is_integer_type,
+                          pandas_of_rows, rows_of, scale_of)
 from ._dask_condition import holds, translatable
 from ._dask_plan import PlanFailure, Translator, appended
 from ._database import Database
@@ -39,7 +40,7 @@ from ._relsh import Session
 
 __all__ = ["run"]
 
-_TYPES = ("INTEGER", "VARCHAR", "CHAR")
+_TYPES = ("INTEGER", "VARCHAR", "CHAR", "DECIMAL")
 
 
 def run(program: str, client, *, source: str = "<string>") -> Dict[str, List[tuple]]:
@@ -88,10 +89,9 @@ class _Program:
         return exited
 
     def _check_types(self, name: str, text: str, line: int) -> None:
-        """INTEGER and text columns only: a DECIMAL column, once relsh has
-        them, needs its own cells and comparisons here (see _dask_frame)."""
+        """The types whose cells and comparisons _dask_frame knows."""
         for column_name, type_name in self.schema.relation(name).columns:
-            if type_name not in _TYPES:
+            if type_name.split("(")[0] not in _TYPES:
                 self._refuse(_messages.DASK_TYPE.format(type=type_name, column=column_name, relation=name), text, line)
 
     # Statements ---------------------------------------------------------------
@@ -101,7 +101,9 @@ class _Program:
         if kind == "create":
             return
         if kind == "insert_values":
-            self.pending.setdefault(name, []).append(tuple(_literal(value) for value in statement.values))
+            types = self._types(name)
+            row = tuple(_literal(value, type_name) for value, type_name in zip(statement.values, types))
+            self.pending.setdefault(name, []).append(row)
         elif kind == "query":
             result = self._translator().frame(statement.plan)
             self.pending.pop(name, None)  # rows of the relation the result replaces
@@ -113,7 +115,7 @@ class _Program:
         elif kind in ("update", "delete") and not translatable(statement.where):
             raise PlanFailure(_messages.DASK_UNTRANSLATED.format(form=kind.upper()))
         elif kind == "update":
-            self._store(name, _updated(self._frame(name), statement))
+            self._store(name, _updated(self._frame(name), statement, self._types(name)))
         elif kind == "delete":
             self._store(name, _deleted(self._frame(name), statement))
         elif kind == "close":
@@ -123,8 +125,11 @@ class _Program:
     def _translator(self) -> Translator:
         return Translator(self._frame, self.compute)
 
+    def _types(self, name: str) -> List[str]:
+        return [type_name for _, type_name in self.schema.relation(name).columns]
+
     def _kinds(self, name: str) -> List[bool]:
-        return [is_integer_type(type_name) for _, type_name in self.schema.relation(name).columns]
+        return [is_integer_type(type_name) for type_name in self._types(name)]
 
     def _frame(self, name: str) -> Frame:
         """The stored frame of `name`, with its waiting VALUES rows."""
@@ -151,25 +156,30 @@ class _Program:
         return results
 
 
-def _literal(value):
+def _literal(value, type_name: str):
+    """A literal as the column of `type_name` stores it: an integer in its
+    one print, a decimal with the column's scale, NULL as None."""
     kind, text = value
-    if kind == "integer":
-        return int(text)
-    return None if kind == "null" else text
+    if kind == "null":
+        return None
+    if is_decimal_type(type_name):
+        number = Decimal(text).quantize(Decimal(1).scaleb(-scale_of(type_name)))
+        return abs(number) if number == 0 else number
+    return int(text) if kind == "integer" else text
 
 
-def _updated(target: Frame, statement: StatementPlan) -> Frame:
-    assignments = [(column(position), _literal(value)) for position, value in statement.assignments]
+def _updated(target: Frame, statement: StatementPlan, types: List[str]) -> Frame:
+    assignments = [(column(position), _literal(value, types[position])) for position, value in statement.assignments]
     where = statement.where
 
     def rewritten(partition):
-        chosen = holds(where, partition) if where is not None else None
+        chosen = holds(where, partition).to_numpy() if where is not None else np.ones(len(partition), dtype=bool)
         partition = partition.copy()
         for name, value in assignments:
-            if chosen is None:
-                partition[name] = _filled(partition[name], value)
-            else:
-                partition[name] = partition[name].where(~chosen, value)
+            keeps_int64 = type(value) is int and partition[name].dtype.kind == "i"
+            cells = partition[name].to_numpy(dtype="int64" if keeps_int64 else object, copy=True)
+            cells[chosen] = value
+            partition[name] = cells
         return partition
 
     meta = target.df._meta.copy()
@@ -177,11 +187,6 @@ def _updated(target: Frame, statement: StatementPlan) -> Frame:
         if meta[name].dtype.kind == "i" and type(value) is not int:
             meta[name] = meta[name].astype(object)
     return Frame(target.df.map_partitions(rewritten, meta=meta), target.kinds, target.limit)
-
-
-def _filled(series, value):
-    return pd.Series([value] * len(series), index=series.index, dtype=series.dtype if type(value) is int and
-                     series.dtype.kind == "i" else object)
 
 
 def _deleted(target: Frame, statement: StatementPlan) -> Frame:

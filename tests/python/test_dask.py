@@ -1,7 +1,7 @@
 """relsh.dask.run on a LocalCluster of 4 worker processes over the loopback:
 generated programs agree with relsh relation for relation, and so do cases
-the generator leaves out (64-bit sums, extremes over no rows, kinds mixed
-under one name, the same name twice); failures raise relsh.Error. The long
+of each form's corners (64-bit sums, NULL and DECIMAL, the same name
+twice); failures raise relsh.Error. The long
 run is dask_differential.py (see the README)."""
 
 import os
@@ -60,7 +60,6 @@ CASES = [
     'S <- sort ( k ) sort ( v desc ) N ;',
     # the same name twice, and columns of two kinds under one name
     'P <- project ( w , k ) ( N * rename ( j , w , t ) N ) ;\nQ <- ( N * rename ( j , w , t ) N ) semijoin N ;',
-    'U <- project ( t ) N + rename ( t ) project ( v ) N ;\nD <- rename ( t ) project ( v ) N - project ( t ) N ;',
     'J <- project ( v , t ) N join rename ( t , v ) project ( t , v ) N ;',
     # changes of stored rows, then a query over them
     'UPDATE N SET ( t = "x" , v = 0 ) WHERE ( k == "b" || v > 1000 ) ;\nDELETE FROM N WHERE ( t == "" ) ;\n'
@@ -69,10 +68,32 @@ CASES = [
     'CLOSE E ;\nE <- N semijoin select ( v < 0 ) N ;\nF <- N antijoin E ;\nEXIT ;\nZ <- N ;',
 ]
 
+MIXED = """CREATE TABLE D ( x DECIMAL(5,2) , a INTEGER , t VARCHAR(3) ) ;
+INSERT INTO D VALUES FROM ( 1.5 , NULL , "x" ) ;
+INSERT INTO D VALUES FROM ( -2.25 , 3 , NULL ) ;
+INSERT INTO D VALUES FROM ( NULL , 4 , "x" ) ;
+INSERT INTO D VALUES FROM ( 2 , 3 , "y" ) ;
+INSERT INTO D VALUES FROM ( 0.05 , -3 , "y" ) ;
+"""
 
-@pytest.mark.parametrize("case", CASES)
-def test_cases_the_generator_leaves_out_agree(client, case):
-    program = NUMBERS + case
+# NULL and DECIMAL: aggregates skip NULL (NULL where no cell is left), avg
+# is a DECIMAL rounded half away from zero, sort puts NULL last, joins never
+# match it while distinct and the set operators take two as one.
+MIXED_CASES = [
+    'G <- group ( t ) ( avg a as m , sum x as s , avg x as v , min a as lo , count a as n , count * as k , max x as hx ) D ;',
+    'H <- group ( ) ( avg a as m , sum x as s , max t as hi ) select ( a > 100 ) D ;\n'
+    'I <- group ( ) ( avg a as m , sum x as s , max t as hi , count t as n ) D ;',
+    'S <- sort ( a desc ) D ;\nT <- sort ( t ) D ;\nU <- sort ( x desc , t ) D ;',
+    'J <- D join rename ( x , b , t ) D ;\nK <- distinct ( D + D ) - select ( a == 3 ) D ;',
+    'Q <- select ( x > 1.25 || a is null ) D ;\nR <- select ( t is not null && x <= 2 && x != 0.05 ) D ;',
+    'L <- D leftjoin rename ( y , a , u ) D ;\nM <- D rightjoin rename ( x , b , t ) select ( a > 3 ) D ;\n'
+    'F <- D fulljoin ( a == b ) rename ( y , b , u ) D ;',
+    'UPDATE D SET ( a = NULL , x = 7 ) WHERE ( t == "y" ) ;\nV <- D semijoin select ( a is null ) D ;',
+]
+
+
+@pytest.mark.parametrize("program", [NUMBERS + case for case in CASES] + [MIXED + case for case in MIXED_CASES])
+def test_cases_agree(client, program):
     assert relsh.dask.run(program, client) == relsh_relations(program)
 
 
@@ -120,7 +141,7 @@ def test_statement_plan_is_the_bound_optimised_tree():
     assert (project.op, project.names, project.columns) == ("project", ["t"], [("t", "VARCHAR")])
     [select] = project.children
     assert [(each.kind, each.op, each.left, each.right, each.numeric) for each in select.condition.children] == [
-        ("compare", ">", ("column", 1), ("integer", 1), True), ("compare", "==", ("column", 0), ("text", "a"), False)]
+        ("compare", ">", ("column", 1), ("number", "1"), True), ("compare", "==", ("column", 0), ("text", "a"), False)]
     assert select.children[0].relation == "N"
     update = db.statement_plan('UPDATE N SET ( t = "x" ) WHERE ( v < 0 ) ;')
     assert update.assignments == [(2, ("text", "x"))] and update.where.op == "<"
