@@ -13,8 +13,9 @@ dependency:
 - duckdb: DuckDB's Node.js package (installed with npm into bench/node/, as
   run.py does), dialect duckdb;
 - spark: the Spark dialect, run on DuckDB (Spark cannot run here; DuckDB reads
-  the same SQL: STRING, tables rebuilt for UPDATE and DELETE), with values
-  free of ' and \\, which Spark escapes in its own way;
+  the same SQL: STRING, tables rebuilt for UPDATE and DELETE, all but Spark's
+  integer quotient "a DIV b", which the runner reads as DuckDB's "a // b"),
+  with values free of ' and \\, which Spark escapes in its own way;
 - postgres: a throwaway server (initdb and pg_ctl on a socket in a temporary
   folder, stopped at the end), dialect postgres.
 
@@ -130,7 +131,8 @@ def main():
             good &= check(checker, "duckdb", "duckdb", duckdb, args.programs, args.seed)
             good &= check_keywords(args.build, "duckdb", "duckdb", duckdb)
         if "spark" in args.engines:
-            good &= check(checker, "spark (on DuckDB)", "spark", duckdb, args.programs, args.seed, plain=True)
+            good &= check(checker, "spark (on DuckDB)", "spark", f"{duckdb} --spark", args.programs, args.seed,
+                          plain=True)
     if "postgres" in args.engines:
         if not postgres_program("initdb") or not postgres_program("pg_ctl") or not shutil.which("psql"):
             note("PostgreSQL (initdb, pg_ctl, psql) is missing: left out")

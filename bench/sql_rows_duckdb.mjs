@@ -1,8 +1,9 @@
 // Runs an SQL script from standard input on a fresh in-memory DuckDB and
 // prints the rows of every query, one line per row, values separated by the
-// byte 0x1f: the engine command of the SQL translation's differential check
+// byte 0x1f, NULL as the byte 0x1e: the engine command of the SQL translation's differential check
 // (relsh_sql_differential). A statement ends with a line that ends in ";".
-// Any SQL error ends it with status 1.
+// Any SQL error ends it with status 1. With --spark the script is the Spark
+// dialect's, whose integer quotient "(a) DIV (b)" DuckDB spells "(a) // (b)".
 //
 // sql_check.py copies this file into bench/node/, beside the DuckDB package.
 import { DuckDBInstance } from '@duckdb/node-api';
@@ -33,14 +34,16 @@ const instance = await DuckDBInstance.create(':memory:');
 const connection = await instance.connect();
 const out = [];
 try {
-  for (const sql of statementsOf(await readAll(process.stdin))) {
+  const spark = process.argv.includes('--spark');
+  for (const written of statementsOf(await readAll(process.stdin))) {
+    const sql = spark ? written.replaceAll(') DIV (', ') // (') : written;
     if (!isQuery(sql)) {
       await connection.run(sql);
       continue;
     }
     const reader = await connection.runAndReadAll(sql);
     for (const row of reader.getRows()) {
-      out.push(row.map((value) => (value === null ? '' : String(value))).join('\x1f'));
+      out.push(row.map((value) => (value === null ? '\x1e' : String(value))).join('\x1f'));
     }
   }
 } catch (error) {

@@ -299,6 +299,100 @@ inline std::string importKeyNotInHeader(std::string_view key) {
 inline std::string importKeyOnExisting(std::string_view relation) {
   return "--key applies to a new relation only, and " + std::string(relation) + " exists already";
 }
+// The relsh language's imports: types, NULL, options and JSON files.
+inline constexpr std::string_view kImportZeroByte =
+    "a value that holds a zero byte cannot be stored: a cell of one zero byte is NULL; remove the byte from the file";
+inline std::string importNotAnInteger(std::string_view shownValue, std::string_view column) {
+  std::string text = "\"";
+  return text.append(shownValue).append("\" is not an integer, as the INTEGER column ").append(column).append(
+      " needs: write a whole number of at most 19 digits, from -9223372036854775808 to 9223372036854775807, "
+      "or an empty field for NULL");
+}
+inline std::string importNotADecimal(std::string_view shownValue, std::string_view column, std::string_view type,
+                                     std::string_view why) {
+  std::string text = "\"";
+  return text.append(shownValue).append("\" does not fit the ").append(type).append(" column ").append(column)
+      .append(": ").append(why);
+}
+inline std::string decimalNotANumber() { return "write a number such as 12.5, or an empty field for NULL"; }
+// `byTypes`: the column's type was given by --types, which can give it more.
+inline std::string decimalTooManyDecimals(int scale, bool byTypes) {
+  return "it has more than " + std::to_string(scale) + (scale == 1 ? " digit" : " digits") +
+         " after the point; round it in the file" +
+         (byTypes ? ", or give the column more in --types" : "");
+}
+inline std::string decimalTooManyDigits(int wholeDigits, bool byTypes) {
+  return "it has more than " + std::to_string(wholeDigits) + (wholeDigits == 1 ? " digit" : " digits") +
+         " before the point" +
+         (byTypes ? "; give the column more in --types" : ", more than the column holds");
+}
+inline std::string importTextTooLong(std::size_t bytes, std::string_view column, std::string_view type) {
+  return "this value has " + std::to_string(bytes) + " bytes, more than the " + std::string(type) + " column " +
+         std::string(column) + " holds; give it VARCHAR(" + std::to_string(bytes) + ") or more in --types";
+}
+inline std::string importNamesChanged(std::size_t count, std::string_view changes) {
+  return std::to_string(count) + (count == 1 ? " column name" : " column names") +
+         " cannot stand in a statement and became: " + std::string(changes);
+}
+inline constexpr std::string_view kImportOptionsNeedRelsh =
+    "--types, --header and --no-header need the relsh language (relsh without --seed)";
+inline constexpr std::string_view kImportJsonNeedsRelsh =
+    "JSON files are read by the relsh language only (relsh without --seed)";
+inline constexpr std::string_view kImportHeaderOnJson =
+    "--header and --no-header are for CSV and TSV files: a JSON file's keys name its columns";
+inline std::string importOptionOnExisting(std::string_view option, std::string_view relation) {
+  return std::string(option) + " applies to a new relation only, and " + std::string(relation) +
+         " exists already with its columns";
+}
+inline std::string importTypeUnknown(std::string_view shownType) {
+  std::string text = "--types: \"";
+  return text.append(shownType).append(
+      "\" is no type: write INTEGER, DECIMAL(p,s) with p at most 18 and s at most p, VARCHAR(n) or CHAR(n), "
+      "separated by commas");
+}
+inline std::string importTypesCount(std::size_t types, std::size_t columns) {
+  return "--types gives " + std::to_string(types) + (types == 1 ? " type" : " types") + ", but the file has " +
+         std::to_string(columns) + (columns == 1 ? " column" : " columns") + ": give one type a column";
+}
+inline std::string importHeaderCount(std::size_t names, std::size_t fields) {
+  return "--header gives " + std::to_string(names) + (names == 1 ? " name" : " names") + ", but the first line has " +
+         std::to_string(fields) + (fields == 1 ? " field" : " fields") + ": give one name a column";
+}
+inline std::string importHeaderName(std::string_view problem) { return "--header: " + std::string(problem); }
+inline std::string importHeaderNameTwice(std::string_view name) {
+  return "--header names the column " + std::string(name) + " twice";
+}
+inline constexpr std::string_view kJsonNoObjects =
+    "the file holds no object: a JSON file to import is an array of objects, or one object a line";
+inline constexpr std::string_view kJsonNoKeys =
+    "the file's objects have no keys: a relation needs a column, so give an object a key";
+inline constexpr std::string_view kJsonExpectedObject = "expected an object, { \"key\": value, ... }, here";
+inline constexpr std::string_view kJsonExpectedKey = "expected a key, a string in double quotes, here";
+inline constexpr std::string_view kJsonExpectedColon = "expected \":\" after the key here";
+inline constexpr std::string_view kJsonExpectedValue = "expected a value here: a string, a number, true, false or null";
+inline constexpr std::string_view kJsonExpectedCommaOrBrace = "expected \",\" or \"}\" here";
+inline constexpr std::string_view kJsonExpectedCommaOrBracket = "expected \",\" or \"]\" here";
+inline constexpr std::string_view kJsonAfterEnd = "nothing may follow the array's closing \"]\"";
+inline constexpr std::string_view kJsonNested =
+    "a nested value (an array or an object) cannot be stored in a cell: give the file flat objects";
+inline constexpr std::string_view kJsonBadNumber =
+    "this is no JSON number: write digits with an optional \"-\", point and exponent, such as -12.5 or 1e3";
+inline constexpr std::string_view kJsonUnterminatedString = "the string that begins here has no closing quote";
+inline constexpr std::string_view kJsonControlInString =
+    "a control character cannot stand raw in a JSON string: escape it, as \\t or \\u0009";
+inline constexpr std::string_view kJsonBadEscape =
+    "this is no JSON escape: write \\\", \\\\, \\/, \\b, \\f, \\n, \\r, \\t or \\u and four hexadecimal digits";
+inline constexpr std::string_view kJsonLoneSurrogate =
+    "this \\u escape is half of a surrogate pair without its other half";
+inline std::string jsonKeyTwice(std::string_view shownKey) {
+  std::string text = "the key \"";
+  return text.append(shownKey).append("\" stands twice in this object");
+}
+// One note about a data file that was imported, but maybe not as the user meant.
+inline std::string fileWarning(std::string_view file, std::size_t line, std::size_t column, std::string_view text) {
+  return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": warning: " +
+         std::string(text) + "\n";
+}
 // One diagnostic line about a data file.
 inline std::string fileError(std::string_view file, std::size_t line, std::size_t column, std::string_view text) {
   return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " +

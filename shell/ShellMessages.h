@@ -125,7 +125,8 @@ inline constexpr std::string_view kHelpMaxrows = ".maxrows N           SHOW prin
 inline constexpr std::string_view kHelpTimer = ".timer on|off        the time each statement took, after it";
 inline constexpr std::string_view kHelpBail = ".bail on|off         a script ends at its first error (status 1)";
 inline constexpr std::string_view kHelpImport =
-    ".import FILE NAME [--key COLUMN]  reads a CSV or TSV file with a header line into NAME";
+    ".import FILE NAME [--key COLUMN] [--types T,...] [--header A,...] [--no-header]  reads a CSV, TSV or JSON "
+    "file into NAME";
 inline constexpr std::string_view kHelpExport = ".export NAME FILE    writes NAME to FILE as CSV, TSV or JSON (by FILE's extension)";
 inline constexpr std::string_view kHelpExplain =
     ".explain EXPRESSION ;  evaluates EXPRESSION and prints its tree: operators, columns, rows, time";

@@ -3,9 +3,10 @@
 // predicate. The relsh select is a filter, so a condition is a plain
 // predicate: && and || are AND and OR, parentheses as the tree nests.
 //
-// A comparison of integers compares the readings (the n columns: NULL where
-// a value is no integer, which no comparison holds for, as in relsh); one of
-// text compares the values (the c columns), ordering comparisons in byte
+// A comparison of numbers compares the readings (the n columns: a DECIMAL's
+// value * 10^scale, NULL for NULL and where a value is no number, which no
+// comparison holds for, as in relsh); one of text compares the values (the
+// c columns, NULL for NULL), ordering comparisons in byte
 // order through the dialect's device for it. Every quoted value is written
 // as a string literal, quotes doubled, so no value changes what the SQL does.
 
@@ -30,6 +31,11 @@ class BoundConditionWriter {
 
  private:
   std::string comparison(const BoundCondition& condition);
+  std::string numberComparison(const BoundCondition& condition);
+  // A column's reading brought to `otherScale` when that is the larger.
+  std::string scaledReading(const BoundOperand& column, int otherScale) const;
+  // column op literal, with the literal brought to the column's scale.
+  std::string literalComparison(const BoundOperand& column, CompareOp op, const BoundOperand& literal);
   std::string operand(const BoundOperand& operand, bool numeric);
 
   const std::vector<SqlColumn>& columns;

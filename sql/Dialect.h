@@ -25,7 +25,15 @@ struct Dialect {
   // Bytes the engine refuses in text: invalid UTF-8 (every engine but sqlite
   // checks it). NUL is refused everywhere.
   bool needsUtf8 = true;
+  // The quotient of two integers, rounded toward zero, with `{a}` and `{b}`
+  // for the operands; nullopt where the engines this dialect is for spell it
+  // in different ways (DuckDB's "/" gives a fraction, PostgreSQL's on the
+  // NUMERIC of a SUM too).
+  std::optional<std::string_view> integerQuotient = std::nullopt;
 };
+
+// `a` divided by `b` in `dialect`'s spelling of integerQuotient, which it has.
+std::string quotientOf(const Dialect& dialect, const std::string& a, const std::string& b);
 
 // The dialect of a --dialect argument ("sqlite", "duckdb", "postgres",
 // "spark"); nullopt for any other word.

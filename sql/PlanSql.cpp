@@ -1,5 +1,7 @@
 #include "sql/PlanSql.h"
 
+#include <algorithm>
+
 #include "engine/Gather.h"
 #include "sql/BoundConditionSql.h"
 #include "sql/ConditionSql.h"
@@ -30,7 +32,9 @@ std::string position(int index) { return std::to_string(index + 1); }
 bool sameKinds(const Relation& left, const Relation& right) {
   for (int i = 0; i < left.getSize() && i < right.getSize(); ++i) {
     auto at = static_cast<std::size_t>(i);
-    if (left.getAttributes()[at].isInteger() != right.getAttributes()[at].isInteger()) return false;
+    const Attribute& a = left.getAttributes()[at];
+    const Attribute& b = right.getAttributes()[at];
+    if (a.isInteger() != b.isInteger() || a.decimalType() != b.decimalType()) return false;
   }
   return true;
 }
@@ -96,7 +100,7 @@ SqlRelation PlanWriter::binary(const PlanNode& node, SqlRelation left, SqlRelati
                              pairsOf(sharedColumns(right.schema, left.schema)));
       break;
     case PlanOp::Intersect:
-      step = l == 0 ? left.step : plan.matchStep(left.step, l, right.step, samePositions(l), true);
+      step = l == 0 ? left.step : plan.matchStep(left.step, l, right.step, samePositions(l), true, true);
       break;
     case PlanOp::Union:
       if (!sameKinds(left.schema, right.schema)) return refused(std::string(msg::kSqlUnionOfKinds), node, left.step);
@@ -150,53 +154,60 @@ SqlRelation PlanWriter::joining(const PlanNode& node, SqlRelation left, SqlRelat
   return {schemaOf(node), step};
 }
 
-// Counts translate exactly, and the least and greatest values (numbers of
-// INTEGER columns, text in byte order; see kSqlIntegerExtremeOfAll). A sum that overflows makes relsh
-// give the statement up, which depends on the rows, and relsh's average
-// rounds in its own way: both are refused.
+// Every aggregate translates: counts, and min, max, sum and avg of numbers
+// over their readings (a DECIMAL's value * 10^scale, exact in every engine),
+// min and max of text in byte order. A sum beyond 64 bits makes relsh give
+// the statement up, and the engine stops the script with an error of its own.
 SqlRelation PlanWriter::grouping(const PlanNode& node, SqlRelation operand) {
   const Relation& rows = operand.schema;
   std::vector<int> keys;
   for (const std::string& name : node.names) keys.push_back(rows.attributeIndex(name));
-  std::vector<QueryPlan::Extreme> aggregates;
+  std::vector<QueryPlan::Aggregate> aggregates;
+  using Kind = QueryPlan::Aggregate::Kind;
   for (const Aggregate& aggregate : node.aggregates) {
     int column = aggregate.column.empty() ? -1 : rows.attributeIndex(aggregate.column);
-    bool integer = column >= 0 && rows.getAttributes()[static_cast<std::size_t>(column)].isInteger();
-    switch (aggregate.function) {
-      case AggregateFunction::CountRows:
-      case AggregateFunction::Count:
-        aggregates.push_back({QueryPlan::Extreme::Kind::Count, column});
-        continue;
-      case AggregateFunction::Min:
-      case AggregateFunction::Max: {
-        bool min = aggregate.function == AggregateFunction::Min;
-        if (integer && keys.empty()) return refused(std::string(msg::kSqlIntegerExtremeOfAll), node, operand.step);
-        if (!integer && !dialect.byteOrder) return refused(std::string(msg::kSqlByteOrder), node, operand.step);
-        aggregates.push_back({min ? QueryPlan::Extreme::Kind::Min : QueryPlan::Extreme::Kind::Max, column, integer});
-        continue;
-      }
-      case AggregateFunction::Sum:
-      case AggregateFunction::Avg:
-        return refused(msg::sqlAggregateOfIntegers(aggregate.function == AggregateFunction::Sum ? "sum" : "avg"),
-                       node, operand.step);
+    QueryPlan::Aggregate written{Kind::CountRows, column};
+    if (column >= 0) {
+      const Attribute& attribute = rows.getAttributes()[static_cast<std::size_t>(column)];
+      written.numbers = attribute.isNumeric();
+      written.scale = attribute.decimalType().scale;
+      written.resultScale = std::min(written.scale + 4, kMaxDecimalDigits);
     }
+    switch (aggregate.function) {
+      case AggregateFunction::CountRows: break;
+      case AggregateFunction::Count: written.kind = Kind::Count; break;
+      case AggregateFunction::Min: written.kind = Kind::Min; break;
+      case AggregateFunction::Max: written.kind = Kind::Max; break;
+      case AggregateFunction::Sum: written.kind = Kind::Sum; break;
+      case AggregateFunction::Avg: written.kind = Kind::Avg; break;
+    }
+    bool extreme = written.kind == Kind::Min || written.kind == Kind::Max;
+    if (extreme && !written.numbers && !dialect.byteOrder) {
+      return refused(std::string(msg::kSqlByteOrder), node, operand.step);
+    }
+    bool printsDecimal = (written.kind == Kind::Sum || extreme) && written.numbers && written.scale > 0;
+    if ((written.kind == Kind::Avg || printsDecimal) && !dialect.integerQuotient) {
+      return refused(std::string(msg::kSqlIntegerQuotient), node, operand.step);
+    }
+    aggregates.push_back(written);
   }
-  std::string step =
-      plan.groupStep(operand.step, keys, aggregates, dialect.byteOrder.value_or(""), dialect.textType);
-  return {schemaOf(node), step};
+  return {schemaOf(node), plan.groupStep(operand.step, keys, aggregates, dialect)};
 }
 
-// INTEGER keys order by their numbers, others by their bytes.
+// Numbers order by their readings, text by its bytes; NULL comes last,
+// ascending or descending.
 SqlRelation PlanWriter::sorting(const PlanNode& node, SqlRelation operand) {
   std::vector<std::pair<std::string, bool>> keys;
   for (const SortKey& key : node.sortKeys) {
     int column = operand.schema.attributeIndex(key.column);
-    if (operand.schema.getAttributes()[static_cast<std::size_t>(column)].isInteger()) {
-      keys.emplace_back("n" + position(column), key.descending);
+    std::string at = position(column);
+    keys.emplace_back("CASE WHEN c" + at + " IS NULL THEN 1 ELSE 0 END", false);
+    if (operand.schema.getAttributes()[static_cast<std::size_t>(column)].isNumeric()) {
+      keys.emplace_back("n" + at, key.descending);
       continue;
     }
     if (!dialect.byteOrder) return refused(std::string(msg::kSqlByteOrder), node, operand.step);
-    keys.emplace_back("c" + position(column) + std::string(*dialect.byteOrder), key.descending);
+    keys.emplace_back("c" + at + std::string(*dialect.byteOrder), key.descending);
   }
   std::string step = plan.sortStepOn(operand.step, columnCount(operand), keys);
   return {schemaOf(node), step};

@@ -4,6 +4,8 @@
 // left rows before the right ones, a product by left row, then right row.
 #include "sql/QueryPlan.h"
 
+#include "storage/Decimal.h"
+
 namespace {
 std::string position(int index) { return std::to_string(index + 1); }
 
@@ -39,11 +41,16 @@ std::string stepColumns(int columnCount, const std::string& prefix) {
   return list;
 }
 
-std::string equalValues(int columnCount, const std::string& left, const std::string& right) {
+std::string sameValue(const std::string& left, const std::string& right, bool nullsEqual) {
+  if (!nullsEqual) return left + " = " + right;
+  return "(" + left + " = " + right + " OR (" + left + " IS NULL AND " + right + " IS NULL))";
+}
+
+std::string equalValues(int columnCount, const std::string& left, const std::string& right, bool nullsEqual) {
   std::string condition;
   for (int i = 0; i < columnCount; ++i) {
     if (i > 0) condition += " AND ";
-    condition += left + ".c" + position(i) + " = " + right + ".c" + position(i);
+    condition += sameValue(left + ".c" + position(i), right + ".c" + position(i), nullsEqual);
   }
   return condition;
 }
@@ -103,7 +110,7 @@ std::string QueryPlan::unionStep(const std::string& left, const std::string& rig
       " FROM (SELECT ord AS o, " + columns + ", ROW_NUMBER() OVER (PARTITION BY " +
       valueColumns(columnCount) + " ORDER BY ord) AS rn FROM " + right +
       ") AS u WHERE rn = 1 AND NOT EXISTS (SELECT 1 FROM " + left + " AS l WHERE " +
-      equalValues(columnCount, "l", "u") + ")) AS s");
+      equalValues(columnCount, "l", "u", nullsEqual) + ")) AS s");
 }
 
 std::string QueryPlan::differenceStep(const std::string& left, const std::string& right,
@@ -111,7 +118,7 @@ std::string QueryPlan::differenceStep(const std::string& left, const std::string
   if (columnCount == 0) return left;
   Pairs pairs;
   for (int i = 0; i < columnCount; ++i) pairs.emplace_back(i, i);
-  return matchStep(left, columnCount, right, pairs, false);
+  return matchStep(left, columnCount, right, pairs, false, nullsEqual);
 }
 
 std::string QueryPlan::productStep(const std::string& left, int leftColumns,
@@ -122,11 +129,11 @@ std::string QueryPlan::productStep(const std::string& left, int leftColumns,
 }
 
 std::string QueryPlan::matchStep(const std::string& left, int leftColumns,
-                                 const std::string& right, const Pairs& pairs, bool matched) {
+                                 const std::string& right, const Pairs& pairs, bool matched,
+                                 bool nullsMatch) {
   std::string agree;
   for (const auto& [l, r] : pairs) {
-    agree += (agree.empty() ? " WHERE " : " AND ") + std::string("l.c") + position(l) + " = r.c" +
-             position(r);
+    agree += (agree.empty() ? " WHERE " : " AND ") + sameValue("l.c" + position(l), "r.c" + position(r), nullsMatch);
   }
   return addStep("SELECT " + withOrd(leftColumns) + " FROM " + left + " AS l WHERE " +
                  (matched ? "" : "NOT ") + "EXISTS (SELECT 1 FROM " + right + " AS r" + agree + ")");
@@ -178,10 +185,10 @@ std::string QueryPlan::divideStep(const std::string& left, const std::vector<int
     std::string to = position(static_cast<int>(i));
     keys += ", c" + from + " AS c" + to + ", n" + from + " AS n" + to;
     keyValues += (i ? ", c" : "c") + from;
-    sameKey += " AND l.c" + from + " = g.c" + to;
+    sameKey += " AND " + sameValue("l.c" + from, "g.c" + to, nullsEqual);
   }
   std::string meets;
-  for (const auto& [r, l] : divisor) meets += " AND l.c" + position(l) + " = r.c" + position(r);
+  for (const auto& [r, l] : divisor) meets += " AND " + sameValue("l.c" + position(l), "r.c" + position(r), nullsEqual);
   int count = static_cast<int>(quotient.size());
   return addStep("SELECT " + withOrd(count) + " FROM (SELECT ord" + keys +
                  ", ROW_NUMBER() OVER (PARTITION BY " + keyValues + " ORDER BY ord) AS rn FROM " +
@@ -210,11 +217,36 @@ std::string QueryPlan::sortStepOn(const std::string& step, int columnCount,
                  (columnCount ? ", " + stepColumns(columnCount) : "") + " FROM " + step);
 }
 
-// The groups first (their first row's ord, keys, counts and extreme values),
-// then each extreme value's reading, looked up among the rows that hold it.
+namespace {
+// `value` (an integer of `scale` places) as the print of its DECIMAL: a "-"
+// when negative, the whole part, the point and `scale` digits.
+std::string decimalText(const std::string& value, int scale, const Dialect& dialect) {
+  std::string text(dialect.textType);
+  if (scale == 0) return "CAST(" + value + " AS " + text + ")";
+  std::string unit = std::to_string(powerOfTen(scale));
+  std::string magnitude = "ABS(" + value + ")";
+  return "CASE WHEN " + value + " < 0 THEN '-' ELSE '' END || CAST(" + quotientOf(dialect, magnitude, unit) +
+         " AS " + text + ") || '.' || SUBSTR(CAST(" + magnitude + " % " + unit + " + " + unit + " AS " + text +
+         "), 2)";
+}
+
+// The mean of `reading`'s values at `resultScale` places, rounded half away
+// from zero: (2 * |sum| * 10^k + count) / (2 * count), with the sum's sign.
+std::string meanOf(const std::string& reading, int scale, int resultScale, const Dialect& dialect) {
+  std::string sum = "SUM(" + reading + ")";
+  std::string count = "COUNT(" + reading + ")";
+  std::string twice = std::to_string(2 * powerOfTen(resultScale - scale));
+  std::string half = quotientOf(dialect, "ABS(" + sum + ") * " + twice + " + " + count, "2 * " + count);
+  return "CASE WHEN " + sum + " < 0 THEN -(" + half + ") ELSE " + half + " END";
+}
+}  // namespace
+
+// The groups first (their first row's ord, keys and aggregates), then the
+// text of each aggregate: numbers printed, a text extreme's reading looked
+// up among the rows that hold it.
 std::string QueryPlan::groupStep(const std::string& step, const std::vector<int>& keys,
-                                 const std::vector<Extreme>& aggregates,
-                                 std::string_view byteOrder, std::string_view textType) {
+                                 const std::vector<Aggregate>& aggregates, const Dialect& dialect) {
+  std::string byteOrder(dialect.byteOrder.value_or(""));
   std::string columns;
   std::string groupBy;
   int at = 0;
@@ -225,24 +257,33 @@ std::string QueryPlan::groupStep(const std::string& step, const std::vector<int>
     groupBy += (groupBy.empty() ? " GROUP BY c" : ", c") + from + ", n" + from;
   }
   std::string readings;
-  for (const Extreme& aggregate : aggregates) {
+  for (const Aggregate& aggregate : aggregates) {
     std::string to = position(at++);
-    if (aggregate.kind == Extreme::Kind::Count) {
-      columns += ", CAST(COUNT(*) AS " + std::string(textType) + ") AS c" + to + ", COUNT(*) AS n" + to;
-      readings += ", c" + to + ", n" + to;
+    std::string from = aggregate.column < 0 ? "" : position(aggregate.column);
+    using Kind = Aggregate::Kind;
+    bool text = (aggregate.kind == Kind::Min || aggregate.kind == Kind::Max) && !aggregate.numbers;
+    if (text) {
+      std::string function = aggregate.kind == Kind::Min ? "MIN" : "MAX";
+      columns += ", " + function + "(c" + from + byteOrder + ") AS c" + to;
+      readings += ", c" + to + ", (SELECT MAX(r.n" + from + ") FROM " + step + " AS r WHERE r.c" + from + byteOrder +
+                  " = g.c" + to + ") AS n" + to;
       continue;
     }
-    std::string from = position(aggregate.column);
-    std::string function = aggregate.kind == Extreme::Kind::Min ? "MIN" : "MAX";
-    if (aggregate.numbers) {
-      columns += ", COALESCE(CAST(" + function + "(n" + from + ") AS " + std::string(textType) + "), '') AS c" + to +
-                 ", " + function + "(n" + from + ") AS n" + to;
-      readings += ", c" + to + ", n" + to;
-      continue;
+    std::string number;
+    int scale = aggregate.scale;
+    switch (aggregate.kind) {
+      case Kind::CountRows: number = "COUNT(*)"; scale = 0; break;
+      case Kind::Count: number = "COUNT(c" + from + ")"; scale = 0; break;
+      case Kind::Min: number = "MIN(n" + from + ")"; break;
+      case Kind::Max: number = "MAX(n" + from + ")"; break;
+      case Kind::Sum: number = "SUM(n" + from + ")"; break;
+      case Kind::Avg:
+        number = meanOf("n" + from, aggregate.scale, aggregate.resultScale, dialect);
+        scale = aggregate.resultScale;
+        break;
     }
-    columns += ", COALESCE(" + function + "(c" + from + std::string(byteOrder) + "), '') AS c" + to;
-    readings += ", c" + to + ", (SELECT MAX(r.n" + from + ") FROM " + step + " AS r WHERE r.c" + from +
-                std::string(byteOrder) + " = g.c" + to + ") AS n" + to;
+    columns += ", " + number + " AS n" + to;
+    readings += ", " + decimalText("n" + to, scale, dialect) + " AS c" + to + ", n" + to;
   }
   std::string groups = addStep("SELECT COALESCE(MIN(ord), 0) AS ord" + columns + " FROM " + step + groupBy);
   std::string keyColumns = keys.empty() ? "" : ", " + stepColumns(static_cast<int>(keys.size()));

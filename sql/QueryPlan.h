@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "sql/Dialect.h"
 #include "sql/SqlRelation.h"
 
 class QueryPlan {
@@ -43,9 +44,10 @@ class QueryPlan {
   using Pairs = std::vector<std::pair<int, int>>;
   // The rows of `left` that agree on `pairs` with some row of `right`
   // (`matched`) or with none, in order. No pairs: all rows or none, as
-  // `right` has rows or not.
+  // `right` has rows or not. Two NULLs agree only with `nullsMatch` (a
+  // set operator's, not a join's).
   std::string matchStep(const std::string& left, int leftColumns, const std::string& right,
-                        const Pairs& pairs, bool matched);
+                        const Pairs& pairs, bool matched, bool nullsMatch = false);
   // Each row of `left` with each row of `right` that agrees on `pairs`, by
   // left row then right row: left's columns, then right's at `rightColumns`.
   std::string joinStep(const std::string& left, int leftColumns, const std::string& right,
@@ -71,22 +73,27 @@ class QueryPlan {
   // descending), equal rows keeping their order.
   std::string sortStepOn(const std::string& step, int columnCount,
                          const std::vector<std::pair<std::string, bool>>& keys);
-  // One aggregate of groupStep: the rows' count, or the least or greatest
-  // value (in byte order) of a column.
-  struct Extreme {
-    enum class Kind { Count, Min, Max } kind;
+  // One aggregate of groupStep (the relsh language's). Every one but the
+  // count of rows skips NULL, and gives NULL where no value is left.
+  struct Aggregate {
+    enum class Kind { CountRows, Count, Min, Max, Sum, Avg } kind;
     int column = -1;
-    // Min, Max: of the numbers (the readings) rather than the text; no rows
-    // give the empty text.
+    // Min, Max: of the numbers (the readings) rather than the text.
     bool numbers = false;
+    int scale = 0;        // Min, Max, Sum, Avg of numbers: the column's (0 for INTEGER)
+    int resultScale = 0;  // Avg: the scale of the mean
   };
   // One row per distinct value of the `keys` columns (every row in one group
   // without keys, also when there are none), in order of first appearance:
-  // the keys' columns, then one column per aggregate. A count is written as
-  // text of `textType`.
+  // the keys' columns, then one column per aggregate. Numbers are written as
+  // text of the dialect's textType, in the print of their column's type.
   std::string groupStep(const std::string& step, const std::vector<int>& keys,
-                        const std::vector<Extreme>& aggregates, std::string_view byteOrder,
-                        std::string_view textType);
+                        const std::vector<Aggregate>& aggregates, const Dialect& dialect);
+
+  // Whether rows whose values are both NULL count as equal in union,
+  // difference, intersect and divide (the relsh language's NULL; the plain
+  // language has none, and keeps its plain SQL).
+  bool nullsEqual = false;
 
  private:
   std::vector<std::string> steps;
@@ -95,4 +102,7 @@ class QueryPlan {
 // "c1, n1, ..., ck, nk", each name after `prefix` (such as "l.").
 std::string stepColumns(int columnCount, const std::string& prefix = "");
 // "l.c1 = r.c1 AND ..." over the value columns: rows of equal values.
-std::string equalValues(int columnCount, const std::string& left, const std::string& right);
+// With `nullsEqual`, two NULLs are equal values too.
+std::string equalValues(int columnCount, const std::string& left, const std::string& right, bool nullsEqual = false);
+// "l.c1 = r.c1", or with `nullsEqual` also true when both are NULL.
+std::string sameValue(const std::string& left, const std::string& right, bool nullsEqual);

@@ -24,6 +24,8 @@
 #include "sql/SqlMessages.h"
 #include "sql/SqlText.h"
 #include "sql/Translator.h"
+#include "storage/Decimal.h"
+#include "storage/NullCell.h"
 
 namespace {
 std::string_view severityWord(Severity severity) {
@@ -46,8 +48,15 @@ std::string oneLine(std::string_view text, std::span<const LexToken> tokens) {
   return line;
 }
 
-// The cell text relsh stores for a value the statement checked already.
-std::string cellOf(const SyntaxValue& value) {
+// The cell text relsh stores in `column` for a value the statement checked
+// already.
+std::string cellOf(const SyntaxValue& value, const Attribute& column) {
+  if (value.kind == SyntaxValue::Kind::Null) return std::string(kNullCell);
+  if (column.isDecimal()) {
+    std::int64_t scaled = 0;
+    readDecimal(value.text, column.decimalType(), scaled);
+    return printDecimal(scaled, column.decimalType().scale);
+  }
   if (value.kind != SyntaxValue::Kind::Integer) return value.text;
   std::string_view digits = value.text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
@@ -202,6 +211,7 @@ void SqlTranslator::translateRelshStatement(std::string_view text, std::span<con
 
 SqlTranslator::WrittenPlan SqlTranslator::writePlan(const SyntaxNode& expression) {
   WrittenPlan written;
+  written.plan.nullsEqual = true;  // the relsh language's NULL
   BoundPlan bound = bindExpression(expression, shadow);
   written.errors = std::move(bound.errors);
   if (bound.plan) {
@@ -283,12 +293,14 @@ void SqlTranslator::relshChange(const Statement& statement, StatementRun& run, s
   // A later assignment to a column wins, as relsh applies them in order.
   std::vector<std::optional<std::pair<std::string, std::string>>> values(table.columns.size());
   for (const Assignment& assignment : statement.assignments) {
-    std::string cell = cellOf(assignment.value);
-    std::optional<std::string> literal = stringLiteral(cell, dialect);
-    if (!literal) return refuse(out, msg::kSqlValueNotHeld);
-    std::string reading;
-    appendWholeIntegerReading(reading, cell);
-    values[static_cast<std::size_t>(target->attributeIndex(assignment.column.text))] = {{*literal, reading}};
+    auto at = static_cast<std::size_t>(target->attributeIndex(assignment.column.text));
+    std::string sql;
+    if (!appendRelshCell(sql, cellOf(assignment.value, target->getAttributes()[at]), target->getAttributes()[at],
+                         dialect)) {
+      return refuse(out, msg::kSqlValueNotHeld);
+    }
+    std::size_t comma = sql.rfind(", ");
+    values[at] = {{sql.substr(0, comma), sql.substr(comma + 2)}};
   }
   if (dialect.rebuildOnChange) {
     std::string select = "SELECT ord";

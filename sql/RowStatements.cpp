@@ -157,13 +157,13 @@ bool SqlTranslator::writeRow(const Relation& relation, int row, std::string& row
   for (const Attribute& column : relation.getAttributes()) {
     std::string_view value = column.cell(row);
     rows += ", ";
+    if (relsh) {
+      if (!appendRelshCell(rows, value, column, dialect)) return false;
+      continue;
+    }
     if (!appendStringLiteral(rows, value, dialect)) return false;
     rows += ", ";
-    if (relsh) {
-      appendWholeIntegerReading(rows, value);
-    } else {
-      appendIntegerReading(rows, value);
-    }
+    appendIntegerReading(rows, value);
   }
   rows += ')';
   return true;

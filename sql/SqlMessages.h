@@ -20,8 +20,9 @@ inline std::string sqlScriptHeader(std::string_view dialect) {
 inline std::string sqlRelshScriptHeader(std::string_view dialect) {
   return "-- SQL translation of a relsh program (" + std::string(dialect) +
          "). Every table keeps relsh's row order in ord\n"
-         "-- and, beside each value, its integer value (column_n, NULL when the value is no\n"
-         "-- 64-bit integer): list a relation with ORDER BY ord.\n";
+         "-- and, beside each value, its number (column_n: an INTEGER's value, a DECIMAL's\n"
+         "-- value * 10^scale, NULL for NULL and for text that is no 64-bit integer): list a\n"
+         "-- relation with ORDER BY ord.\n";
 }
 // A statement of the program, echoed above its SQL.
 inline std::string sqlStatementComment(std::string_view line) {
@@ -73,31 +74,18 @@ inline constexpr std::string_view kSqlValueNotHeld =
 inline std::string sqlOperatorNotTranslated(std::string_view word) {
   return "the operator " + std::string(word) + " has no translation yet.";
 }
-inline std::string sqlReadsIntegers(std::string_view form) {
-  return std::string(form) +
-         " reads the cells of an INTEGER column as numbers, and relsh gives the statement up "
-         "when one cannot be read (or a sum overflows): that depends on the rows, which the "
-         "script cannot follow.";
-}
 inline constexpr std::string_view kSqlByteOrder =
     "sorting text in relsh's byte order is spelled differently by sqlite, DuckDB and "
     "PostgreSQL: name the engine with --dialect.";
 inline constexpr std::string_view kSqlTextOrder =
     "comparing text in relsh's byte order is spelled differently by sqlite, DuckDB and "
     "PostgreSQL: name the engine with --dialect.";
-inline std::string sqlAggregateOfIntegers(std::string_view function) {
-  return std::string(function) +
-         " is computed by relsh over a range of its own, giving the statement up when a sum "
-         "overflows, which depends on the rows: the script cannot follow it.";
-}
-inline constexpr std::string_view kSqlIntegerExtremeOfAll =
-    "min or max of an INTEGER column over all rows is the empty text when there are none, "
-    "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
-    "script cannot follow.";
+inline constexpr std::string_view kSqlIntegerQuotient =
+    "avg, and the print of a DECIMAL sum or extreme, divide integers, which sqlite, DuckDB and "
+    "PostgreSQL spell differently: name the engine with --dialect.";
 inline constexpr std::string_view kSqlUnionOfKinds =
-    "a union of an INTEGER column with a text column puts text in the INTEGER column, "
-    "which relsh then gives up sorting or grouping by: that depends on the rows, which the "
-    "script cannot follow.";
+    "a union of columns of two types (INTEGER, DECIMAL of another scale, text) puts values of "
+    "one in the other, whose readings then differ from relsh's: the script cannot follow it.";
 inline constexpr std::string_view kSqlSparkDivide =
     "divide is written with a subquery that refers two levels out, which Spark SQL may "
     "not take, and no Spark engine here proves it.";

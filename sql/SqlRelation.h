@@ -8,6 +8,12 @@
 //
 // Values are text in every column, INTEGER columns too: relsh keeps "07" and
 // "7" apart, and an INTEGER column may hold any unquoted token.
+//
+// In the relsh language a reading is the whole value as a signed 64-bit
+// integer (NULL when it is none); a DECIMAL(p,s) value's is its value * 10^s,
+// exact in every engine (sqlite has no exact decimal type), with the text its
+// one print ("12.30"). NULL is NULL in both columns, so SQL's NULL does what
+// relsh's does: no comparison holds for it, and aggregates skip it.
 
 #include <string>
 #include <vector>

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "language/Comparison.h"
+#include "storage/Decimal.h"
+#include "storage/NullCell.h"
 
 namespace {
 // The length of the UTF-8 sequence that `lead` begins (0 for a byte that
@@ -119,6 +121,26 @@ void appendWholeIntegerReading(std::string& out, std::string_view value) {
     return;
   }
   out += integerLiteral(number);
+}
+
+bool appendRelshCell(std::string& out, std::string_view cell, const Attribute& column, const Dialect& dialect) {
+  if (isNullCell(cell)) {
+    out += "NULL, NULL";
+    return true;
+  }
+  std::size_t mark = out.size();
+  if (!appendStringLiteral(out, cell, dialect)) return false;
+  out += ", ";
+  std::int64_t scaled = 0;
+  if (!column.isDecimal()) {
+    appendWholeIntegerReading(out, cell);
+  } else if (readDecimalCell(cell, scaled)) {
+    out += integerLiteral(scaled);
+  } else {
+    out.resize(mark);
+    return false;
+  }
+  return true;
 }
 
 std::string integerLiteral(std::int64_t number) {

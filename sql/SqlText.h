@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sql/Dialect.h"
+#include "storage/Attribute.h"
 
 // `value` as a string literal of `dialect`, or nullopt when the dialect's
 // engines cannot hold it (a NUL byte anywhere; invalid UTF-8 where the
@@ -28,6 +29,12 @@ std::string integerReadingLiteral(std::string_view value);
 // the whole value is (an optional sign, then digits), as an SQL literal, or
 // NULL when it is none. Appended to `out`.
 void appendWholeIntegerReading(std::string& out, std::string_view value);
+
+// A cell of `column` in the relsh language as "'text', reading": NULL's
+// cell as "NULL, NULL", a DECIMAL's reading its value * 10^scale, any
+// other's as appendWholeIntegerReading. False, appending nothing, when the
+// text cannot be held (stringLiteral).
+bool appendRelshCell(std::string& out, std::string_view cell, const Attribute& column, const Dialect& dialect);
 
 // `number` as an SQL literal of every engine (the least 64-bit integer has
 // no literal of its own: its negation overflows).

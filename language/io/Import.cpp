@@ -22,31 +22,19 @@ ImportOutcome refused(const std::string& file, const ImportError& error) {
   return outcome;
 }
 
-// The columns of a new relation, typed by what their values are like.
-std::vector<Attribute> newColumns(const ImportPlan& plan, const ImportedColumns& columns,
-                                  const std::string& keyColumn) {
+// False, with nothing changed, when memory for the typed cells cannot be had.
+bool createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns, Workers threads,
+                    DBEngine& engine) {
   std::vector<Attribute> attributes;
-  for (std::size_t c = 0; c < plan.names.size(); ++c) {
-    const ColumnProfile& profile = columns.profiles[c];
-    bool key = plan.names[c] == keyColumn;
-    if (profile.allCanonicalIntegers && columns.rows > 0) {
-      attributes.emplace_back(plan.names[c], "INTEGER", key, 0);
-    } else {
-      attributes.emplace_back(plan.names[c], "VARCHAR", key, static_cast<int>(std::max<std::size_t>(profile.longest, 1)));
-    }
-  }
-  return attributes;
-}
-
-void createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns,
-                    Workers threads, DBEngine& engine) {
-  Relation relation(request.relation, newColumns(plan, columns, request.keyColumn));
+  if (!typeNewColumns(plan, request.keyColumn, engine.settings().extensions, columns, attributes)) return false;
+  Relation relation(request.relation, std::move(attributes));
   engine.storeCommands(createTableLine(relation));
   appendInsertLines(engine.commandLog(), request.relation, relation, columns, engine.settings().extensions,
                     threads);
-  std::vector<Attribute>& attributes = relation.mutableAttributes();
-  for (std::size_t c = 0; c < attributes.size(); ++c) attributes[c].getCells() = std::move(columns.cells[c]);
+  std::vector<Attribute>& made = relation.mutableAttributes();
+  for (std::size_t c = 0; c < made.size(); ++c) made[c].getCells() = std::move(columns.cells[c]);
   engine.createTable(std::move(relation));
+  return true;
 }
 
 // As the INSERT INTO lines do: every relation of the name as wide as the
@@ -76,11 +64,12 @@ ImportOutcome failedCommand(std::string text) {
 }
 
 // What a column of an import costs beside its values, in the header, the
-// plan, the columns read, the relation and the CREATE TABLE line: about 600
-// bytes measured at 10^6 columns, with room to spare. These are small
+// plan (with its names made and its column rules), the columns read, the
+// relation and the CREATE TABLE line: about 670 bytes measured at 10^6
+// columns, with room to spare. These are small
 // allocations, each of which would end the process if it failed, so a header
 // whose columns would not fit is refused before any is made.
-constexpr std::size_t kBytesPerColumn = 768;
+constexpr std::size_t kBytesPerColumn = 896;
 
 // At most the columns the first line of `bytes` names: one more than its delimiters.
 std::size_t mostColumns(std::string_view bytes, char delimiter) {
@@ -89,33 +78,46 @@ std::size_t mostColumns(std::string_view bytes, char delimiter) {
 }
 }  // namespace
 
-ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, DBEngine& engine) {
-  if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
-  if (endsLinesInCarriageReturns(bytes)) return refused(request.file, ImportError{{1, 1}, std::string(msg::kCsvCarriageReturnsOnly)});
+namespace {
+// The header and rows of a CSV or TSV file read into `plan` and `columns`.
+std::optional<ImportError> readDelimited(std::string_view bytes, const ImportRequest& request, DBEngine& engine,
+                                         ImportPlan& plan, ImportedColumns& columns) {
+  if (endsLinesInCarriageReturns(bytes)) return ImportError{{1, 1}, std::string(msg::kCsvCarriageReturnsOnly)};
   char delimiter = delimiterFor(request.file);
-  if (std::size_t columns = mostColumns(bytes, delimiter); !memoryAllows(columns * kBytesPerColumn)) {
-    return refused(request.file, ImportError{{1, 1}, msg::csvColumnsBeyondMemory(columns)});
+  if (std::size_t width = mostColumns(bytes, delimiter); !memoryAllows(width * kBytesPerColumn)) {
+    return ImportError{{1, 1}, msg::csvColumnsBeyondMemory(width)};
   }
   DelimitedScanner scanner(bytes, delimiter);
+  if (std::optional<ImportError> error = planImport(scanner, request, engine, plan)) return error;
+  return readAllRows(bytes, scanner, delimiter, plan, engine.settings().extensions, engine.workers(), columns);
+}
+}  // namespace
+
+ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, DBEngine& engine) {
+  if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
+  std::vector<ColumnRule> types;
+  std::vector<std::string> header;
+  if (std::optional<OptionFailure> failure = checkImportOptions(request, engine.settings().extensions, types, header)) {
+    ImportOutcome outcome = failedCommand(failure->text);
+    outcome.failedOption = failure->option;
+    return outcome;
+  }
   ImportPlan plan;
-  if (std::optional<ImportError> error = planImport(scanner, request.relation, request.keyColumn, engine, plan)) {
-    return refused(request.file, *error);
-  }
   ImportedColumns columns;
-  if (std::optional<ImportError> error =
-          readAllRows(bytes, scanner, delimiter, plan, engine.settings().extensions, engine.workers(), columns)) {
-    return refused(request.file, *error);
-  }
+  std::optional<ImportError> error = isJsonFile(request.file) ? readJson(bytes, request, engine, plan, columns)
+                                                              : readDelimited(bytes, request, engine, plan, columns);
+  if (error) return refused(request.file, *error);
   ImportOutcome outcome;
   outcome.succeeded = true;
   outcome.rows = columns.rows;
   outcome.created = plan.existing == nullptr;
   Workers threads = importThreads(bytes.size(), engine.workers());
-  if (outcome.created) {
-    createRelation(request, plan, columns, threads, engine);
-  } else {
+  if (!outcome.created) {
     appendRows(request, plan, columns, threads, engine);
+  } else if (!createRelation(request, plan, columns, threads, engine)) {
+    return refused(request.file, ImportError{{1, 1}, std::string(msg::kCsvOutOfMemory)});
   }
+  if (!plan.note.empty()) outcome.note = msg::fileWarning(request.file, plan.noteAt.line, plan.noteAt.column, plan.note);
   return outcome;
 }
 

@@ -51,13 +51,6 @@ std::vector<Chunk> cut(std::string_view rows, unsigned count) {
   return chunks;
 }
 
-ColumnProfile joined(ColumnProfile profile, const ColumnProfile& more) {
-  profile.allCanonicalIntegers = profile.allCanonicalIntegers && more.allCanonicalIntegers;
-  profile.longest = std::max(profile.longest, more.longest);
-  profile.quotesInside = profile.quotesInside || more.quotesInside;
-  return profile;
-}
-
 // Column `c` of every chunk, in order, into `target`, the first chunk's;
 // false when memory for it cannot be had.
 bool joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target) {

@@ -6,18 +6,23 @@
 #include <cstring>
 
 #include "language/io/ImportSteps.h"
+#include "storage/NullCell.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::string_view kSeparator = " , ";
 constexpr std::string_view kEnd = " ) ;";
 
+constexpr std::string_view kNullWord = "NULL";
+
 struct ValueForm {
   bool quoted = false;   // a string column: the value stands in quotes
   bool doubled = false;  // quotes inside are written twice
+  bool nullable = false; // the relsh language: a cell of one zero byte is NULL
 };
 
 std::size_t writtenLength(std::string_view value, ValueForm form) {
+  if (form.nullable && isNullCell(value)) return kNullWord.size();
   std::size_t length = value.size() + (form.quoted ? 2 : 0);
   if (form.doubled) length += static_cast<std::size_t>(std::count(value.begin(), value.end(), '"'));
   return length;
@@ -30,6 +35,7 @@ char* put(char* out, std::string_view text) {
 }
 
 char* putValue(char* out, std::string_view value, ValueForm form) {
+  if (form.nullable && isNullCell(value)) return put(out, kNullWord);
   if (!form.quoted) return put(out, value);
   *out++ = '"';
   if (!form.doubled) {
@@ -72,7 +78,9 @@ LineShape lineShape(std::string_view name, const Relation& shape, const Imported
   line.forms.resize(width);
   line.fixedLength = line.prefix.size() + kEnd.size() + (width - 1) * kSeparator.size();
   for (std::size_t c = 0; c < width; ++c) {
-    line.forms[c].quoted = shape.getAttributes()[c].getType() != "INTEGER";
+    const Attribute& column = shape.getAttributes()[c];
+    line.forms[c].quoted = extended ? !column.isNumeric() : column.getType() != "INTEGER";
+    line.forms[c].nullable = extended;
     line.forms[c].doubled = extended && line.forms[c].quoted && columns.profiles[c].quotesInside;
   }
   return line;

@@ -50,6 +50,10 @@ bool parseNames(TokenCursor& cursor, std::vector<SyntaxWord>& names) {
 // The names a rename gives: each one that statements read back.
 bool newNames(TokenCursor& cursor, const std::vector<SyntaxWord>& names) {
   for (const SyntaxWord& name : names) {
+    if (isNullWord(name.text)) {
+      cursor.fail(name.span, msg::nullIsNoName("column"));
+      return false;
+    }
     if (isStatementName(name.text)) continue;
     cursor.fail(name.span, msg::notAName("column", printableText(name.text)));
     return false;
@@ -76,6 +80,10 @@ bool parseAggregate(TokenCursor& cursor, SyntaxNode& node) {
   if (cursor.peek().kind != TokenKind::Word) return cursor.expected("the result column's name");
   aggregate.as = {cursor.peek().text, cursor.peek().span};
   cursor.take();
+  if (isNullWord(aggregate.as.text)) {
+    cursor.fail(aggregate.as.span, msg::nullIsNoName("column"));
+    return false;
+  }
   if (!isStatementName(aggregate.as.text)) {
     cursor.fail(aggregate.as.span, msg::notAName("column", printableText(aggregate.as.text)));
     return false;

@@ -131,6 +131,8 @@ bool isKeyword(const LexToken& token, std::string_view keyword) {
   return true;
 }
 
+bool isNullWord(std::string_view name) { return isKeyword({TokenKind::Word, std::string(name), {}}, "NULL"); }
+
 bool isOneWord(std::string_view name) {
   Lexed lexed = lex(name);
   return lexed.errors.empty() && lexed.tokens.size() == 2 && lexed.tokens[0].kind == TokenKind::Word &&

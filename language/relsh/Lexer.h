@@ -49,6 +49,9 @@ Lexed lex(std::string_view text);
 // Whether `token` is the word `keyword` (upper case) in any case.
 bool isKeyword(const LexToken& token, std::string_view keyword);
 
+// Whether `name` is the word NULL in any case: a value, which names nothing.
+bool isNullWord(std::string_view name);
+
 // Whether `name` reads back as one word, the same name: no blank, quote,
 // comment or byte that stands alone. Statements and the shell's commands
 // take a relation or column name only when it is one.

@@ -40,6 +40,9 @@ inline std::string notAStatement(std::string_view word, std::string_view suggest
   if (suggestion.empty()) return text;
   return std::string(word) + " begins no statement; did you mean " + std::string(suggestion) + "?";
 }
+inline std::string nullIsNoName(std::string_view kind) {
+  return "NULL is a value and cannot name a " + std::string(kind);
+}
 inline std::string reservedName(std::string_view word) {
   return std::string(word) + " is an operator word and cannot name a relation here";
 }

@@ -38,6 +38,10 @@ bool takeNewName(TokenCursor& cursor, SyntaxWord& name, std::string_view what, s
     name.text += cursor.peek().kind == TokenKind::Quoted ? "\"" + cursor.peek().text + "\"" : cursor.peek().text;
     name.span.end = cursor.take().span.end;
   }
+  if (isNullWord(name.text)) {
+    cursor.fail(name.span, msg::nullIsNoName(kind));
+    return false;
+  }
   if (isStatementName(name.text)) return true;
   cursor.fail(name.span, msg::notAName(kind, printableText(name.text)));
   return false;

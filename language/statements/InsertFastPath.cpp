@@ -155,7 +155,8 @@ const Relation* readListedInsert(std::string_view line, const DBEngine& engine, 
 namespace {
 // -?[1-9][0-9]* or 0 within the signed 64-bit range: an INTEGER as the
 // relsh language stores it, so that the cell needs no rewriting (any other
-// integer takes the parser, which writes it so).
+// integer takes the parser, which writes it so). A DECIMAL's value always
+// takes the parser, which checks it and writes its one print.
 bool is64BitInteger(std::string_view token) {
   bool negative = token.starts_with('-');
   std::string_view digits = negative ? token.substr(1) : token;

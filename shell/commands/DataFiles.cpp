@@ -1,4 +1,4 @@
-// .import FILE NAME [--key COLUMN] and .export NAME FILE: data files in and
+// .import FILE NAME [options] and .export NAME FILE: data files in and
 // out (language/io). A file's own faults are reported at its line and column
 // ("FILE:LINE:COLUMN: error: ..."), a failure of the command at the argument
 // it concerns, with the reason the system gave; each command that succeeds
@@ -41,30 +41,60 @@ std::optional<std::string> argument(const TokenList& arguments, std::size_t inde
   return std::string(literalValue(token));
 }
 
-bool hasUsage(const TokenList& arguments, Shell& shell) {
-  if (!takesArguments(arguments, 2, 4, msg::kHelpImport, shell)) return false;
-  if (arguments.size() == 3 || (arguments.size() == 4 && arguments[2] != "--key")) {
-    takesArguments(arguments, 2, 2, msg::kHelpImport, shell);  // for its usage line
-    return false;
+// The options after FILE NAME, each at most once; nullopt, reported with
+// the usage, for any other token or one without its value.
+std::optional<ImportRequest> readOptions(const TokenList& arguments, Shell& shell) {
+  ImportRequest request;
+  std::size_t optionAt[3] = {0, 0, 0};  // where --key, --types and --header stand, to report a second one
+  for (std::size_t at = 2; at < arguments.size(); ++at) {
+    std::string_view option = arguments[at];
+    if (option == "--no-header" && !request.noHeader) {
+      request.noHeader = true;
+      continue;
+    }
+    int kind = option == "--key" ? 0 : option == "--types" ? 1 : option == "--header" ? 2 : -1;
+    if (kind < 0 || optionAt[kind] != 0 || at + 1 == arguments.size()) {
+      reportError(shell.engine, arguments[at], msg::usageOf(msg::kHelpImport));
+      return std::nullopt;
+    }
+    optionAt[kind] = at;
+    std::optional<std::string> value = argument(arguments, ++at, shell);
+    if (!value) return std::nullopt;
+    if (kind == 0) request.keyColumn = *value;
+    if (kind == 1) request.types = *value;
+    if (kind == 2) request.header = *value;
   }
-  return true;
+  return request;
+}
+
+// The argument a failed option names, or the file's.
+std::string_view failedArgument(const TokenList& arguments, std::string_view option) {
+  for (std::size_t at = 2; at < arguments.size(); ++at) {
+    if (arguments[at] == option) return option == "--no-header" ? arguments[at] : arguments[at + 1];
+  }
+  return arguments[0];
 }
 }  // namespace
 
 void importCommand(const TokenList& arguments, Shell& shell) {
-  if (!hasUsage(arguments, shell)) return;
+  if (!takesArguments(arguments, 2, arguments.size() < 2 ? 2 : arguments.size(), msg::kHelpImport, shell)) return;
   std::optional<std::string> file = argument(arguments, 0, shell);
   std::optional<std::string> relation = argument(arguments, 1, shell);
-  std::optional<std::string> key = arguments.size() == 4 ? argument(arguments, 3, shell) : std::string();
-  if (!file || !relation || !key) return;
+  if (!file || !relation) return;
+  std::optional<ImportRequest> request = readOptions(arguments, shell);
+  if (!request) return;
   if (!isStatementName(*relation)) {
     return reportError(shell.engine, arguments[1], msg::notAName("relation", printableText(*relation)));
   }
-  ImportRequest request{*file, *relation, *key};
-  ImportOutcome outcome = importFile(request, shell.engine);
-  if (!outcome.failure.empty()) return reportError(shell.engine, arguments[0], outcome.failure);
+  request->file = *file;
+  request->relation = *relation;
+  ImportOutcome outcome = importFile(*request, shell.engine);
+  if (!outcome.failure.empty()) {
+    return reportError(shell.engine, failedArgument(arguments, outcome.failedOption), outcome.failure);
+  }
   if (!outcome.succeeded) return refuse(outcome.diagnostic, shell);
-  tell(msg::imported(outcome.rows, request.relation, outcome.created));
+  tell(outcome.note);
+  tell(msg::imported(outcome.rows, request->relation, outcome.created));
 }
 
 void exportCommand(const TokenList& arguments, Shell& shell) {

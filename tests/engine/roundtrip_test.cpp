@@ -30,6 +30,7 @@
 
 #include "language/Parser.h"
 #include "language/LanguageMessages.h"
+#include "storage/NullCell.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -199,7 +200,14 @@ class RunGenerator {
     return among<std::string>({"\"x\"", "\"y\"", "\"\"", "\"a\"b\"", "\"no-end", "\"caf\xc3\xa9\"",
                                std::string("\"nul\0byte\"", 10), "\"7\"", "\"x\"y"});
   }
+  // The extended language's DECIMAL(6,2) values: one with a place too many
+  // and one too long, which relsh refuses.
+  std::string decimal() {
+    return among<std::string>({"1.5", "-0.25", "12.30", "0", "+7.05", "-0.0", "9999.99", "1.255", "123456"});
+  }
   std::string valueFor(const Attribute& attribute) {
+    if (extended && chance(6)) return among<std::string>({"NULL", "null"});
+    if (attribute.isDecimal()) return decimal();
     return attribute.getType() == "INTEGER" ? integer() : quoted();
   }
 
@@ -210,6 +218,7 @@ class RunGenerator {
       if (i > 0) line += i % 2 ? " ," : "";
       line.append(" ").append(column()).append(" ");
       line.append(among<std::string>({"INTEGER", "VARCHAR(20)", "CHAR(8)", "INTEGER"}));
+      if (extended && chance(3)) line = line.substr(0, line.rfind(' ') + 1) + "DECIMAL(6,2)";
     }
     return line + " )" + (chance(2) ? " PRIMARY KEY ( a )" : "") + " ;";
   }
@@ -243,6 +252,10 @@ class RunGenerator {
     // By name: of two columns that share a name, comparisons test the first.
     const std::string& leftName = relation.getAttributes()[pick(relation.getSize())].getName();
     const Attribute& left = relation.getAttributes()[relation.attributeIndex(leftName)];
+    if (extended && chance(5)) return leftName + among<std::string>({" is null", " is not null"});
+    if (left.isDecimal()) {
+      return leftName + among<std::string>({" == ", " != ", " > ", " <= "}) + (chance(2) ? decimal() : integer());
+    }
     bool integerColumn = left.getType() == "INTEGER";
     std::string op = integerColumn ? among<std::string>({"==", "!=", ">", "<", ">=", "<="})
                                    : among<std::string>({"==", "!="});
@@ -454,6 +467,27 @@ TEST(RoundTripTest, ShowOfAStoredRenameSurvivesTheRoundTrip) {
   ASSERT_EQ(trip.saved.size(), 2u);
   EXPECT_EQ(trip.saved[0].getAttributeNames(), std::vector<std::string>{"a"});
   expectRebuilt(trip, 0);
+}
+
+// NULL and DECIMAL cells, inserted, updated, and made by a query (a sum of
+// no cells is NULL), replay to the same cells.
+TEST(RoundTripTest, NullAndDecimalCellsSurviveTheRoundTrip) {
+  TempDir folder;
+  Session session(ExitPolicy::EndStatement, true);
+  for (const char* line : {"CREATE TABLE T ( a INTEGER , p DECIMAL(6,2) , c VARCHAR(8) ) ;",
+                           "INSERT INTO T VALUES FROM ( 1 , 1.5 , NULL ) ;",
+                           "INSERT INTO T VALUES FROM ( NULL , -0.25 , \"\" ) ;",
+                           "INSERT INTO T VALUES FROM ( 3 , NULL , \"x\" ) ;",
+                           "UPDATE T SET ( p = 12.3 ) WHERE ( a is null ) ;",
+                           "S <- group ( ) ( sum p as s , avg a as v ) select ( a > 5 ) T ;", "SAVE snap ;"}) {
+    session.run(line);
+  }
+  RoundTrip trip{session.engine.getRelations(), readFile("snap.txt")};
+  ASSERT_EQ(trip.saved.size(), 2u);
+  ASSERT_EQ(trip.saved[0].getRowCount(), 3);
+  EXPECT_EQ(trip.saved[0].getTuple(1), (std::vector<std::string>{std::string(kNullCell), "12.30", ""}));
+  EXPECT_EQ(trip.saved[1].getTuple(0), (std::vector<std::string>{std::string(kNullCell), std::string(kNullCell)}));
+  EXPECT_EQ(inChildProcess([] { return replayedHere(true); }), catalogueText(trip.saved)) << trip.file;
 }
 
 // A statement that ran nested just within the bound runs the same when its

@@ -1,12 +1,21 @@
 // The fuzz target of .import: the first input byte chooses the form (bit 0:
 // tab-separated; bit 1: the extended language; bit 2: import twice, the
-// second time appending; bits 3 and up: two to four chunks), the rest is the
-// file. Checked for every input:
+// second time appending; bits 3 to 5: two to four chunks; bit 6: a second
+// byte of options follows), the rest is the file. The options byte (bit 0:
+// a JSON file; bit 1: --no-header; bit 2: --types, bit 3: --header) takes
+// the value of --types and then of --header from the lines that follow it,
+// one line each. Checked for every input:
 //
-// - a refused file leaves the engine untouched and says where it failed;
-// - an imported file gives a relation of the rows counted, its log lines
-//   replayed through parse on a fresh engine rebuild exactly that relation,
-//   and the relation written as CSV/TSV imports back to the same relation;
+// - a refused file or option leaves the engine untouched and says where it
+//   failed;
+// - an imported file gives a relation of the rows counted, its numeric
+//   columns hold only the one print of a number of their type or NULL, and
+//   no other cell holds a zero byte but NULL's;
+// - its log lines replayed through parse on a fresh engine rebuild exactly
+//   that relation (for now only when it holds no DECIMAL column and no NULL,
+//   which the statements do not read yet);
+// - a CSV/TSV file imported without --types, written as CSV/TSV, imports
+//   back to the same relation;
 // - a second import of the same bytes appends the same rows again;
 // - the rows read in two to four chunks on threads are the rows read on one
 //   thread, or the same first error at the same place.
@@ -23,6 +32,8 @@
 #include "storage/DataWriters.h"
 #include "language/io/Import.h"
 #include "language/io/ImportSteps.h"
+#include "language/io/NumberText.h"
+#include "storage/NullCell.h"
 
 namespace {
 constexpr std::size_t kMaxInputBytes = 1 << 16;
@@ -83,11 +94,12 @@ void checkAppend(std::string_view file, const ImportRequest& request, DBEngine& 
 }
 
 // The rows of `file` (after its header) read on one thread and in chunks.
-void checkChunks(std::string_view file, char delimiter, bool extended, unsigned chunks) {
+void checkChunks(std::string_view file, const ImportRequest& request, char delimiter, bool extended, unsigned chunks) {
   DBEngine engine;
+  configure(engine, extended);
   DelimitedScanner header(file, delimiter);
   ImportPlan plan;
-  if (planImport(header, "T", "", engine, plan)) return;
+  if (planImport(header, request, engine, plan)) return;
   DelimitedScanner chunked = header;
   ImportedColumns oneThread, inChunks;
   std::optional<ImportError> expected = readRows(header, plan, extended, oneThread);
@@ -103,24 +115,77 @@ void checkChunks(std::string_view file, char delimiter, bool extended, unsigned 
   for (std::size_t c = 0; c < oneThread.profiles.size(); ++c) {
     const ColumnProfile& a = oneThread.profiles[c];
     const ColumnProfile& b = inChunks.profiles[c];
-    if (a.allCanonicalIntegers != b.allCanonicalIntegers || a.longest != b.longest || a.quotesInside != b.quotesInside) {
-      broken("chunks profile the columns otherwise");
+    if (a != b) broken("chunks profile the columns otherwise");
+  }
+}
+
+bool holdsNullOrDecimal(const Relation& relation) {
+  for (const Attribute& column : relation.getAttributes()) {
+    if (column.isDecimal()) return true;
+    const CellColumn& cells = column.getCells();
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+      if (isNullCell(cells[row])) return true;
     }
   }
+  return false;
+}
+
+bool isTypedCell(std::string_view cell, const Attribute& column) {
+  if (isNullCell(cell)) return true;
+  if (column.isInteger()) {
+    std::string print;
+    return readIntegerText(cell, print) && print == cell;
+  }
+  std::int64_t scaled = 0;
+  return readDecimal(cell, column.decimalType(), scaled) == DecimalRead::Ok &&
+         printDecimal(scaled, column.decimalType().scale) == cell;
+}
+
+// Under the relsh language: numbers as their type prints them, and a zero
+// byte only as NULL's cell.
+void checkCells(const Relation& relation) {
+  for (const Attribute& column : relation.getAttributes()) {
+    const CellColumn& cells = column.getCells();
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+      std::string_view cell = cells[row];
+      if (column.isNumeric() && !isTypedCell(cell, column)) broken("a numeric cell is no print of its type");
+      if (!isNullCell(cell) && cell.find('\0') != std::string_view::npos) broken("a zero byte in a cell");
+    }
+  }
+}
+
+// The options byte's request, taking the option values from the lines of `rest`.
+ImportRequest requestOf(unsigned char form, std::string_view& rest) {
+  ImportRequest request{(form & 1) ? "f.tsv" : "f.csv", "T", ""};
+  if ((form & 0x40) == 0 || rest.empty()) return request;
+  auto options = static_cast<unsigned char>(rest.front());
+  rest.remove_prefix(1);
+  auto line = [&rest] {
+    std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string value(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    return value;
+  };
+  if (options & 1) request.file = "f.json";
+  request.noHeader = (options & 2) != 0;
+  if (options & 4) request.types = line();
+  if (options & 8) request.header = line();
+  return request;
 }
 
 void run(std::string_view input) {
   auto form = static_cast<unsigned char>(input.front());
   std::string_view file = input.substr(1);
   bool extended = (form & 2) != 0;
-  ImportRequest request{(form & 1) ? "f.tsv" : "f.csv", "T", ""};
+  ImportRequest request = requestOf(form, file);
+  bool json = isJsonFile(request.file);
   DBEngine engine;
   configure(engine, extended);
-  checkChunks(file, (form & 1) ? '\t' : ',', extended, 2 + (form >> 3) % 3);
+  if (!json) checkChunks(file, request, (form & 1) ? '\t' : ',', extended, 2 + ((form >> 3) & 7) % 3);
   ImportOutcome outcome = importBytes(file, request, engine);
   if (!outcome.succeeded) {
     if (!engine.catalogue().empty() || engine.commandLog().size() != 0) broken("a refused file changed the engine");
-    if (!outcome.diagnostic.starts_with(request.file + ":")) broken("a refusal without its place");
+    if (outcome.failure.empty() && !outcome.diagnostic.starts_with(request.file + ":")) broken("a refusal without its place");
     return;
   }
   const Relation& relation = engine.catalogue().front();
@@ -129,8 +194,12 @@ void run(std::string_view input) {
     if (static_cast<std::size_t>(column.getSize()) != outcome.rows) broken("columns of unequal length");
   }
   if (engine.commandLog().size() != outcome.rows + 1) broken("not one logged line per row");
-  checkExportRoundTrip(relation, request, extended);
-  if (form & 4) checkAppend(file, request, engine);
+  if (extended) checkCells(relation);
+  bool nullOrDecimal = holdsNullOrDecimal(relation);
+  if (!json && !request.types && !(nullOrDecimal && !extended)) {
+    checkExportRoundTrip(relation, ImportRequest{request.file, "T", ""}, extended);
+  }
+  if ((form & 4) && !request.types) checkAppend(file, request, engine);
   checkReplay(engine, extended);
 }
 }  // namespace

@@ -82,11 +82,15 @@ class ImportExportTest(shellcase.ShellCase):
         self.assertEqual((out, status), (untouched, 1))
         self.assertEqual(self.read("s.txt"), "")
 
+    IMPORT_USAGE = ".import FILE NAME [--key COLUMN] [--types T,...] [--header A,...] [--no-header]\n"
+
     def test_wrong_arguments_and_names_are_reported(self):
         self.write("a.csv", "a\n1\n")
         cases = [
-            (".import a.csv", "-c:2: error: usage: .import FILE NAME [--key COLUMN]\n"),
-            (".import a.csv T --primary a", "-c:2:17: error: usage: .import FILE NAME [--key COLUMN]\n"),
+            (".import a.csv", "-c:2: error: usage: " + self.IMPORT_USAGE),
+            (".import a.csv T --primary a", "-c:2:17: error: usage: " + self.IMPORT_USAGE),
+            (".import a.csv T --key a --key a", "-c:2:25: error: usage: " + self.IMPORT_USAGE),
+            (".import a.csv T --types", "-c:2:17: error: usage: " + self.IMPORT_USAGE),
             (".import missing.csv T",
              "-c:2:9: error: could not read missing.csv: No such file or directory; nothing was imported\n"),
             (".import a.csv \"a b\"", '-c:2:15: error: "a b" is no relation name: ' + NAME_RULE),

@@ -51,7 +51,7 @@ class ToSqlTest(shellcase.ShellCase):
             ([], TABLE + 'INSERT INTO T VALUES FROM ( 1 , "\xff" ) ;\nSHOW T ;\n', "postgres", "cannot store"),
             ([], 'SAVE p ;\nOPEN p ;\nSHOW T ;\n', "sqlite", "OPEN replays a file that this program writes"),
             ([], '.tables\nSHOW T ;\n', "duckdb", "a shell command"),
-            ([], TABLE + "SHOW group ( ) ( sum a as s ) T ;\n", "sqlite", "when a sum overflows"),
+            ([], TABLE + "SHOW group ( ) ( avg a as v ) T ;\n", None, "name the engine with --dialect"),
             ([], TABLE + "SHOW sort ( b ) T ;\n", None, "name the engine with --dialect"),
             ([], TABLE + 'SHOW select ( b < "x" ) T ;\n', None, "name the engine with --dialect"),
             (["--seed"], TABLE + 'INSERT INTO T VALUES FROM ( 1 , "\xff" ) ;\nSHOW T ;\n', "postgres",
@@ -104,6 +104,39 @@ class ToSqlTest(shellcase.ShellCase):
                               capture_output=True, check=True).stdout.decode()
         self.assertEqual(rows, '2|y\n10|x"y\n2|y\n-9223372036854775808|a b\n'
                                "10|it's\n2|y\n2|y\n-9223372036854775808|a b\n", "numbers compare as numbers")
+
+    @unittest.skipUnless(shutil.which("sqlite3"), "sqlite3 is not installed")
+    def test_null_and_decimal_run_on_sqlite_as_in_relsh(self):
+        # NULL fails every comparison and sorts last; decimals compare with
+        # integers and literals of any scale; aggregates skip NULL, avg has
+        # four more places, rounded half away from zero; two NULLs are one
+        # row to a set operator.
+        program = self.write("p.txt", 'CREATE TABLE R ( a INTEGER , p DECIMAL(5,2) , c VARCHAR(5) ) ;\n'
+                             'INSERT INTO R VALUES FROM ( 1 , 1.5 , "x" ) ;\n'
+                             'INSERT INTO R VALUES FROM ( NULL , NULL , NULL ) ;\n'
+                             'INSERT INTO R VALUES FROM ( -3 , -0.25 , "y" ) ;\n'
+                             'INSERT INTO R VALUES FROM ( 7 , 2 , NULL ) ;\n'
+                             'UPDATE R SET ( p = 3.1 ) WHERE ( a == 7 ) ;\n'
+                             'UPDATE R SET ( c = NULL ) WHERE ( p < 0 ) ;\n'
+                             'SHOW select ( p > 1.505 || p == 1.5 || a < p ) R ;\n'
+                             'SHOW select ( p is null || c is not null ) R ;\n'
+                             'SHOW sort ( p desc ) R ;\n'
+                             'SHOW group ( c ) ( count * as k , count p as n , sum p as s , avg p as m ,'
+                             ' avg a as v , min p as lo , max c as hi ) R ;\n'
+                             'SHOW group ( ) ( sum a as s , avg p as m , min c as lo ) select ( a > 100 ) R ;\n'
+                             'SHOW R intersect R - select ( a == 1 ) R ;\n')
+        sql, _, status = self.run_relsh("--to-sql", "--dialect", "sqlite", program)
+        self.assertEqual(status, 0)
+        self.assertIn("\n  (2, NULL, NULL, NULL, NULL, NULL, NULL),\n", sql)
+        rows = subprocess.run(["sqlite3", "-bail", "-nullvalue", "NULL", ":memory:"], input=sql.encode(),
+                              capture_output=True, check=True).stdout.decode()
+        self.assertEqual(rows, "1|1.50|x\n-3|-0.25|NULL\n7|3.10|NULL\n"
+                               "1|1.50|x\nNULL|NULL|NULL\n"
+                               "7|3.10|NULL\n1|1.50|x\n-3|-0.25|NULL\nNULL|NULL|NULL\n"
+                               "x|1|1|1.50|1.500000|1.0000|1.50|x\n"
+                               "NULL|3|2|2.85|1.425000|2.0000|-0.25|NULL\n"
+                               "NULL|NULL|NULL\n"
+                               "NULL|NULL|NULL\n-3|-0.25|NULL\n7|3.10|NULL\n")
 
     def test_string_literals_follow_the_dialect(self):
         program = self.write("p.txt", TABLE + 'INSERT INTO T VALUES FROM ( 1 , "it\'s\\" ) ;\n')

@@ -8,16 +8,39 @@ const std::vector<std::string> kTableNames = {"R", "S", "T", "U"};
 const std::vector<std::string> kResultNames = {"R", "S", "V", "W", "X", "Y"};
 // Each column name has one kind wherever a table declares it, so that
 // natural joins and set operators meet columns of one kind.
-const std::vector<std::string> kColumns = {"a", "b", "c", "d"};
+const std::vector<std::string> kColumns = {"a", "b", "c", "d", "p"};
 const std::vector<std::string> kRenames = {"a", "c", "e", "f", "g"};
 const std::vector<std::string> kIntegers = {"1", "2", "7", "0", "-3", "1", "+5", "007", "-0",
                                             "9223372036854775807", "-9223372036854775808"};
+const std::vector<std::string> kSmallIntegers = {"1", "2", "7", "0", "-3", "1", "+5", "007", "-0"};
 const std::vector<std::string> kTexts = {"x", "y", "x y", "x\"y", "", "7", "a  b", "Ann Lee",
                                          "--", ";", "(", "x", "\xc3\xa9", "B"};
+// DECIMAL(6,2) values, one with a place too many (refused in a row, exact
+// in a condition) and one of more digits than the column holds.
+const std::vector<std::string> kDecimals = {"1.5", "-0.25", "2", "0", "12.30", "-3.1", "1.50",
+                                            "0.125", "9999.99", "-0.0", "+7.05", "123456.7"};
 const std::vector<std::string> kQuotingTexts = {"it's", "back\\slash"};
 const std::vector<std::string> kComparisons = {"==", "==", "!=", "<", ">", "<=", ">="};
 
-bool isIntegerName(const std::string& column) { return column == "a" || column == "b"; }
+ProgramGenerator::Kind kindOfName(const std::string& column) {
+  if (column == "a" || column == "b") return ProgramGenerator::Kind::Integer;
+  return column == "p" ? ProgramGenerator::Kind::Decimal : ProgramGenerator::Kind::Text;
+}
+
+// Whether an INTEGER column holds a number beyond 10^12 either way.
+bool holdsWide(const Attribute& column) {
+  if (!column.isInteger()) return false;
+  for (int row = 0; row < column.getSize(); ++row) {
+    std::string_view cell = column.cell(row);
+    if (cell.size() > 12 && cell != std::string_view("\0", 1)) return true;
+  }
+  return false;
+}
+
+ProgramGenerator::Kind kindOf(const Attribute& column) {
+  if (column.isInteger()) return ProgramGenerator::Kind::Integer;
+  return column.isDecimal() ? ProgramGenerator::Kind::Decimal : ProgramGenerator::Kind::Text;
+}
 
 // The tokens that stand alone: a blank beside one of them may be left out.
 bool standsAlone(const std::string& token) {
@@ -89,9 +112,10 @@ ProgramGenerator::Token ProgramGenerator::operatorWord(const std::string& word, 
   return token;
 }
 
-ProgramGenerator::Token ProgramGenerator::value(bool integer) {
-  if (integer) {
-    std::string digits = among(kIntegers);
+ProgramGenerator::Token ProgramGenerator::value(Kind kind, bool orNull, bool wide) {
+  if (orNull && chance(12)) return keyword("NULL");
+  if (kind != Kind::Text) {
+    std::string digits = among(kind == Kind::Decimal ? kDecimals : wide ? kIntegers : kSmallIntegers);
     return {digits, digits};
   }
   std::string text = among(kTexts);
@@ -150,20 +174,28 @@ std::string ProgramGenerator::render(const Tokens& tokens, bool canonical) {
 ProgramGenerator::Tokens ProgramGenerator::comparison(const std::vector<Column>& columns) {
   int kind = pick(100);
   if (kind < 3 || columns.empty()) {  // constants on both sides
-    bool integer = chance(50);
-    return {value(integer), {among(kComparisons), ""}, value(integer)};
+    Kind both = chance(50) ? Kind::Text : (chance(50) ? Kind::Integer : Kind::Decimal);
+    Kind other = both == Kind::Text ? Kind::Text : (chance(50) ? Kind::Integer : Kind::Decimal);
+    return {value(both), {among(kComparisons), ""}, value(other)};
   }
   const Column& left = among(columns);
+  if (kind < 11) {
+    Tokens test = {{left.name, left.name}, keyword("is")};
+    if (chance(50)) test.push_back(keyword("not"));
+    test.push_back(keyword("null"));
+    return test;
+  }
   std::string op = among(kComparisons);
-  Token right = value(left.integer);
+  // A number compares with an integer or a decimal, whatever its column's kind.
+  Token right = value(left.numeric() ? (chance(50) ? Kind::Integer : Kind::Decimal) : Kind::Text);
   if (kind < 25) {
     std::vector<Column> same;
     for (const Column& column : columns) {
-      if (column.integer == left.integer) same.push_back(column);
+      if (column.numeric() == left.numeric()) same.push_back(column);
     }
     right = {among(same).name, ""};
   } else if (kind < 27) {
-    right = value(!left.integer);  // two kinds: relsh refuses the statement
+    right = value(left.numeric() ? Kind::Text : Kind::Integer);  // two kinds: relsh refuses the statement
   } else if (kind < 28) {
     right = {"cat", ""};  // names no column
   }
@@ -261,7 +293,7 @@ ProgramGenerator::Expression ProgramGenerator::prefixForm(int depth) {
       form.tokens = {operatorWord("rename", "ρ")};
       Tokens list = nameList(renamed);
       form.tokens.insert(form.tokens.end(), list.begin(), list.end());
-      for (std::size_t i = 0; i < columns.size(); ++i) form.columns.push_back({renamed[i], columns[i].integer});
+      for (std::size_t i = 0; i < columns.size(); ++i) form.columns.push_back({renamed[i], columns[i].kind, columns[i].wide});
       break;
     }
     case 3: {
@@ -300,27 +332,37 @@ ProgramGenerator::Expression ProgramGenerator::prefixForm(int depth) {
       form.tokens.push_back({"*", "*"});
       form.tokens.push_back(keyword("as"));
       form.tokens.push_back({"k", "k"});
-      form.columns.push_back({"k", true});
+      form.columns.push_back({"k", Kind::Integer});
       if (chance(40)) {
         std::string counted = among(names);
         form.tokens.insert(form.tokens.end(), {{",", ","}, keyword("count"), {counted, counted}, keyword("as"), {"n", "n"}});
-        form.columns.push_back({"n", true});
+        form.columns.push_back({"n", Kind::Integer});
       }
-      // The kind of a name is that of its first column, which the aggregate
-      // reads; the translation refuses an INTEGER extreme over all rows.
-      auto integerName = [&](const std::string& name) {
-        return std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.name == name; })->integer;
+      // The kind of a name is that of its first column, which the aggregate reads.
+      auto column = [&](const std::string& name) -> const Column& {
+        return *std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.name == name; });
       };
-      std::vector<std::string> extremes;
-      for (const std::string& name : names) {
-        if (!keys.empty() || !integerName(name)) extremes.push_back(name);
-      }
-      if (!extremes.empty() && chance(60)) {
-        std::string name = among(extremes);
-        bool integer = integerName(name);
+      auto kindOfColumn = [&](const std::string& name) { return column(name).kind; };
+      if (chance(60)) {
+        std::string name = among(names);
         form.tokens.insert(form.tokens.end(), {{",", ","}, keyword(chance(50) ? "min" : "max"),
                                                {name, name}, keyword("as"), {"m", "m"}});
-        form.columns.push_back({"m", integer});
+        form.columns.push_back({"m", kindOfColumn(name), column(name).wide});
+      }
+      // Sums and means of the numbers that stay small.
+      std::vector<std::string> summable;
+      for (const std::string& name : names) {
+        if (kindOfColumn(name) != Kind::Text && !column(name).wide) summable.push_back(name);
+      }
+      if (!summable.empty() && chance(50)) {
+        std::string name = among(summable);
+        form.tokens.insert(form.tokens.end(), {{",", ","}, keyword("sum"), {name, name}, keyword("as"), {"s", "s"}});
+        form.columns.push_back({"s", kindOfColumn(name)});
+      }
+      if (!summable.empty() && chance(40)) {
+        std::string name = among(summable);
+        form.tokens.insert(form.tokens.end(), {{",", ","}, keyword("avg"), {name, name}, keyword("as"), {"v", "v"}});
+        form.columns.push_back({"v", Kind::Decimal});
       }
       form.tokens.push_back({")", ")"});
       break;
@@ -376,6 +418,9 @@ ProgramGenerator::Expression ProgramGenerator::compatible(const Expression& like
       Tokens term = asTerm(source);
       projected.tokens.insert(projected.tokens.end(), term.begin(), term.end());
       projected.columns = like.columns;
+      for (Column& column : projected.columns) {
+        for (const Column& from : source.columns) column.wide |= from.name == column.name && from.wide;
+      }
       return projected;
     }
   }
@@ -385,7 +430,7 @@ ProgramGenerator::Expression ProgramGenerator::compatible(const Expression& like
       // Columns of two kinds under one name: the translation refuses a union
       // of them, so they are rare.
       bool sameKinds = true;
-      for (std::size_t i = 0; i < names.size(); ++i) sameKinds &= relation.columns[i].integer == like.columns[i].integer;
+      for (std::size_t i = 0; i < names.size(); ++i) sameKinds &= relation.columns[i].kind == like.columns[i].kind;
       if (!sameKinds && !chance(2)) continue;
       Expression renamed;
       renamed.tokens = {operatorWord("rename", "ρ")};
@@ -394,6 +439,7 @@ ProgramGenerator::Expression ProgramGenerator::compatible(const Expression& like
       Tokens term = asTerm(relation);
       renamed.tokens.insert(renamed.tokens.end(), term.begin(), term.end());
       renamed.columns = like.columns;
+      for (std::size_t i = 0; i < names.size(); ++i) renamed.columns[i].wide |= relation.columns[i].wide;
       return renamed;
     }
   }
@@ -455,7 +501,8 @@ ProgramGenerator::Expression ProgramGenerator::divisor(const Expression& dividen
 ProgramGenerator::Expression ProgramGenerator::infix(int depth) {
   static const std::vector<std::pair<std::string, std::string>> operators = {
       {"*", "×"},         {"join", "⋈"},   {"join", "⋈"},  {"semijoin", "⋉"}, {"antijoin", "▷"},
-      {"divide", "÷"},    {"intersect", "∩"}, {"+", "∪"},   {"+", "∪"},         {"-", "−"}, {"-", "−"}};
+      {"divide", "÷"},    {"intersect", "∩"}, {"+", "∪"},   {"+", "∪"},         {"-", "−"}, {"-", "−"},
+      {"leftjoin", "⟕"},  {"rightjoin", "⟖"}, {"fulljoin", "⟗"}};
   const auto& [word, symbol] = among(operators);
   return infixOf(word, symbol, depth);
 }
@@ -477,6 +524,7 @@ ProgramGenerator::Expression ProgramGenerator::infixOf(const std::string& word, 
   if (word == "+" || word == "-" || word == "intersect") {
     right = compatible(left, depth - 1);
     columns = left.columns;
+    for (std::size_t i = 0; i < columns.size() && i < right.columns.size(); ++i) columns[i].wide |= right.columns[i].wide;
   } else if (word == "divide") {
     right = divisor(left);
     for (const Column& column : left.columns) {
@@ -553,15 +601,17 @@ ProgramGenerator::Tokens ProgramGenerator::create(const DBEngine& engine) {
     }
   }
   Tokens tokens = {keyword("CREATE"), keyword("TABLE"), {name, name}, {"(", "("}};
-  int mask = 1 + pick(15);
+  int mask = 1 + pick(31);
   bool first = true;
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     if ((mask & (1 << i)) == 0) continue;
     if (!first) tokens.push_back({",", ","});
     first = false;
     tokens.push_back({kColumns[i], kColumns[i]});
-    if (isIntegerName(kColumns[i])) {
+    if (kindOfName(kColumns[i]) == Kind::Integer) {
       tokens.push_back(keyword("INTEGER"));
+    } else if (kindOfName(kColumns[i]) == Kind::Decimal) {
+      tokens.insert(tokens.end(), {keyword("DECIMAL"), {"(", "("}, {"6", "6"}, {",", ","}, {"2", "2"}, {")", ")"}});
     } else {
       tokens.insert(tokens.end(), {keyword("VARCHAR"), {"(", "("}, {"8", "8"}, {")", ")"}});
     }
@@ -580,13 +630,13 @@ ProgramGenerator::Tokens ProgramGenerator::insertValues(const Relation& target) 
   for (const Attribute& column : target.getAttributes()) {
     if (!first) tokens.push_back({",", ","});
     first = false;
-    bool integer = column.isInteger();
-    if (chance(1)) integer = !integer;  // relsh refuses the row
-    Token cell = value(integer);
-    if (integer && chance(1)) cell = {"99999999999999999999", "99999999999999999999"};
+    Kind kind = kindOf(column);
+    if (chance(1)) kind = kind == Kind::Text ? Kind::Integer : Kind::Text;  // relsh refuses the row
+    Token cell = value(kind, true, column.getName() == "a");
+    if (kind == Kind::Integer && chance(1)) cell = {"99999999999999999999", "99999999999999999999"};
     tokens.push_back(cell);
   }
-  if (chance(1)) tokens.insert(tokens.end(), {{",", ","}, value(true)});  // a value too many
+  if (chance(1)) tokens.insert(tokens.end(), {{",", ","}, value(Kind::Integer)});  // a value too many
   tokens.push_back({")", ")"});
   return tokens;
 }
@@ -596,14 +646,14 @@ ProgramGenerator::Tokens ProgramGenerator::update(const Relation& target) {
   for (int count = 1 + pick(2), i = 0; i < count; ++i) {
     if (i > 0) tokens.push_back({",", ","});
     const Attribute& column = target.getAttributes()[static_cast<std::size_t>(pick(target.getSize()))];
-    bool integer = column.isInteger();
-    if (chance(3)) integer = !integer;
-    tokens.insert(tokens.end(), {{column.getName(), column.getName()}, {"=", "="}, value(integer)});
+    Kind kind = kindOf(column);
+    if (chance(3)) kind = kind == Kind::Text ? Kind::Decimal : Kind::Text;
+    tokens.insert(tokens.end(), {{column.getName(), column.getName()}, {"=", "="}, value(kind, true, column.getName() == "a")});
   }
   tokens.push_back({")", ")"});
   if (chance(80)) {
     std::vector<Column> columns;
-    for (const Attribute& column : target.getAttributes()) columns.push_back({column.getName(), column.isInteger()});
+    for (const Attribute& column : target.getAttributes()) columns.push_back({column.getName(), kindOf(column)});
     bool compound = false;
     Tokens test = condition(columns, 1 + pick(3), compound);
     tokens.insert(tokens.end(), {keyword("WHERE"), {"(", "("}});
@@ -617,7 +667,7 @@ ProgramGenerator::Tokens ProgramGenerator::remove(const Relation& target) {
   Tokens tokens = {keyword("DELETE"), keyword("FROM"), {target.getTableName(), target.getTableName()}};
   if (chance(85)) {
     std::vector<Column> columns;
-    for (const Attribute& column : target.getAttributes()) columns.push_back({column.getName(), column.isInteger()});
+    for (const Attribute& column : target.getAttributes()) columns.push_back({column.getName(), kindOf(column)});
     bool compound = false;
     Tokens test = condition(columns, 1 + pick(3), compound);
     tokens.insert(tokens.end(), {keyword("WHERE"), {"(", "("}});
@@ -653,7 +703,7 @@ ProgramGenerator::Tokens ProgramGenerator::statement(const DBEngine& engine, boo
   if (kind < 72) {
     Expression like;
     like.tokens = {{target.getTableName(), target.getTableName()}};
-    for (const Attribute& column : target.getAttributes()) like.columns.push_back({column.getName(), column.isInteger()});
+    for (const Attribute& column : target.getAttributes()) like.columns.push_back({column.getName(), kindOf(column)});
     Expression rows = chance(70) ? compatible(like, 2) : expression(1 + pick(2));
     Tokens tokens = {keyword("INSERT"), keyword("INTO"), {target.getTableName(), target.getTableName()},
                      keyword("VALUES"), keyword("FROM"), keyword("RELATION")};
@@ -675,7 +725,9 @@ ProgramChunk ProgramGenerator::next(const DBEngine& engine) {
   stored.clear();
   for (const Relation& relation : engine.catalogue()) {
     Expression leaf{{{relation.getTableName(), relation.getTableName()}}, {}, 4};
-    for (const Attribute& column : relation.getAttributes()) leaf.columns.push_back({column.getName(), column.isInteger()});
+    for (const Attribute& column : relation.getAttributes()) {
+      leaf.columns.push_back({column.getName(), kindOf(column), column.getName() == "a" || holdsWide(column)});
+    }
     stored.push_back(std::move(leaf));
   }
   ProgramChunk chunk;

@@ -6,7 +6,9 @@
 // without parentheses; values hold blanks and "" (a quote); tokens often
 // stand without blanks, words in any case, operators now and then as their
 // textbook symbols; a statement may span lines and a line hold several.
-// The tables repeat rows (small domains), some stay empty, and now and then
+// Columns are INTEGER, DECIMAL or VARCHAR; values are now and then NULL,
+// conditions test it (is null), groups sum, average and take extremes of
+// numbers. The tables repeat rows (small domains), some stay empty, and now and then
 // a statement is one relsh refuses (a kind mismatch, a missing name, an
 // integer out of range), which must change nothing on either side.
 //
@@ -39,9 +41,14 @@ class ProgramGenerator {
   // The next chunk for a program whose relations are now those of `engine`.
   ProgramChunk next(const DBEngine& engine);
 
+  enum class Kind { Text, Integer, Decimal };
   struct Column {
     std::string name;
-    bool integer = false;
+    Kind kind = Kind::Text;
+    // May hold an integer near the 64-bit limits: never summed or averaged,
+    // where relsh and the engine each refuse an overflow in their own way.
+    bool wide = false;
+    bool numeric() const { return kind != Kind::Text; }
   };
   // A token in both spellings.
   struct Token {
@@ -82,7 +89,9 @@ class ProgramGenerator {
   Expression divisor(const Expression& dividend);
   Tokens condition(const std::vector<Column>& columns, int comparisons, bool& compound);
   Tokens comparison(const std::vector<Column>& columns);
-  Token value(bool integer);
+  // A value of a column of `kind`; with `orNull`, now and then NULL.
+  // Integers near the 64-bit limits only when `wide`.
+  Token value(Kind kind, bool orNull = false, bool wide = true);
   Token keyword(const std::string& word);
   Token operatorWord(const std::string& word, const std::string& symbol);
   Tokens asTerm(const Expression& expression);

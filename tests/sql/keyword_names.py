@@ -24,8 +24,7 @@ KEYWORDS = pathlib.Path(__file__).resolve().parent / "keywords"
 RELSH_FORMS = {"select", "project", "rename", "group", "sort", "distinct", "join", "semijoin", "antijoin",
                "divide", "intersect"}
 RELSH_STATEMENT_WORDS = {"create", "insert", "update", "delete", "show", "open", "save", "close", "exit"}
-# Words that a condition reads as a value (in any case), not as a column:
-# such a column is changed without a test of its own.
+# Words that relsh reads as a value (in any case), which name nothing there.
 RELSH_VALUE_WORDS = {"null"}
 
 
@@ -35,25 +34,22 @@ def keywords():
         for line in listing.read_text().splitlines():
             if line.strip() and not line.startswith("#"):
                 words.add(line.split()[0])
-    return sorted(words)
+    return sorted(word for word in words if word.lower() not in RELSH_VALUE_WORDS)
 
 
 def program(words):
     lines = []
     for index, word in enumerate(words):
         base = f"B{index}"
-        value = word.lower() in RELSH_VALUE_WORDS
         lines += [f"CREATE TABLE {base} ( {word} INTEGER , x VARCHAR(3) ) ;",
                   f'INSERT INTO {base} VALUES FROM ( 1 , "a" ) ;',
-                  f'UPDATE {base} SET ( {word} = 2 ) WHERE ( x == "a" ) ;' if value
-                  else f'UPDATE {base} SET ( {word} = 2 ) WHERE ( {word} == 1 ) ;',
+                  f'UPDATE {base} SET ( {word} = 2 ) WHERE ( {word} == 1 ) ;',
                   f'DELETE FROM {base} WHERE ( x == "b" ) ;',
                   f"{word} <- project ( {word} ) {base} ;" if word.lower() not in RELSH_STATEMENT_WORDS
                   else f"CREATE TABLE {word} ( {word} INTEGER ) ;",
                   f"INSERT INTO {word} VALUES FROM ( 5 ) ;",
-                  f'UPDATE {word} SET ( {word} = 3 ) ;' if value
-                  else f'UPDATE {word} SET ( {word} = 3 ) WHERE ( {word} == 5 ) ;',
-                  f'DELETE FROM {word} ;' if value else f'DELETE FROM {word} WHERE ( {word} == 7 ) ;']
+                  f'UPDATE {word} SET ( {word} = 3 ) WHERE ( {word} == 5 ) ;',
+                  f'DELETE FROM {word} WHERE ( {word} == 7 ) ;']
         if word not in RELSH_FORMS:
             lines += [f"R{index} <- rename ( {word}_r ) {word} ;", f"C{index} <- {word} * R{index} ;"]
     return "\n".join(lines) + "\n"

@@ -55,12 +55,18 @@ const std::vector<std::string> kLines = {
       R"(INSERT INTO T VALUES FROM ( 9223372036854775807 , "max" ) ;)",
       R"(INSERT INTO T VALUES FROM ( -9223372036854775808 , "min" ) ;)",
       R"(INSERT INTO T VALUES FROM ( 9223372036854775808 , "over" ) ;)",
+      // DECIMAL values: a quoted one is no number, an unquoted one is
+      // written with the column's places.
+      R"(INSERT INTO D VALUES FROM ( 1 , "7" ) ;)",
+      R"(INSERT INTO D VALUES FROM ( 2 , 1.5 ) ;)",
+      R"(INSERT INTO D VALUES FROM ( 3 , NULL ) ;)",
 };
 
 const std::vector<std::string> kSetup = {
     "CREATE TABLE T ( a INTEGER , b VARCHAR(8) ) ;",
     "CREATE TABLE W ( a INTEGER , b VARCHAR(8) , c INTEGER ) ;",
     "CREATE TABLE K ( k INTEGER , v VARCHAR(3) ) PRIMARY KEY ( k ) ;",
+    "CREATE TABLE D ( a INTEGER , p DECIMAL(6,2) ) ;",
 };
 
 // Every diagnostic as one line of text, with its column.

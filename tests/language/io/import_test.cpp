@@ -59,16 +59,16 @@ const Case kCases[] = {
       "INSERT INTO T VALUES FROM ( 7 , \"y\" ) ;"}, ""},
     {"a carriage return alone is part of the value", "f.csv", "w\na\rb\n", {}, "",
      {"CREATE TABLE T ( w VARCHAR(3) ) ;", "INSERT INTO T VALUES FROM ( \"a\rb\" ) ;"}, ""},
-    {"empty fields make text columns; empty lines are passed over", "f.csv", "a,b,c\n\n,,\n1,,x\n\n", {}, "",
+    {"columns of empty fields are text; empty lines are passed over", "f.csv", "a,b,c\n\n,,\n,,x\n\n", {}, "",
      {"CREATE TABLE T ( a VARCHAR(1) , b VARCHAR(1) , c VARCHAR(1) ) ;", "INSERT INTO T VALUES FROM ( \"\" , \"\" , \"\" ) ;",
-      "INSERT INTO T VALUES FROM ( \"1\" , \"\" , \"x\" ) ;"}, ""},
+      "INSERT INTO T VALUES FROM ( \"\" , \"\" , \"x\" ) ;"}, ""},
     {"an empty value of one column is written quoted", "f.csv", "a\n\"\"\n", {}, "",
      {"CREATE TABLE T ( a VARCHAR(1) ) ;", "INSERT INTO T VALUES FROM ( \"\" ) ;"}, ""},
-    {"integers are 32-bit and written one way; others stay text", "f.csv",
-     "i,z,p,big,low\n0,007,+5,2147483648,-2147483648\n2147483647,1,1,1,-1\n", {}, "",
-     {"CREATE TABLE T ( i INTEGER , z VARCHAR(3) , p VARCHAR(2) , big VARCHAR(10) , low INTEGER ) ;",
-      "INSERT INTO T VALUES FROM ( 0 , \"007\" , \"+5\" , \"2147483648\" , -2147483648 ) ;",
-      "INSERT INTO T VALUES FROM ( 2147483647 , \"1\" , \"1\" , \"1\" , -1 ) ;"}, ""},
+    {"integers are 64-bit and written one way; others stay text", "f.csv",
+     "i,z,p,big,low\n0,007,+5,9223372036854775808,-9223372036854775808\n9223372036854775807,1,1,1,-1\n", {}, "",
+     {"CREATE TABLE T ( i INTEGER , z VARCHAR(3) , p VARCHAR(2) , big VARCHAR(19) , low INTEGER ) ;",
+      "INSERT INTO T VALUES FROM ( 0 , \"007\" , \"+5\" , \"9223372036854775808\" , -9223372036854775808 ) ;",
+      "INSERT INTO T VALUES FROM ( 9223372036854775807 , \"1\" , \"1\" , \"1\" , -1 ) ;"}, ""},
     {"a tab-separated file", "f.tsv", "a\tb\n1\tx, y\n2\t\"t\tz\"\n", {}, "",
      {"CREATE TABLE T ( a INTEGER , b VARCHAR(4) ) ;", "INSERT INTO T VALUES FROM ( 1 , \"x, y\" ) ;",
       "INSERT INTO T VALUES FROM ( 2 , \"t\tz\" ) ;"}, ""},
@@ -87,25 +87,20 @@ const Case kCases[] = {
      "3:2: error: this row has 1 field, but the header line names 2 columns"},
     {"a value of the wrong type for an existing column", "f.csv", "b,a\nx,12\ny,1e3\n",
      {"CREATE TABLE T ( a INTEGER , b VARCHAR(5) ) ;"}, "", {},
-     "3:3: error: \"1e3\" is not a 32-bit integer, as the INTEGER column a needs"},
+     "3:3: error: \"1e3\" is not an integer, as the INTEGER column a needs: write a whole number of at most 19 "
+     "digits, from -9223372036854775808 to 9223372036854775807, or an empty field for NULL"},
     {"other column names than the relation's", "f.csv", "a,c\n1,2\n", {"CREATE TABLE T ( a INTEGER , b INTEGER ) ;"}, "", {},
      "1:1: error: the header line names the columns a, c, but T has the columns a, b"},
     {"an unterminated quote at the last line", "f.csv", "a,b\n1,2\n3,\"open\n", {}, "", {},
      "3:3: error: the quoted value that begins here has no closing quote"},
     {"text after a closing quote", "f.csv", "a\n\"x\"y\n", {}, "", {},
      "2:4: error: a quoted value must end at its closing quote; write \"\" for a quote inside it"},
-    {"an empty header name", "f.csv", "a,,c\n", {}, "", {}, "1:3: error: column 2 has no name in the header line"},
-    {"a header name twice", "f.csv", "a,b,a\n", {}, "", {}, "1:5: error: the column name \"a\" stands twice in the header line"},
-    {"a header name with a blank", "f.csv", "id,first name\n", {}, "", {},
-     "1:4: error: \"first name\" is no column name: a name begins with a letter or _ and holds only letters, digits "
-     "and _"},
-    {"a header name that ends the statement", "f.csv", "a,;\n", {}, "", {},
-     "1:3: error: \";\" is no column name: a name begins with a letter or _ and holds only letters, digits and _"},
+    {"header names that cannot stand in a statement are made names", "f.csv", "a,,c,b,a,first name,;,a-b,2nd\n", {}, "",
+     {"CREATE TABLE T ( a VARCHAR(1) , c2 VARCHAR(1) , c VARCHAR(1) , b VARCHAR(1) , a_2 VARCHAR(1) , "
+      "first_name VARCHAR(1) , c7 VARCHAR(1) , a_b VARCHAR(1) , _2nd VARCHAR(1) ) ;"}, ""},
     {"lines that end in a carriage return alone", "f.csv", "a,b\r1,2\r", {}, "", {},
      "1:1: error: the lines of this file end in a carriage return alone; save it with line feeds (LF or CR LF) and "
      "import it again"},
-    {"a header name that the relsh language reads as two tokens", "f.csv", "id,a-b\n", {}, "", {},
-     "1:4: error: \"a-b\" is no column name: a name begins with a letter or _ and holds only letters, digits and _"},
     {"--key naming no column", "f.csv", "a\n1\n", {}, "z", {}, "1:1: error: --key z names no column of the header line"},
     {"--key for a relation that exists", "f.csv", "a\n1\n", {"CREATE TABLE T ( a INTEGER ) ;"}, "a", {},
      "1:1: error: --key applies to a new relation only, and T exists already"},
@@ -142,6 +137,31 @@ TEST(ImportTest, ThePlainLanguageTakesNoValueWithWhiteSpace) {
   ImportOutcome blank = importBytes("a\nx y\n", ImportRequest{"f.csv", "T", ""}, engine);
   EXPECT_EQ(blank.diagnostic,
             "f.csv:2:1: error: a value that holds white space needs the extended language (relsh without --seed)\n");
+}
+
+// The plain language refuses the header names that the relsh language makes
+// names, and has none of its options and no JSON files; its integers are 32-bit.
+TEST(ImportTest, ThePlainLanguageKeepsItsOwnRules) {
+  const std::pair<std::string, std::string> kRefused[] = {
+      {"a,,c\n", "f.csv:1:3: error: column 2 has no name in the header line\n"},
+      {"a,b,a\n", "f.csv:1:5: error: the column name \"a\" stands twice in the header line\n"},
+      {"id,first name\n", "f.csv:1:4: error: \"first name\" is no column name: a name begins with a letter or _ and "
+                          "holds only letters, digits and _\n"},
+  };
+  for (const auto& [bytes, error] : kRefused) {
+    DBEngine engine = sessionEngine(false);
+    EXPECT_EQ(importBytes(bytes, ImportRequest{"f.csv", "T"}, engine).diagnostic, error) << bytes;
+    EXPECT_TRUE(engine.catalogue().empty());
+  }
+  DBEngine engine = sessionEngine(false);
+  ImportRequest typed{"f.csv", "T"};
+  typed.types = "INTEGER";
+  EXPECT_EQ(importBytes("a\n1\n", typed, engine).failure,
+            "--types, --header and --no-header need the relsh language (relsh without --seed)");
+  EXPECT_EQ(importBytes("[{\"a\": 1}]", ImportRequest{"f.json", "T"}, engine).failure,
+            "JSON files are read by the relsh language only (relsh without --seed)");
+  ASSERT_TRUE(importBytes("a,b\n2147483648,1.5\n", ImportRequest{"f.csv", "T"}, engine).succeeded);
+  EXPECT_EQ(logLines(engine, 0).front(), "CREATE TABLE T ( a VARCHAR(10) , b VARCHAR(3) ) ;");
 }
 
 // Two relations of one name exist only in the plain language (the relsh
@@ -188,7 +208,7 @@ TEST(ImportTest, AFileThatShrinksAfterItWasReadKeepsItsBytes) {
   EXPECT_EQ(file.bytes(), text);
 }
 
-// A header of 70,000 names: read whole, its names checked against each other
+// A header of 70,000 names: read whole, its names made unique
 // without a scan per name, and its columns reserved without a share of the
 // whole file each (which ran past the process's mappings and aborted).
 TEST(ImportTest, AFileOfManyColumnsIsImported) {
@@ -211,9 +231,11 @@ TEST(ImportTest, AFileOfManyColumnsIsImported) {
   std::string repeated = header;
   repeated.append(",c5\n");
   ImportOutcome twice = importBytes(repeated, ImportRequest{"wide.csv", "U", ""}, engine);
+  ASSERT_TRUE(twice.succeeded) << twice.diagnostic;
   std::string expected = "wide.csv:1:";
-  expected.append(std::to_string(header.size() + 2)).append(": error: the column name \"c5\" stands twice in the header line\n");
-  EXPECT_EQ(twice.diagnostic, expected);
+  expected.append(std::to_string(header.size() + 2))
+      .append(": warning: 1 column name cannot stand in a statement and became: \"c5\" -> c5_2\n");
+  EXPECT_EQ(twice.note, expected);
 }
 
 // Chunks read on threads give what one thread reads: the rows, or the first
@@ -228,7 +250,7 @@ TEST(ImportTest, ChunksReadWhatOneThreadReads) {
       DBEngine engine;
       DelimitedScanner header(file, ',');
       ImportPlan plan;
-      ASSERT_FALSE(planImport(header, "T", "", engine, plan));
+      ASSERT_FALSE(planImport(header, ImportRequest("f.csv", "T"), engine, plan));
       DelimitedScanner chunked = header;
       ImportedColumns one, many;
       std::optional<ImportError> expected = readRows(header, plan, true, one);
