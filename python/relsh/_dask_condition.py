@@ -12,7 +12,7 @@ import numpy as np
 import pandas as pd
 
 from ._bound import BoundCondition
-from ._dask_frame import as_text, cell_number, column, number_of
+from ._dask_frame import as_text, cell_number, cells_mapped, column, number_of
 
 _OPERATORS = {
     "==": operator.eq,
@@ -61,7 +61,7 @@ def _side(operand, partition: pd.DataFrame, numeric: bool):
         return (number_of(value) if numeric else str(value)), False
     series = partition[column(value)]
     if numeric:
-        return (series if series.dtype.kind == "i" else series.map(cell_number)), True
+        return (series if series.dtype.kind == "i" else cells_mapped(series, cell_number)), True
     return as_text(series), True
 
 

@@ -105,10 +105,16 @@ def cell_text(value) -> Optional[str]:
     return value
 
 
+def cells_mapped(series: pd.Series, function) -> pd.Series:
+    """`function` of each cell, as Python objects: Series.map would make
+    ints beside None floats beside NaN."""
+    return pd.Series([function(cell) for cell in series], index=series.index, dtype=object)
+
+
 def as_text(series: pd.Series) -> pd.Series:
     if series.dtype.kind == "i":
         return series.astype(str).astype(object)
-    return series.map(cell_text)
+    return cells_mapped(series, cell_text)
 
 
 _CANONICAL_INTEGER = re.compile(r"(?:0|-?[1-9][0-9]*)\Z")
@@ -122,7 +128,7 @@ def conformed(series: pd.Series, integer: bool) -> pd.Series:
         return as_text(series)
     if series.dtype.kind == "i":
         return series
-    return series.map(_integer_or_text).astype(object)
+    return cells_mapped(series, _integer_or_text)
 
 
 def _integer_or_text(cell):

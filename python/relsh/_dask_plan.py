@@ -387,13 +387,21 @@ def divided(node: PlanTree, left: Frame, right: Frame, compute) -> Frame:
     pairs = first_of_each(pick(left, quotient + divisor), list(range(len(quotient) + len(divisor))))
     met = matched(pairs, divisor_rows, list(range(len(quotient), len(quotient) + len(divisor))),
                   list(range(right.width)), True, compute)
-    texts = [False] * len(quotient)
+    # Each met row is tagged with its quotient's first row (the order of
+    # that row in `firsts`): counting by the tag, an int64, keeps NULL in a
+    # quotient column one value, as grouping does.
     keys = [f"_g{i}" for i in range(len(quotient))]
-    counted = met.df.map_partitions(
-        lambda p: pd.concat([p[[ORDER]], key_columns(p, list(range(len(quotient))), texts, "_g")], axis=1))
-    counts = counted.groupby(keys, dropna=False, sort=False)[ORDER].count().reset_index()
-    full = counts[counts[ORDER] == wanted][keys]
-    fkeys = firsts.df.map_partitions(
-        lambda p: pd.concat([p, key_columns(p, list(range(len(quotient))), texts, "_g")], axis=1))
-    kept = fkeys.merge(full, on=keys, how="inner")[firsts.value_columns() + [ORDER]]
+    as_keys = {column(i): keys[i] for i in range(len(quotient))}
+
+    def keyed(partition, tag):
+        data = {key: partition[name].astype(object) for name, key in as_keys.items()}
+        if tag:
+            data["_q"] = partition[ORDER]
+        return pd.DataFrame(data, index=partition.index)
+
+    tags = firsts.df.map_partitions(keyed, True)
+    tagged = met.df.map_partitions(keyed, False).merge(tags, on=keys, how="inner")
+    counts = tagged.groupby("_q")["_q"].count().rename("_n").reset_index()
+    full = counts[counts["_n"] == wanted][["_q"]].rename(columns={"_q": ORDER})
+    kept = firsts.df.merge(full, on=ORDER, how="inner")[firsts.value_columns() + [ORDER]]
     return Frame(kept, kinds, left.limit)
