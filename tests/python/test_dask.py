@@ -13,7 +13,7 @@ import relsh.dask
 
 import dask_differential
 
-PROGRAMS = 10
+PROGRAMS = 8
 
 
 @pytest.fixture(scope="module")
