@@ -262,7 +262,7 @@ def outer(node: PlanTree, left: Frame, right: Frame, keep_left: bool, keep_right
     without one (left's columns NULL, but for the shared names of the
     natural form, which take right's cells) when right is kept."""
     left, right = small_enough(left, compute), small_enough(right, compute)
-    scale = right.limit
+    scale = max(right.limit, 1)  # as paired() composes orders; a right that never held a row has limit 0
     left_columns, right_columns = node.children[0].columns, node.children[1].columns
     if node.condition is not None:
         pairs = select(paired(left, right, [], [], compute), node.condition)
@@ -283,7 +283,7 @@ def outer(node: PlanTree, left: Frame, right: Frame, keep_left: bool, keep_right
         met = pairs.df[[ORDER]].map_partitions(lambda p: pd.DataFrame({ORDER: p[ORDER] % scale, "_m": 1}))
         alone = _unmet(right.df, met)
         start = left.limit * scale
-        shared = dict(zip(rights, lefts))
+        shared = {r: (l, left.kinds[l]) for l, r in zip(lefts, rights)}
         parts.append(alone.map_partitions(_padded, left.width, right.width, width, lambda o: o + start, shared))
     meta = pd.DataFrame({column(i): pd.Series([], dtype=object) for i in range(width)} | {ORDER: pd.Series([], dtype="int64")})
     df = dd.concat([part.map_partitions(lambda p: p.astype({column(i): object for i in range(width)}), meta=meta)
@@ -300,12 +300,13 @@ def _unmet(rows: dd.DataFrame, met: dd.DataFrame) -> dd.DataFrame:
 
 def _padded(partition: pd.DataFrame, offset: int, count: int, width: int, order, shared=None) -> pd.DataFrame:
     """A side's rows at columns offset.. of `width`, NULL elsewhere; `shared`
-    (right position -> left position) copies cells into left's columns."""
+    (right position -> (left position, its kind)) copies cells into left's
+    columns, as cells of that column's kind."""
     data = {column(i): pd.Series([None] * len(partition), index=partition.index, dtype=object) for i in range(width)}
     for i in range(count):
         data[column(offset + i)] = partition[column(i)].astype(object)
-    for right_position, left_position in (shared or {}).items():
-        data[column(left_position)] = partition[column(right_position)].astype(object)
+    for right_position, (left_position, integer) in (shared or {}).items():
+        data[column(left_position)] = conformed(partition[column(right_position)], integer).astype(object)
     data[ORDER] = order(partition[ORDER]).astype("int64")
     return pd.DataFrame(data, index=partition.index)
 

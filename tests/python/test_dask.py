@@ -89,6 +89,10 @@ MIXED_CASES = [
     'L <- D leftjoin rename ( y , a , u ) D ;\nM <- D rightjoin rename ( x , b , t ) select ( a > 3 ) D ;\n'
     'F <- D fulljoin ( a == b ) rename ( y , b , u ) D ;',
     'UPDATE D SET ( a = NULL , x = 7 ) WHERE ( t == "y" ) ;\nV <- D semijoin select ( a is null ) D ;',
+    # a side that never held a row; a shared name of two kinds, whose
+    # unmatched right cells stand in left's column as its kind holds them
+    'CREATE TABLE Z ( a INTEGER ) ;\nL <- D leftjoin Z ;\nM <- Z rightjoin D ;\n'
+    'CREATE TABLE K ( t INTEGER ) ;\nINSERT INTO K VALUES FROM ( 7 ) ;\nF <- D fulljoin K ;',
 ]
 
 
