@@ -213,10 +213,11 @@ def rights_by_name(left_columns, right_columns) -> List[int]:
 
 
 def _texts_needed(left: Frame, right: Frame, lefts, rights) -> List[bool]:
-    """Per key: match as text where the two columns differ in kind or in
-    how they are held (int64 beside Python objects); equal cells of one
-    column are equal values as they stand."""
-    return [left.kinds[l] != right.kinds[r] or left.df[column(l)].dtype != right.df[column(r)].dtype
+    """Per key: match as the text relsh stores (its joins compare bytes)
+    unless both columns are INTEGER held alike: text, and DECIMAL, whose
+    1.5 and 1.50 are equal numbers but not equal cells."""
+    return [left.kinds[l] != right.kinds[r] or not left.kinds[l] or
+            left.df[column(l)].dtype != right.df[column(r)].dtype
             for l, r in zip(lefts, rights)]
 
 
