@@ -355,19 +355,26 @@ def first_of_each(operand: Frame, positions: Sequence[int]) -> Frame:
 
 
 def appended(first: Frame, second: Frame) -> Frame:
-    """First's rows, then second's, in first's columns."""
+    """First's rows, then second's, in first's columns. A column the two
+    hold alike stays as it is; any other becomes Python objects on both
+    sides first (Dask's own cast of mismatched columns in concat can put
+    cells in the wrong column)."""
     limit = first.limit
     changed = [i for i in range(first.width) if first.kinds[i] != second.kinds[i]]
+    mixed = {column(i): object for i in range(first.width)
+             if i in changed or first.df[column(i)].dtype != second.df[column(i)].dtype}
 
     def later_rows(partition):
         partition = partition.assign(**{ORDER: partition[ORDER] + limit})
         for i in changed:
             partition[column(i)] = conformed(partition[column(i)], first.kinds[i])
-        return partition
+        return partition.astype(mixed)
 
-    meta = second.df._meta.astype({column(i): object for i in changed})
-    later = second.df.map_partitions(later_rows, meta=meta)
-    return Frame(dd.concat([first.df, later]), first.kinds, first.limit + second.limit)
+    earlier = first.df
+    if mixed:
+        earlier = first.df.map_partitions(lambda p: p.astype(mixed), meta=first.df._meta.astype(mixed))
+    later = second.df.map_partitions(later_rows, meta=second.df._meta.astype(mixed))
+    return Frame(dd.concat([earlier, later]), first.kinds, first.limit + second.limit)
 
 
 def divided(node: PlanTree, left: Frame, right: Frame, compute) -> Frame:
