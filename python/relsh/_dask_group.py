@@ -17,7 +17,7 @@ from typing import List, Optional, Sequence, Tuple
 import pandas as pd
 
 from . import _messages
-from ._dask_frame import ORDER, Frame, column, from_pandas, is_integer_type, scale_of
+from ._dask_frame import ORDER, Frame, column, from_pandas, is_integer_type, key_columns, scale_of
 
 INT64_MIN, INT64_MAX = -(1 << 63), (1 << 63) - 1
 _DIGITS = 10 ** 18
@@ -132,8 +132,12 @@ def grouped(operand: Frame, keys: List[int], aggregates: Aggregates, types: Sequ
 
     meta = pd.DataFrame({name: pd.Series([], dtype=object)
                          for name in [column(i) for i in range(width)] + [ORDER, "_failure"]})
-    by = [column(k) for k in keys]
-    result = operand.df.groupby(by, dropna=False, sort=False).apply(of_group, meta=meta)
+    # Grouped on the keys as relsh stores them (text for all but INTEGER):
+    # Dask's grouping compares a Decimal with the NaN it makes of NULL.
+    texts = [not kinds[i] for i in range(len(keys))]
+    by = [f"_g{i}" for i in range(len(keys))]
+    keyed = operand.df.map_partitions(lambda p: pd.concat([p, key_columns(p, keys, texts, "_g")], axis=1))
+    result = keyed.groupby(by, dropna=False, sort=False).apply(of_group, meta=meta)
     result = result.map_partitions(lambda p: p.reset_index(drop=True), meta=meta)
     failures = compute(result["_failure"].dropna().unique())
     if len(failures):

@@ -345,7 +345,9 @@ def first_of_each(operand: Frame, positions: Sequence[int]) -> Frame:
     names = [column(position) for position in positions]
     if not names:
         return operand
-    texts = [False] * len(positions)
+    # Text and DECIMAL keys group as the text relsh stores: Dask's grouping
+    # compares a Decimal with the NaN it makes of NULL, which raises.
+    texts = [not operand.kinds[p] for p in positions]
     keyed = operand.df.map_partitions(
         lambda p: pd.concat([p[[ORDER]], key_columns(p, positions, texts, "_g")], axis=1))
     keys = [f"_g{i}" for i in range(len(positions))]
