@@ -12,6 +12,7 @@ Python objects). Comparisons read cells through `cell_number` and
 `cell_text`, which give None for NULL, and no comparison holds for None."""
 
 import re
+import uuid
 from dataclasses import dataclass
 from decimal import Decimal
 from typing import List, Optional, Sequence
@@ -179,7 +180,9 @@ def small_enough(frame: Frame, compute) -> Frame:
 
 
 def from_pandas(pdf: pd.DataFrame, kinds: Sequence[bool], limit: int) -> Frame:
-    return Frame(dd.from_pandas(pdf, npartitions=1), list(kinds), limit)
+    # A name of its own: Dask names a frame by a hash of its cells, which
+    # takes (0, NULL) and (NULL, 0) for the same rows.
+    return Frame(dd.from_pandas(pdf, npartitions=1, name=f"relsh-rows-{uuid.uuid4().hex}"), list(kinds), limit)
 
 
 def rows_of(pdf: pd.DataFrame, width: int) -> List[tuple]:

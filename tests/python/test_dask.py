@@ -93,6 +93,9 @@ MIXED_CASES = [
     # unmatched right cells stand in left's column as its kind holds them
     'CREATE TABLE Z ( a INTEGER ) ;\nL <- D leftjoin Z ;\nM <- Z rightjoin D ;\n'
     'CREATE TABLE K ( t INTEGER ) ;\nINSERT INTO K VALUES FROM ( 7 ) ;\nF <- D fulljoin K ;',
+    # rows that differ only in where their NULL stands stay two rows
+    'CREATE TABLE P ( a INTEGER , b INTEGER ) ;\nINSERT INTO P VALUES FROM ( 0 , NULL ) ;\nX <- P ;\n'
+    'INSERT INTO P VALUES FROM ( NULL , 0 ) ;',
     # joins match cells byte for byte: 1.5 of one scale is not 1.50 of another
     'CREATE TABLE C ( x DECIMAL(4,1) ) ;\nINSERT INTO C VALUES FROM ( 1.5 ) ;\nJ <- D join C ;\nL <- C leftjoin D ;',
 ]
