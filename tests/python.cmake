@@ -4,7 +4,9 @@
 # the package as `cmake --install` lays it out; and `pip install ./python`.
 if(TARGET relsh_python)
   set(RELSH_PYTHON_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/python)
-  set(RELSH_PYTHON_TEST_ENVIRONMENT "PYTHONPATH=${PROJECT_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  # The Dask differential check draws its programs from the SQL check's generator.
+  set(RELSH_PYTHON_TEST_ENVIRONMENT "PYTHONPATH=${PROJECT_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1"
+      "RELSH_PROGRAM_GENERATOR=$<TARGET_FILE:relsh_sql_differential>")
   file(GLOB RELSH_PYTHON_TEST_FILES CONFIGURE_DEPENDS ${RELSH_PYTHON_TESTS}/test_*.py)
   foreach(file ${RELSH_PYTHON_TEST_FILES})
     get_filename_component(name ${file} NAME_WE)

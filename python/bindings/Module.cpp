@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include "python/bindings/CellValues.h"
+#include "python/bindings/PlanValues.h"
 #include "python/bindings/PythonMessages.h"
 #include "python/bindings/Session.h"
 
@@ -126,6 +127,15 @@ void defineSession(py::module_& module) {
         return py::cast(RelationHandle{relation});
       })
       .def("relation_names", [](Session& self) { return released([&] { return self.relationNames(); }); })
+      .def("plan", [](Session& self, const string& text) {
+        StatementPlan plan = released([&] { return self.plan(text); });
+        return statementValue(plan);
+      })
+      .def_static("statements", [](const string& text) {
+        py::list statements;
+        for (const StatementText& each : statementTexts(text)) statements.append(py::make_tuple(decoded(each.text), each.line, each.column));
+        return statements;
+      })
       .def("explain", [](Session& self, const string& expression) {
         return textTuple(released([&] { return self.explain(expression); }));
       })

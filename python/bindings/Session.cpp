@@ -148,6 +148,11 @@ std::vector<std::string> Session::relationNames() {
   return names;
 }
 
+StatementPlan Session::plan(const std::string& text) {
+  std::lock_guard<std::mutex> hold(busy);
+  return statementPlan(text, engine);
+}
+
 TextOutcome Session::explain(const std::string& expression) {
   std::lock_guard<std::mutex> hold(busy);
   std::string line = expression;

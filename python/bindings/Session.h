@@ -15,6 +15,7 @@
 
 #include "engine/DBEngine.h"
 #include "python/bindings/CollectedDiagnostics.h"
+#include "python/bindings/StatementPlan.h"
 
 // A relation's value at the time it was taken; shared, never changed.
 using RelationSnapshot = std::shared_ptr<const Relation>;
@@ -54,6 +55,10 @@ class Session {
   RelationSnapshot relation(const std::string& name);
   // The catalogue's relation names in order, each once.
   std::vector<std::string> relationNames();
+
+  // The first statement of `text` bound against the catalogue as it stands;
+  // nothing runs (see StatementPlan.h).
+  StatementPlan plan(const std::string& text);
 
   // The plan of `expression` (";" optional) as relsh's .explain prints it.
   TextOutcome explain(const std::string& expression);

@@ -10,15 +10,17 @@ In IPython and Jupyter, `%load_ext relsh` gives the %%relsh cell magic and
 the %relsh line magic.
 """
 
+from ._bound import BoundCondition, PlanTree, StatementPlan
 from ._database import DIALECTS, Database, Results, SqlText
 from ._diagnostics import Diagnostic, Error
 from ._plan import Plan, PlanNode
 from ._relation import Relation
 
-for _public in (Database, Results, SqlText, Diagnostic, Error, Plan, PlanNode, Relation):
+for _public in (BoundCondition, PlanTree, StatementPlan, Database, Results, SqlText, Diagnostic, Error, Plan, PlanNode, Relation):
     _public.__module__ = __name__
 
-__all__ = ["Database", "Relation", "Error", "Diagnostic", "Plan", "PlanNode", "Results", "SqlText", "DIALECTS"]
+__all__ = ["Database", "Relation", "Error", "Diagnostic", "Plan", "PlanNode", "Results", "SqlText", "DIALECTS",
+           "BoundCondition", "PlanTree", "StatementPlan"]
 
 
 def load_ipython_extension(ipython):

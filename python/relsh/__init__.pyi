@@ -55,6 +55,39 @@ class Plan:
     def __init__(self, text: str) -> None: ...
     def _repr_html_(self) -> str: ...
 
+Operand = Tuple[str, Union[int, str]]
+Literal = Tuple[str, Optional[str]]
+
+class BoundCondition:
+    kind: str
+    op: str
+    left: Operand
+    right: Operand
+    numeric: bool
+    negated: bool
+    constant: bool
+    children: List[BoundCondition]
+
+class PlanTree:
+    op: str
+    columns: List[Tuple[str, str]]
+    relation: str
+    condition: Optional[BoundCondition]
+    names: List[str]
+    aggregates: List[Tuple[str, Optional[str], str]]
+    sort_keys: List[Tuple[str, bool]]
+    hash_keys: List[Tuple[int, int]]
+    children: List[PlanTree]
+
+class StatementPlan:
+    kind: str
+    name: str
+    bound: bool
+    plan: Optional[PlanTree]
+    where: Optional[BoundCondition]
+    assignments: List[Tuple[int, Literal]]
+    values: List[Literal]
+
 class SqlText(str):
     def _repr_html_(self) -> str: ...
 
@@ -84,6 +117,7 @@ class Database:
     def save(self, name: str) -> None: ...
     def open(self, name: str) -> Results: ...
     def explain(self, expression: str) -> Plan: ...
+    def statement_plan(self, statement: str) -> StatementPlan: ...
     def to_sql(self, text: str, dialect: str = ...) -> str: ...
 
 def load_ipython_extension(ipython: Any) -> None: ...

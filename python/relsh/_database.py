@@ -7,6 +7,7 @@ import re
 from typing import Iterable, List, Optional
 
 from . import _messages
+from ._bound import StatementPlan, statement_of
 from ._diagnostics import Diagnostic, Error, diagnostics_from
 from ._plan import Plan
 from ._relation import DEFAULT_MAXROWS, Relation
@@ -246,6 +247,12 @@ class Database:
         if failed:
             raise Error(results.diagnostics, results)
         return Plan(text)
+
+    def statement_plan(self, statement: str) -> StatementPlan:
+        """The first statement of `statement` as the binder reads it against
+        the relations as they are now, optimised as it would run; nothing
+        runs. Statements that do not bind have `bound` False."""
+        return statement_of(self._session.plan(statement))
 
     def to_sql(self, text: str, dialect: str = "portable") -> str:
         """The SQL that does what the statements of `text` would do to this
