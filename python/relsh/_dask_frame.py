@@ -11,6 +11,7 @@ and NULL is None in any column (an INTEGER column that holds one holds
 Python objects). Comparisons read cells through `cell_number` and
 `cell_text`, which give None for NULL, and no comparison holds for None."""
 
+import math
 import re
 import uuid
 from dataclasses import dataclass
@@ -98,11 +99,14 @@ def number_of(text: str):
 
 
 def cell_text(value) -> Optional[str]:
-    """A cell as the text relsh stores (an integer's canonical print); None for NULL."""
-    if value is None:
+    """A cell as the text relsh stores (an integer's canonical print, a
+    decimal's one print); None for NULL, which Dask may have made NaN."""
+    if value is None or (isinstance(value, float) and math.isnan(value)):
         return None
     if isinstance(value, (int, np.integer)):
         return str(int(value))
+    if isinstance(value, Decimal):
+        return str(value)
     return value
 
 

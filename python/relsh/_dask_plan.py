@@ -401,14 +401,15 @@ def divided(node: PlanTree, left: Frame, right: Frame, compute) -> Frame:
     # Each met row is tagged with its quotient's first row (the order of
     # that row in `firsts`): counting by the tag, an int64, keeps NULL in a
     # quotient column one value, as grouping does.
+    # Text and DECIMAL columns meet as the text relsh stores, as grouping
+    # keys them: a merge on Decimals beside the NaN of NULL raises.
     keys = [f"_g{i}" for i in range(len(quotient))]
-    as_keys = {column(i): keys[i] for i in range(len(quotient))}
 
     def keyed(partition, tag):
-        data = {key: partition[name].astype(object) for name, key in as_keys.items()}
+        data = key_columns(partition, list(range(len(quotient))), [not kind for kind in kinds], "_g")
         if tag:
             data["_q"] = partition[ORDER]
-        return pd.DataFrame(data, index=partition.index)
+        return data
 
     tags = firsts.df.map_partitions(keyed, True)
     tagged = met.df.map_partitions(keyed, False).merge(tags, on=keys, how="inner")
