@@ -144,9 +144,18 @@ void defineSession(py::module_& module) {
         if (!outcome) return py::none();
         return textTuple(*outcome);
       })
-      .def("import_file", [](Session& self, const string& file, const string& relation, const string& key) {
-        return importTuple(released([&] { return self.importFile(file, relation, key); }));
-      })
+      .def(
+          "import_file",
+          [](Session& self, const string& file, const string& relation, const string& key,
+             std::optional<string> types, std::optional<string> header, bool noHeader) {
+            ImportRequest request{file, relation, key};
+            request.types = std::move(types);
+            request.header = std::move(header);
+            request.noHeader = noHeader;
+            return importTuple(released([&] { return self.importFile(request); }));
+          },
+          py::arg("file"), py::arg("relation"), py::arg("key"), py::arg("types") = py::none(),
+          py::arg("header") = py::none(), py::arg("no_header") = false)
       .def("import_bytes", [](Session& self, const py::bytes& data, const string& file, const string& relation,
                               const string& key) {
         std::string bytes = data;

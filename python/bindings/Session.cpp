@@ -209,12 +209,12 @@ ImportSummary Session::importOutcome(const std::string& file, bool succeeded, st
   return summary;
 }
 
-ImportSummary Session::importFile(const std::string& file, const std::string& relation, const std::string& key) {
+ImportSummary Session::importFile(const ImportRequest& request) {
   std::lock_guard<std::mutex> hold(busy);
-  collected.setLine(file, 0, "");
+  collected.setLine(request.file, 0, "");
   OutputCapture output;
-  ImportOutcome outcome = ::importFile(ImportRequest{file, relation, key}, engine);
-  return importOutcome(file, outcome.succeeded, outcome.rows, outcome.created,
+  ImportOutcome outcome = ::importFile(request, engine);
+  return importOutcome(request.file, outcome.succeeded, outcome.rows, outcome.created,
                        outcome.diagnostic.empty() ? outcome.failure : outcome.diagnostic);
 }
 

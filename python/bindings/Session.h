@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/DBEngine.h"
+#include "language/io/Import.h"
 #include "python/bindings/CollectedDiagnostics.h"
 #include "python/bindings/StatementPlan.h"
 
@@ -68,7 +69,7 @@ class Session {
 
   // A CSV (tab-separated when `file` ends in ".tsv") into `relation`, as
   // .import reads it; `bytes` given: those bytes, with `file` naming them.
-  ImportSummary importFile(const std::string& file, const std::string& relation, const std::string& key);
+  ImportSummary importFile(const ImportRequest& request);
   ImportSummary importBytes(const std::string& bytes, const std::string& file, const std::string& relation,
                             const std::string& key);
   // `relation` written to `file` as .export writes it.

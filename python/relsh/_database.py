@@ -166,8 +166,9 @@ class Database:
     def load(self, data, name: str, *, key: Optional[str] = None, columns: Optional[Iterable[str]] = None) -> Relation:
         """Adds the rows of `data` to the relation `name`, made when there is
         none, as .import reads a CSV: a pandas DataFrame, rows as dicts, or
-        rows as sequences with `columns` naming their columns. A column of
-        integers is INTEGER, any other text. `key` marks a new relation's key
+        rows as sequences with `columns` naming their columns. Each column's
+        type is found over all rows: INTEGER, DECIMAL(p,s), else VARCHAR;
+        None is NULL. `key` marks a new relation's key
         column. On failure, nothing changes."""
         text = self._csv_of(data, columns)
         source = f"{name}.csv"
@@ -201,11 +202,19 @@ class Database:
         if failed:
             raise Error(results.diagnostics, results)
 
-    def import_file(self, path, name: str, *, key: Optional[str] = None) -> Relation:
-        """Reads a CSV file (tab-separated when it ends in .tsv) with a header
-        line into `name`, as the shell's .import does, and returns it."""
+    def import_file(self, path, name: str, *, key: Optional[str] = None, types=None, header=None,
+                    no_header: bool = False) -> Relation:
+        """Reads a CSV file (tab-separated when it ends in .tsv; JSON, an array
+        of objects or one a line, when it ends in .json, .jsonl or .ndjson)
+        into `name`, as the shell's .import does, and returns it. Each
+        column's type is found over the whole file (INTEGER, DECIMAL(p,s),
+        else VARCHAR) unless `types` names them ("INTEGER,VARCHAR(20)" or a
+        list); `header` names the columns in place of the file's header
+        line, and `no_header` says the file has none."""
         path = os.fspath(path)
-        self._import(lambda k: self._session.import_file(path, name, k), key, Results())
+        types = ",".join(types) if isinstance(types, (list, tuple)) else types
+        header = ",".join(header) if isinstance(header, (list, tuple)) else header
+        self._import(lambda k: self._session.import_file(path, name, k, types, header, no_header), key, Results())
         return self.relation(name)
 
     def export(self, name: str, path) -> int:

@@ -1,5 +1,6 @@
 """Data in and out: load, import_file, export, save and open."""
 
+import decimal
 import json
 import sqlite3
 
@@ -56,6 +57,19 @@ def test_what_was_loaded_or_imported_is_saved(in_tmp):
     again.open("all")
     assert again["Towns"] == db["Towns"] and again["L"] == db["L"]
     assert again["Towns"].rows() == [("Oslo", 700000), ("Rome, IT", 2800000)]
+
+
+def test_import_types_decimals_and_gaps_and_takes_the_shells_options(in_tmp):
+    (in_tmp / "w.csv").write_text("day,rain\n1,0.5\n2,\n3,12.25\n")
+    db = relsh.Database()
+    weather = db.import_file("w.csv", "W")
+    assert weather.columns == [("day", "INTEGER"), ("rain", "DECIMAL(4,2)")]
+    assert weather.rows() == [(1, decimal.Decimal("0.50")), (2, None), (3, decimal.Decimal("12.25"))]
+    (in_tmp / "bare.csv").write_text("1,x\n2,y\n")
+    bare = db.import_file("bare.csv", "B", header=["n", "s"], no_header=True, types="INTEGER,VARCHAR(3)")
+    assert bare.columns == [("n", "INTEGER"), ("s", "VARCHAR")] and bare.rows() == [(1, "x"), (2, "y")]
+    (in_tmp / "cars.json").write_text('[{"name": "a", "mpg": 18}, {"name": "b", "mpg": null}]')
+    assert db.import_file("cars.json", "Cars").rows() == [("a", 18), ("b", None)]
 
 
 def test_import_refusals_name_the_file_line_and_column(in_tmp):
