@@ -99,15 +99,23 @@ def number_of(text: str):
 
 
 def cell_text(value) -> Optional[str]:
-    """A cell as the text relsh stores (an integer's canonical print, a
-    decimal's one print); None for NULL, which Dask may have made NaN."""
-    if value is None or (isinstance(value, float) and math.isnan(value)):
+    """A cell as the text relsh stores (an integer's canonical print); None for NULL."""
+    if value is None:
         return None
     if isinstance(value, (int, np.integer)):
         return str(int(value))
+    return value
+
+
+def key_text(value) -> Optional[str]:
+    """A cell as a grouping or matching key: its text, a decimal's one print
+    among them (Dask compares Decimals with the NaN it may make of NULL,
+    which raises); None for NULL."""
+    if isinstance(value, float) and math.isnan(value):
+        return None
     if isinstance(value, Decimal):
         return str(value)
-    return value
+    return cell_text(value)
 
 
 def cells_mapped(series: pd.Series, function) -> pd.Series:
@@ -148,7 +156,7 @@ def key_columns(pdf: pd.DataFrame, positions: Sequence[int], as_str: Sequence[bo
     keys = {}
     for i, (position, text) in enumerate(zip(positions, as_str)):
         series = pdf[column(position)]
-        keys[f"{prefix}{i}"] = as_text(series) if text else series
+        keys[f"{prefix}{i}"] = cells_mapped(series, key_text) if text else series
     return pd.DataFrame(keys, index=pdf.index)
 
 
