@@ -5,6 +5,7 @@ Dialect portableDialect() { return Dialect{}; }
 std::optional<Dialect> dialectNamed(std::string_view word) {
   Dialect dialect;
   dialect.byteOrder = "";
+  dialect.fullJoinOnEqualitiesOnly = false;
   if (word == "sqlite") {
     dialect.name = DialectName::Sqlite;
     dialect.needsUtf8 = false;
@@ -14,6 +15,7 @@ std::optional<Dialect> dialectNamed(std::string_view word) {
     dialect.integerQuotient = "({a}) // ({b})";
   } else if (word == "postgres") {
     dialect.name = DialectName::Postgres;
+    dialect.fullJoinOnEqualitiesOnly = true;
     dialect.byteOrder = " COLLATE \"C\"";
     dialect.integerQuotient = "DIV({a}, {b})";
   } else if (word == "spark") {

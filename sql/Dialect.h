@@ -30,6 +30,9 @@ struct Dialect {
   // in different ways (DuckDB's "/" gives a fraction, PostgreSQL's on the
   // NUMERIC of a SUM too).
   std::optional<std::string_view> integerQuotient = std::nullopt;
+  // PostgreSQL runs a FULL OUTER JOIN only on equalities between the two
+  // sides (a condition it can hash or merge), or on a condition always true.
+  bool fullJoinOnEqualitiesOnly = true;
 };
 
 // `a` divided by `b` in `dialect`'s spelling of integerQuotient, which it has.

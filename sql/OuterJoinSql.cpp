@@ -29,6 +29,26 @@ std::string outerColumn(int from, int to, int partner) {
   return c + " AS c" + position(to) + ", " + n + " AS n" + position(to);
 }
 
+// Whether `condition` is equalities between a column of each side (of the
+// `leftWidth` columns first), joined by &&, or always true.
+bool onEqualities(const BoundCondition& condition, std::size_t leftWidth) {
+  switch (condition.kind) {
+    case BoundCondition::Kind::Constant:
+      return condition.constant;
+    case BoundCondition::Kind::And:
+      for (const BoundCondition& child : condition.children) {
+        if (!onEqualities(child, leftWidth)) return false;
+      }
+      return true;
+    case BoundCondition::Kind::Compare:
+      return condition.op == CompareOp::Equal && condition.left.kind == BoundOperand::Kind::Column &&
+             condition.right.kind == BoundOperand::Kind::Column &&
+             (condition.left.column < leftWidth) != (condition.right.column < leftWidth);
+    default:
+      return false;
+  }
+}
+
 std::string appended(std::string list, const std::string& more) {
   return list.empty() ? more : list + ", " + more;
 }
@@ -42,6 +62,7 @@ SqlRelation PlanWriter::outerJoining(const PlanNode& node, SqlRelation left, Sql
   std::vector<int> rightColumns;
   std::string columns, on;
   SharedColumns shared;
+  bool byUnion = false;
   if (node.condition) {
     for (int i = 0; i < r; ++i) rightColumns.push_back(i);
     std::vector<SqlColumn> names;
@@ -50,6 +71,8 @@ SqlRelation PlanWriter::outerJoining(const PlanNode& node, SqlRelation left, Sql
     BoundConditionWriter writer(names, dialect);
     on = writer.predicate(*node.condition);
     if (!writer.refusal.empty() && refusal.empty()) refusal = writer.refusal;
+    byUnion = node.op == PlanOp::FullJoin && dialect.fullJoinOnEqualitiesOnly &&
+              !onEqualities(*node.condition, static_cast<std::size_t>(l));
   } else {
     shared = sharedColumns(left.schema, right.schema);
     rightColumns = indicesOf(columnsNotIn(right.schema, left.schema));
@@ -72,6 +95,10 @@ SqlRelation PlanWriter::outerJoining(const PlanNode& node, SqlRelation left, Sql
     std::string to = position(l + static_cast<int>(i));
     columns = appended(columns, "b.c" + from + " AS c" + to + ", b.n" + from + " AS n" + to);
   }
-  return {Relation(kTempName, node.columns), plan.outerJoinStep(left.step, right.step, outerKind(node.op), columns, on)};
+  Relation result(kTempName, node.columns);
+  if (byUnion) {
+    return {result, plan.fullJoinByUnionStep(left.step, right.step, columns, on, static_cast<int>(node.columns.size()))};
+  }
+  return {result, plan.outerJoinStep(left.step, right.step, outerKind(node.op), columns, on)};
 }
 

@@ -167,6 +167,20 @@ std::string QueryPlan::outerJoinStep(const std::string& left, const std::string&
                  " OUTER JOIN " + right + " AS b ON " + on);
 }
 
+std::string QueryPlan::fullJoinByUnionStep(const std::string& left, const std::string& right,
+                                           const std::string& columns, const std::string& on, int columnCount) {
+  // The right rows without a partner: joined to no left row, so that the
+  // column list reads NULL for a's columns; the inner a is the left side.
+  std::string pairs = "SELECT CASE WHEN a.ord IS NULL THEN 1 ELSE 0 END AS k, a.ord AS ao, b.ord AS bo, " + columns +
+                      " FROM " + left + " AS a LEFT OUTER JOIN " + right + " AS b ON " + on;
+  std::string alone = "SELECT 1 AS k, a.ord AS ao, b.ord AS bo, " + columns + " FROM " + right +
+                      " AS b LEFT OUTER JOIN " + left + " AS a ON 1 = 0 WHERE NOT EXISTS (SELECT 1 FROM " + left +
+                      " AS a WHERE " + on + ")";
+  return addStep("SELECT ROW_NUMBER() OVER (ORDER BY k, ao, bo) AS ord" +
+                 (columnCount == 0 ? std::string() : ", " + stepColumns(columnCount, "")) + " FROM (" + pairs +
+                 " UNION ALL " + alone + ") AS f");
+}
+
 std::string QueryPlan::distinctStep(const std::string& step, int columnCount) {
   if (columnCount == 0) return step;
   return addStep("SELECT " + withOrd(columnCount) + " FROM (SELECT " + withOrd(columnCount) +

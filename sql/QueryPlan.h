@@ -58,6 +58,11 @@ class QueryPlan {
   // row, then the right rows without one, by right row.
   std::string outerJoinStep(const std::string& left, const std::string& right, std::string_view kind,
                             const std::string& columns, const std::string& on);
+  // A full outer join as a left join and the right rows it left out, for
+  // an engine that runs FULL OUTER JOIN only on equalities; `columnCount`
+  // columns, `columns` and `on` written as for outerJoinStep.
+  std::string fullJoinByUnionStep(const std::string& left, const std::string& right, const std::string& columns,
+                                  const std::string& on, int columnCount);
   // The first row of each run of equal values, in order.
   std::string distinctStep(const std::string& step, int columnCount);
   // The distinct values of `left` over `quotient` (in order of first
