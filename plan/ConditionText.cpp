@@ -1,16 +1,18 @@
 #include "plan/ConditionText.h"
 
-namespace {
-std::string_view opText(CompareOp op) {
+std::string_view compareOpText(CompareOp op) {
   switch (op) {
     case CompareOp::Equal: return "==";
     case CompareOp::NotEqual: return "!=";
     case CompareOp::Less: return "<";
     case CompareOp::LessEqual: return "<=";
     case CompareOp::Greater: return ">";
-    default: return ">=";
+    case CompareOp::GreaterEqual: break;
   }
+  return ">=";
 }
+
+namespace {
 
 std::string operandText(const BoundOperand& operand, const std::vector<Attribute>& columns) {
   switch (operand.kind) {
@@ -34,7 +36,7 @@ std::string conditionText(const BoundCondition& condition, const std::vector<Att
     case BoundCondition::Kind::IsNull:
       return operandText(condition.left, columns) + (condition.negated ? " is not null" : " is null");
     case BoundCondition::Kind::Compare:
-      return operandText(condition.left, columns) + " " + std::string(opText(condition.op)) + " " +
+      return operandText(condition.left, columns) + " " + std::string(compareOpText(condition.op)) + " " +
              operandText(condition.right, columns);
     default: {
       bool isAnd = condition.kind == BoundCondition::Kind::And;

@@ -4,8 +4,12 @@
 // makes.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plan/LogicalPlan.h"
 
 std::string conditionText(const BoundCondition& condition, const std::vector<Attribute>& columns);
+
+// The comparison operator as the language writes it: "==", "!=", "<", ...
+std::string_view compareOpText(CompareOp op);

@@ -2,24 +2,14 @@
 
 #include <pybind11/stl.h>
 
+#include "plan/ConditionText.h"
+
 namespace py = pybind11;
 
 namespace {
 py::str decoded(const std::string& text) {
   return py::reinterpret_steal<py::str>(
       PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape"));
-}
-
-const char* compareWord(CompareOp op) {
-  switch (op) {
-    case CompareOp::Equal: return "==";
-    case CompareOp::NotEqual: return "!=";
-    case CompareOp::Less: return "<";
-    case CompareOp::LessEqual: return "<=";
-    case CompareOp::Greater: return ">";
-    case CompareOp::GreaterEqual: return ">=";
-  }
-  return "==";
 }
 
 const char* conditionKind(BoundCondition::Kind kind) {
@@ -47,7 +37,7 @@ py::tuple operandValue(const BoundOperand& operand) {
 py::dict conditionValue(const BoundCondition& condition) {
   py::dict value;
   value["kind"] = conditionKind(condition.kind);
-  value["op"] = compareWord(condition.op);
+  value["op"] = std::string(compareOpText(condition.op));
   value["left"] = operandValue(condition.left);
   value["right"] = operandValue(condition.right);
   value["numeric"] = condition.numeric;
