@@ -90,7 +90,7 @@ std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Gro
       groups.ofRows.view(), groups.count, groups.threads, Total{},
       [&](Total& total, std::size_t row) {
         std::int64_t value = 0;
-        std::string_view cell = cellAt(cells, row);
+        CellText cell = cellAt(cells, row);
         if (!readNumberCell(cell, decimal, value)) {
           if (isNullCell(cell)) return;
           std::size_t seen = firstBad.load(std::memory_order_relaxed);
@@ -103,7 +103,8 @@ std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Gro
       },
       combine);
   if (firstBad == SIZE_MAX) return totals;
-  problem = msg::cellNotInteger("group", source.getName(), cellAt(cells, firstBad));
+  CellText cell = cellAt(cells, firstBad);
+  problem = msg::cellNotInteger("group", source.getName(), cell);
   return std::nullopt;
 }
 
@@ -212,9 +213,15 @@ Attribute extremeColumn(const Aggregate& aggregate, const Attribute& source, con
   } else {
     best = extremeRows(
         groups, [&](std::size_t a, std::size_t b) { return least ? cells[a] < cells[b] : cells[a] > cells[b]; },
-        [&cells](std::size_t row) { return isNullCell(cells[row]); });
+        [&cells](std::size_t row) {
+          CellText cell = cells[row];
+          return isNullCell(cell);
+        });
   }
-  for (std::int64_t row : best) column.getCells().append(row < 0 ? kNullCell : cells[static_cast<std::size_t>(row)]);
+  for (std::int64_t row : best) {
+    CellText cell = row < 0 ? CellText(kNullCell) : cells[static_cast<std::size_t>(row)];
+    column.getCells().append(cell);
+  }
   return column;
 }
 
@@ -250,7 +257,7 @@ const ReadNumbers* ReadIntegers::of(const Attribute& source, const Groups& group
   std::vector<char> sawNull(runs.count(), 0);
   runTasks(groups.threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
-      std::string_view cell = cellAt(cells, row);
+      CellText cell = cellAt(cells, row);
       if (readNumberCell(cell, decimal, values[row])) continue;
       if (isNullCell(cell)) {
         values[row] = 0;
@@ -267,7 +274,8 @@ const ReadNumbers* ReadIntegers::of(const Attribute& source, const Groups& group
   }
   for (std::size_t bad : firstBad) {
     if (bad == SIZE_MAX) continue;
-    problem = msg::cellNotInteger("group", source.getName(), cellAt(cells, bad));
+    CellText cell = cellAt(cells, bad);
+    problem = msg::cellNotInteger("group", source.getName(), cell);
     return nullptr;
   }
   read.emplace_back(&source, std::move(numbers));

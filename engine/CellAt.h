@@ -8,6 +8,24 @@
 
 #include "storage/CellColumn.h"
 
-inline std::string_view cellAt(const CellColumn& cells, std::size_t row) {
-  return row < cells.size() ? cells[row] : std::string_view();
+inline CellText cellAt(const CellColumn& cells, std::size_t row) {
+  return row < cells.size() ? cells[row] : CellText();
+}
+
+// Reads the number of `row` into `value`: directly where the column holds
+// it as a number, false for a NULL it holds, and by readText(text, value)
+// for any other cell (text, or a text kept beside the numbers). A column
+// that holds numbers holds its type's scale, so both ways agree.
+template <typename ReadText>
+inline bool readNumberAt(const CellColumn& cells, std::size_t row, std::int64_t& value, const ReadText& readText) {
+  if (cells.holdsNumbers() && row < cells.size()) {
+    std::int64_t number = cells.numbers().value(row);
+    if (number > NumberCells::kOther) {
+      value = number;
+      return true;
+    }
+    if (number == NumberCells::kNull) return false;
+  }
+  CellText cell = cellAt(cells, row);
+  return readText(cell.view(), value);
 }

@@ -52,7 +52,7 @@ bool CommandLog::keepLastLineAsRow(std::string_view name, const Relation& relati
   std::shared_ptr<const RowLineShape> fresh;
   if (recent == nullptr) fresh = rowLineShape(name, relation, typedForms(relation), row + 1);
   const RowLineShape& shape = recent != nullptr ? **recent : *fresh;
-  if (!isRowLine(shape, row, lines[lines.size() - 1])) return false;
+  if (!isRowLine(shape, row, lines.textAt(lines.size() - 1))) return false;
   lines.truncate(lines.size() - 1);
   Run* last = runs.empty() ? nullptr : &runs.back();
   if (last != nullptr && last->shape.get() == &shape && last->at + last->rowCount + 1 == lineCount &&
@@ -99,7 +99,7 @@ bool CommandLog::intact() const {
 
 std::string_view CommandLog::Reader::next() {
   std::size_t at = index++;
-  if (run == log.runs.size() || at < log.runs[run].at) return log.lines[textIndex++];
+  if (run == log.runs.size() || at < log.runs[run].at) return log.lines.textAt(textIndex++);
   const Run& current = log.runs[run];
   if (at + 1 == current.at + current.rowCount) ++run;
   built.clear();

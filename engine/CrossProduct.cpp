@@ -34,7 +34,10 @@ void appendFirstCells(CellColumn& target, const Attribute& source, std::size_t c
     target.appendColumn(source.getCells());
     return;
   }
-  for (std::size_t row = 0; row < count; ++row) target.append(source.cell(static_cast<int>(row)));
+  for (std::size_t row = 0; row < count; ++row) {
+    CellText cell = source.cell(static_cast<int>(row));
+    target.append(cell);
+  }
 }
 }  // namespace
 
@@ -55,7 +58,8 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     target.reserve(m * n, source.byteCount() * n);
     target.prefault();
     for (std::size_t row = 0; row < m && !target.failed(); ++row) {
-      target.appendRepeated(first.getAttributes()[c].cell(static_cast<int>(row)), n);
+      CellText cell = first.getAttributes()[c].cell(static_cast<int>(row));
+      target.appendRepeated(cell, n);
     }
   }
   for (std::size_t c = 0; c < second.getAttributes().size(); ++c) {

@@ -39,11 +39,15 @@ void DBEngine::insertValues(std::string_view name, std::span<const std::string_v
 
 void DBEngine::insertRows(std::string_view name, const Relation& rows) {
   std::vector<std::string_view> row(rows.getAttributes().size());
+  std::vector<CellText> texts(row.size());
   for (Relation& relation : relations) {
     if (relation.getTableName() != name) continue;
     int before = relation.getRowCount();
     for (int index = 0; index < rows.getRowCount(); ++index) {
-      for (std::size_t column = 0; column < row.size(); ++column) row[column] = rows.getAttributes()[column].cell(index);
+      for (std::size_t column = 0; column < row.size(); ++column) {
+        texts[column] = rows.getAttributes()[column].cell(index);
+        row[column] = texts[column];
+      }
       relation.insertRow(row);
       if (!relation.allocationFailed()) continue;
       relation.truncateRows(before);

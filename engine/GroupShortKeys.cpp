@@ -133,14 +133,15 @@ class ShortGroups {
 bool groupRun(const Request& request, std::size_t begin, std::size_t end, ShortGroups& groups) {
   std::size_t columns = request.summed.size();
   for (std::size_t row = begin; row < end; ++row) {
-    std::string_view key = cellAt(*request.keys, row);
+    CellText key = cellAt(*request.keys, row);
     if (key.size() > kShortWordBytes) return false;
     std::int64_t group = groups.add(shortWord(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(row));
     if (group < 0) return false;
     groups.count(static_cast<std::size_t>(group), 1);
     for (std::size_t column = 0; column < columns; ++column) {
       std::int64_t value = 0;
-      if (!readIntegerCellInto(cellAt(*request.summed[column], row), value)) return false;
+      CellText cell = cellAt(*request.summed[column], row);
+      if (!readIntegerCellInto(cell, value)) return false;
       groups.sum(static_cast<std::size_t>(group), column, value);
     }
   }

@@ -51,7 +51,8 @@ void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size
     const CellColumn& cells = relation.getAttributes()[column].getCells();
     for (std::size_t row = begin; row < end; ++row) {
       // Order matters: keys ("a", "b") and ("b", "a") must hash apart.
-      out[row - begin] = out[row - begin] * kMultiplier + hashCell(cellAt(cells, row));
+      CellText cell = cellAt(cells, row);
+      out[row - begin] = out[row - begin] * kMultiplier + hashCell(cell);
     }
   }
   for (std::size_t i = 0; i < end - begin; ++i) out[i] = scramble(out[i]);
@@ -110,7 +111,7 @@ std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
   std::size_t position = slotFor(relation, columns, row, hash);
   if (slots[position].group != 0) return slots[position].group - 1;
   if (!shortKeys) return newGroup(position, row, hash, Slot{hash, 0, 0});
-  std::string_view cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
+  CellText cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
   return newGroup(position, row, hash, Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0});
 }
 
@@ -166,7 +167,7 @@ bool KeyGroups::addRows(std::size_t begin, std::size_t end, std::size_t mostGrou
   if (!shortKeys) return addRowsByBlocks(begin, end, mostGroups, groups);
   const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
   for (std::size_t row = begin; row < end; ++row) {
-    std::string_view cell = cellAt(cells, row);
+    CellText cell = cellAt(cells, row);
     std::uint64_t hash = scramble(hashCell(cell));  // hashKeys of a key of one cell
     Slot key{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0};
     std::size_t position = shortSlotFor(key, hash);
@@ -230,7 +231,7 @@ bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyCol
                         std::uint32_t row) const {
   std::uint32_t first = firstRows[group];
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::string_view mine = cellAt(relation.getAttributes()[columns[i]].getCells(), first);
+    CellText mine = cellAt(relation.getAttributes()[columns[i]].getCells(), first);
     if (mine != cellAt(other.getAttributes()[otherColumns[i]].getCells(), row)) return false;
   }
   return true;
@@ -240,7 +241,7 @@ std::size_t KeyGroups::slotFor(const Relation& other, const KeyColumns& otherCol
                                std::uint64_t hash) const {
   std::size_t position = hash & mask;
   if (shortKeys) {
-    std::string_view cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
+    CellText cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
     if (cell.size() > kShortKey) return kNoSlot;
     return shortSlotFor(Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0}, hash);
   }

@@ -21,7 +21,10 @@ std::uint64_t mix(std::uint64_t hash, std::string_view cell) {
 template <typename Cell>
 std::uint64_t keyHash(const std::vector<std::size_t>& keyColumns, Cell cell) {
   std::uint64_t hash = 0;
-  for (std::size_t column : keyColumns) hash = mix(hash, cell(column));
+  for (std::size_t column : keyColumns) {
+    auto text = cell(column);
+    hash = mix(hash, text);
+  }
   return hash;
 }
 
@@ -71,7 +74,8 @@ void KeyWatch::add(Entry& entry, std::uint64_t hash, int row) {
 template <typename Cell>
 bool KeyWatch::extendsAscending(Entry& entry, Cell cell) {
   if (entry.form != Form::Ascending || entry.keyColumns.size() != 1) return false;
-  std::optional<long long> key = integerKey(cell(entry.keyColumns[0]));
+  auto text = cell(entry.keyColumns[0]);
+  std::optional<long long> key = integerKey(text);
   if (!key || (entry.rows > 0 && *key <= entry.highest)) return false;
   entry.highest = *key;
   ++entry.rows;
@@ -128,7 +132,9 @@ void KeyWatch::startDense(Entry& entry, const Relation& relation) {
   int taken = entry.rows;
   entry.rows = 0;
   const CellColumn* keys = entry.keyColumns.size() == 1 ? &relation.getAttributes()[entry.keyColumns[0]].getCells() : nullptr;
-  while (keys != nullptr && entry.rows < taken && markDense(entry, cellAt(*keys, static_cast<std::size_t>(entry.rows)))) {
+  while (keys != nullptr && entry.rows < taken) {
+    CellText key = cellAt(*keys, static_cast<std::size_t>(entry.rows));
+    if (!markDense(entry, key)) break;
   }
   if (entry.rows == taken && keys != nullptr) return;
   entry.rows = taken;
@@ -142,7 +148,8 @@ bool KeyWatch::takeCheaply(Entry& entry, const Relation& relation, Cell cell) {
     startDense(entry, relation);
   }
   if (entry.form == Form::Dense) {
-    if (markDense(entry, cell(entry.keyColumns[0]))) return true;
+    auto text = cell(entry.keyColumns[0]);
+    if (markDense(entry, text)) return true;
     buildTable(entry, relation);
   }
   return false;

@@ -76,7 +76,10 @@ std::vector<std::uint64_t> hashRows(const Relation& relation) {
   for (const Attribute& column : relation.getAttributes()) {
     const CellColumn& cells = column.getCells();
     std::size_t filled = std::min(hashes.size(), cells.size());  // a short column reads as ""
-    for (std::size_t row = 0; row < filled; ++row) hashes[row] = mix(hashes[row], hashBytes(cells[row]));
+    for (std::size_t row = 0; row < filled; ++row) {
+      CellText cell = cells[row];
+      hashes[row] = mix(hashes[row], hashBytes(cell));
+    }
     for (std::size_t row = filled; row < hashes.size(); ++row) hashes[row] = mix(hashes[row], hashBytes({}));
   }
   return hashes;
@@ -158,9 +161,9 @@ class ColumnCells {
   }
   std::size_t width() const { return columns.size(); }
   // A short column reads as "" below the relation's row count, as Attribute::cell does.
-  std::string_view cell(std::size_t column, std::uint32_t row) const {
+  CellText cell(std::size_t column, std::uint32_t row) const {
     const CellColumn& cells = *columns[column];
-    return row < cells.size() ? cells[row] : std::string_view{};
+    return row < cells.size() ? cells[row] : CellText{};
   }
   // See CellColumn::prefetchEnds and prefetchBytes.
   void prefetchEnds(std::uint32_t row) const {
@@ -190,7 +193,8 @@ class BatchItems {
     auto [side, row] = locate(item);
     std::uint64_t hash = 0;
     for (std::size_t column = 0; column < cells[side].width(); ++column) {
-      hash = mix(hash, hashBytes(cells[side].cell(column, row)));
+      CellText cell = cells[side].cell(column, row);
+      hash = mix(hash, hashBytes(cell));
     }
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdULL;

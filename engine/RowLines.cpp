@@ -71,7 +71,8 @@ void appendRowLine(const RowLineShape& shape, std::size_t row, std::string& out)
   out += shape.prefix;
   for (std::size_t c = 0; c < shape.columns.size(); ++c) {
     if (c > 0) out += kSeparator;
-    appendValue((*shape.columns[c])[row], shape.forms[c], out);
+    CellText cell = (*shape.columns[c])[row];
+    appendValue(cell, shape.forms[c], out);
   }
   out += kEnd;
 }
@@ -81,7 +82,8 @@ bool isRowLine(const RowLineShape& shape, std::size_t row, std::string_view line
   if (!take(line, at, shape.prefix)) return false;
   for (std::size_t c = 0; c < shape.columns.size(); ++c) {
     if (c > 0 && !take(line, at, kSeparator)) return false;
-    if (!takeValue(line, at, (*shape.columns[c])[row], shape.forms[c])) return false;
+    CellText cell = (*shape.columns[c])[row];
+    if (!takeValue(line, at, cell, shape.forms[c])) return false;
   }
   return take(line, at, kEnd) && at == line.size();
 }

@@ -55,7 +55,7 @@ struct ReadKey {
     if (integer) {
       value = static_cast<std::uint64_t>(numbers[row]) ^ kSignBit;
     } else {
-      std::string_view cell = cellAt(*cells, row);
+      CellText cell = cellAt(*cells, row);
       for (std::size_t i = 0; i < 8; ++i) {
         value = value << 8 | (i < cell.size() ? static_cast<unsigned char>(cell[i]) : 0u);
       }
@@ -83,7 +83,7 @@ bool readNumbers(const Attribute& column, std::size_t rows, ReadKey& key, Worker
   bool decimal = column.isDecimal();
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
-      std::string_view cell = cellAt(column.getCells(), row);
+      CellText cell = cellAt(column.getCells(), row);
       if (readNumberCell(cell, decimal, key.numbers[row])) continue;
       if (isNullCell(cell)) {
         key.numbers[row] = 0;
@@ -97,7 +97,8 @@ bool readNumbers(const Attribute& column, std::size_t rows, ReadKey& key, Worker
   if (std::find(sawNull.begin(), sawNull.end(), 1) != sawNull.end()) markNulls(column, rows, key);
   for (std::size_t bad : firstBad) {
     if (bad == SIZE_MAX) continue;
-    problem = msg::cellNotInteger("sort", column.getName(), cellAt(column.getCells(), bad));
+    CellText cell = cellAt(column.getCells(), bad);
+    problem = msg::cellNotInteger("sort", column.getName(), cell);
     return false;
   }
   return true;

@@ -83,7 +83,9 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
   if (comparison.rightKind == RightOperand::Attribute) {
     const CellColumn& rightCells = relation.getAttributes()[static_cast<std::size_t>(comparison.rightIndex)].getCells();
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
-      return holds(op, cellAt(leftCells, row), cellAt(rightCells, row));
+      CellText a = cellAt(leftCells, row);
+      CellText b = cellAt(rightCells, row);
+      return holds(op, a, b);
     });
   }
   std::string_view literal = comparison.literal;
@@ -95,14 +97,15 @@ std::vector<std::uint32_t> rowsHolding(Operator op, const Comparison& comparison
     // A short literal is compared as a word, without a call a row.
     std::uint64_t word = shortWord(literal);
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
-      std::string_view cell = cellAt(leftCells, row);
+      CellText cell = cellAt(leftCells, row);
       return (cell.size() == literal.size() && shortWord(cell) == word) == equal;
     });
   }
   std::optional<std::int32_t> bound = leadingInteger(literal);
   if (!bound) return {};
   return rowsPassing(rows, workers, [&](std::uint32_t row) {
-    std::optional<std::int32_t> value = leadingInteger(cellAt(leftCells, row));
+    CellText cell = cellAt(leftCells, row);
+    std::optional<std::int32_t> value = leadingInteger(cell);
     return value && ordered(op, *value, *bound);
   });
 }

@@ -63,6 +63,11 @@ std::vector<std::uint32_t> rowsPassing(Rows rows, Workers workers, const Test& t
   return kept;
 }
 
+bool readConditionAt(const CellColumn& cells, std::size_t row, bool decimal, std::int64_t& value) {
+  return readNumberAt(cells, row, value,
+                      [decimal](std::string_view text, std::int64_t& read) { return readConditionNumber(text, decimal, read); });
+}
+
 const CellColumn& cellsOf(const Relation& relation, std::size_t column) {
   return relation.getAttributes()[column].getCells();
 }
@@ -75,19 +80,19 @@ std::vector<std::uint32_t> comparedToConstant(CompareOp op, const CellColumn& ce
     if (column.scale == constant.scale) {
       return rowsPassing(rows, workers, [&](std::uint32_t row) {
         std::int64_t value = 0;
-        return readConditionNumber(cellAt(cells, row), column.decimal, value) && ordered(op, value, bound);
+        return readConditionAt(cells, row, column.decimal, value) && ordered(op, value, bound);
       });
     }
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
       std::int64_t value = 0;
-      return readConditionNumber(cellAt(cells, row), column.decimal, value) &&
+      return readConditionAt(cells, row, column.decimal, value) &&
              holds(op, compareScaled(value, column.scale, bound, constant.scale));
     });
   }
   std::string_view literal = constant.text;
   return rowsPassing(rows, workers, [&](std::uint32_t row) {
-    std::string_view cell = cellAt(cells, row);
-    return !isNullCell(cell) && ordered(op, cell, literal);
+    CellText cell = cellAt(cells, row);
+    return !isNullCell(cell) && ordered(op, cell.view(), literal);
   });
 }
 
@@ -101,13 +106,13 @@ std::vector<std::uint32_t> columnsCompared(const BoundCondition& comparison, con
     return rowsPassing(rows, workers, [&](std::uint32_t row) {
       std::int64_t a = 0;
       std::int64_t b = 0;
-      return readConditionNumber(cellAt(l, row), left.decimal, a) && readConditionNumber(cellAt(r, row), right.decimal, b) &&
+      return readConditionAt(l, row, left.decimal, a) && readConditionAt(r, row, right.decimal, b) &&
              holds(comparison.op, compareScaled(a, left.scale, b, right.scale));
     });
   }
   return rowsPassing(rows, workers, [&](std::uint32_t row) {
-    std::string_view a = cellAt(l, row);
-    std::string_view b = cellAt(r, row);
+    CellText a = cellAt(l, row);
+    CellText b = cellAt(r, row);
     return !isNullCell(a) && !isNullCell(b) && ordered(comparison.op, a, b);
   });
 }

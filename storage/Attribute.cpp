@@ -19,22 +19,34 @@ Attribute::Attribute(std::string name, std::string type, bool key)
 Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
     : name(std::move(name)), type(std::move(type)), integer(this->type == kIntegerType), key(key), typeSize(typeSize) {
   parseDecimalType(this->type, decimal);
+  if (isNumeric()) cells.holdNumbers(decimal.scale);
+}
+
+bool Attribute::takeCells(CellColumn&& made) {
+  CellColumn held = emptyCopy().cells;
+  if (made.sameLayout(held)) {
+    cells = std::move(made);
+    return true;
+  }
+  if (!held.appendColumn(made)) return false;
+  cells = std::move(held);
+  return true;
 }
 
 void Attribute::removeCell(int index) {
   if (inRange(index, cells.size())) cells.erase(static_cast<std::size_t>(index));
 }
 
-std::string Attribute::operator[](int index) const { return std::string(cell(index)); }
+std::string Attribute::operator[](int index) const { return cell(index).str(); }
 
-std::string_view Attribute::cell(int index) const {
-  return inRange(index, cells.size()) ? cells[static_cast<std::size_t>(index)] : std::string_view();
+CellText Attribute::cell(int index) const {
+  return inRange(index, cells.size()) ? cells[static_cast<std::size_t>(index)] : CellText();
 }
 
 std::vector<std::string> Attribute::getValues() const {
   std::vector<std::string> values;
   values.reserve(cells.size());
-  for (std::size_t i = 0; i < cells.size(); ++i) values.emplace_back(cells[i]);
+  for (std::size_t i = 0; i < cells.size(); ++i) values.push_back(cells[i].str());
   return values;
 }
 
@@ -51,7 +63,8 @@ void Attribute::display() const {
   std::ostream& out = std::cout;
   out << msg::kAttributeRule << name << '\n' << typeLine() << "\n\n";
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::string_view value = shownCell(cells[i], "");
+    CellText cell = cells[i];
+    std::string_view value = shownCell(cell, "");
     out.write(value.data(), static_cast<std::streamsize>(value.size()));
     out.put('\n');
   }

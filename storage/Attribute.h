@@ -29,8 +29,9 @@ class Attribute {
   bool addCell(std::string_view value) { return cells.append(value); }
   void removeCell(int index);
   std::string operator[](int index) const;
-  // The cell at `index` without a copy; valid until the attribute changes.
-  std::string_view cell(int index) const;
+  // The cell at `index` without a copy of stored text; a view of it is
+  // valid until the attribute changes.
+  CellText cell(int index) const;
   std::vector<std::string> getValues() const;
 
   const std::string& getName() const { return name; }
@@ -59,6 +60,10 @@ class Attribute {
   void clearAllocationFailure() { cells.clearFailure(); }
   const CellColumn& getCells() const { return cells; }
   CellColumn& getCells() { return cells; }
+  // Makes `made` the column's cells, held as the column's type holds them
+  // (numbers for a numeric type); false, changing nothing, when memory for
+  // that cannot be had.
+  bool takeCells(CellColumn&& made);
   // A column with this one's name, type, key flag and type size and no cells.
   Attribute emptyCopy() const;
   // The type line of display and of the INSERT type listing: the type text,

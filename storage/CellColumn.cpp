@@ -11,7 +11,11 @@
 #include "storage/WorkerThreads.h"
 
 CellColumn::CellColumn(CellColumn&& other) noexcept
-    : bytes_(std::move(other.bytes_)), ends_(std::move(other.ends_)), share_(std::move(other.share_)) {
+    : bytes_(std::move(other.bytes_)),
+      ends_(std::move(other.ends_)),
+      numbers_(std::move(other.numbers_)),
+      numeric_(other.numeric_),
+      share_(std::move(other.share_)) {
   if (share_) share_->live = this;
 }
 
@@ -20,6 +24,8 @@ CellColumn& CellColumn::operator=(const CellColumn& other) {
   handOverShare();
   bytes_ = other.bytes_;
   ends_ = other.ends_;
+  numbers_ = other.numbers_;
+  numeric_ = other.numeric_;
   return *this;
 }
 
@@ -28,6 +34,8 @@ CellColumn& CellColumn::operator=(CellColumn&& other) noexcept {
   handOverShare();
   bytes_ = std::move(other.bytes_);
   ends_ = std::move(other.ends_);
+  numbers_ = std::move(other.numbers_);
+  numeric_ = other.numeric_;
   share_ = std::move(other.share_);
   if (share_) share_->live = this;
   return *this;
@@ -54,6 +62,8 @@ void CellColumn::handOverShare() {
   if (share_.use_count() > 1) {
     share_->frozen.bytes_ = std::move(bytes_);
     share_->frozen.ends_ = std::move(ends_);
+    share_->frozen.numbers_ = std::move(numbers_);
+    share_->frozen.numeric_ = numeric_;
     share_->live = nullptr;
   }
   share_.reset();
@@ -62,6 +72,7 @@ void CellColumn::handOverShare() {
 void CellColumn::beforeChangeFrom(std::size_t firstChanged) {
   if (!share_ || firstChanged >= share_->rowsKept) return;
   if (share_.use_count() > 1) {
+    if (numeric_) share_->frozen.holdNumbers(numbers_.scale());
     if (!share_->frozen.appendColumn(*this)) {
       share_->frozen.clear();
       share_->lost = true;
@@ -91,6 +102,7 @@ bool CellColumn::appendGrowing(std::string_view value) {
 }
 
 bool CellColumn::appendRepeated(std::string_view value, std::size_t times) {
+  if (numeric_) return numbers_.appendRepeated(value, times);
   std::string copy(value);  // `value` may point into this column
   std::size_t base = bytes_.size();
   std::size_t total = 0;
@@ -117,8 +129,8 @@ constexpr std::size_t kCellsForThreads = 1 << 18;
 // source, and each waits for memory.
 constexpr std::size_t kPickedRowsForThreads = 1 << 14;
 
-std::string_view cellOr(const CellColumn& column, std::uint32_t row, std::string_view missing) {
-  return row < column.size() ? column[row] : missing;
+CellText cellOr(const CellColumn& column, std::uint32_t row, std::string_view missing) {
+  return row < column.size() ? column[row] : CellText(missing);
 }
 
 // Rows picked at random miss the cache, once for their ends and once for
@@ -139,6 +151,8 @@ bool CellColumn::appendColumn(const CellColumn& other, Workers threads) {
     CellColumn copy = other;
     return !copy.failed() && appendColumn(copy, threads);
   }
+  if (!sameLayout(other)) return appendTextsOf(other);
+  if (numeric_) return numbers_.appendAll(other.numbers_);
   if (threads.count() > 1 && other.size() >= kCellsForThreads) return appendRunsOf(other, threads);
   std::size_t base = bytes_.size();
   if (!bytes_.append(other.bytes_.data(), other.bytes_.size())) return false;
@@ -179,6 +193,11 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     CellColumn copy = source;
     return !copy.failed() && appendRows(copy, rows, threads, missing);
   }
+  if (!sameLayout(source)) return appendRowTexts(source, rows, missing);
+  if (numeric_) {
+    bool inside = std::all_of(rows.begin(), rows.end(), [&](std::uint32_t row) { return row < source.size(); });
+    return inside ? numbers_.appendRows(source.numbers_, rows, threads) : appendRowTexts(source, rows, missing);
+  }
   if (rows.size() < kPickedRowsForThreads) threads = 1;
   RowRuns runs(rows.size(), threads, kFewestRowsPerCopy, kMostRowsPerCopy);
   std::size_t tasks = runs.count();
@@ -186,7 +205,8 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   runTasks(threads, tasks, [&](std::size_t task, std::size_t) {
     for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) {
       prefetchPicked(source, rows, i, runs.end(task), false);
-      runStarts[task + 1] += cellOr(source, rows[i], missing).size();
+      std::uint32_t row = rows[i];
+      runStarts[task + 1] += row < source.size() ? source.textAt(row).size() : missing.size();
     }
   });
   std::uint64_t base = bytes_.size();
@@ -200,7 +220,7 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
       std::uint64_t at = runStarts[task];
       for (std::size_t i = runs.begin(task); i < runs.end(task); ++i) {
         prefetchPicked(source, rows, i, runs.end(task), true);
-        std::string_view cell = cellOr(source, rows[i], missing);
+        std::string_view cell = rows[i] < source.size() ? source.textAt(rows[i]) : missing;
         if (!cell.empty()) std::memcpy(bytes + at, cell.data(), cell.size());
         at += cell.size();
         ends[i] = static_cast<std::remove_reference_t<decltype(*ends)>>(at);
@@ -211,14 +231,53 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
   return written;
 }
 
+bool CellColumn::appendTextsOf(const CellColumn& other) {
+  std::size_t base = size();
+  if (!reserve(base + other.size(), byteCount() + other.byteCount())) return false;
+  for (std::size_t i = 0; i < other.size(); ++i) {
+    CellText cell = other[i];
+    if (!append(cell)) {
+      truncate(base);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CellColumn::appendRowTexts(const CellColumn& source, std::span<const std::uint32_t> rows,
+                                std::string_view missing) {
+  std::size_t base = size();
+  if (!reserve(base + rows.size(), byteCount())) return false;
+  for (std::uint32_t row : rows) {
+    CellText cell = cellOr(source, row, missing);
+    if (!append(cell)) {
+      truncate(base);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CellColumn::operator==(const CellColumn& other) const {
+  if (!numeric_ && !other.numeric_) return bytes_ == other.bytes_ && ends_ == other.ends_;
+  if (sameLayout(other)) return numbers_ == other.numbers_;
+  if (size() != other.size()) return false;
+  for (std::size_t i = 0; i < size(); ++i) {
+    if ((*this)[i] != other[i]) return false;
+  }
+  return true;
+}
+
 void CellColumn::truncate(std::size_t cellCount) {
   beforeChangeFrom(cellCount);
+  if (numeric_) return numbers_.truncate(cellCount);
   ends_.truncate(cellCount);
   bytes_.truncate(cellCount == 0 ? 0 : ends_[cellCount - 1]);
 }
 
 void CellColumn::erase(std::size_t index) {
   beforeChangeFrom(index);
+  if (numeric_) return numbers_.erase(index);
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t length = ends_[index] - begin;
   bytes_.erase(begin, length);
@@ -228,6 +287,7 @@ void CellColumn::erase(std::size_t index) {
 
 bool CellColumn::assign(std::size_t index, std::string_view value) {
   beforeChangeFrom(index);
+  if (numeric_) return numbers_.assign(index, value);
   std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   std::size_t oldLength = ends_[index] - begin;
   std::string copy(value);  // `value` may point into this column
@@ -247,11 +307,15 @@ void CellColumn::clear() {
   handOverShare();
   bytes_.clear();
   ends_.clear();
+  numbers_.clear();
 }
 
 // Grows geometrically even when callers ask for a little more each time, so
 // that a run of reserve-then-append calls stays amortised linear.
 bool CellColumn::reserve(std::size_t cellCount, std::size_t byteCount) {
+  if (numeric_) {
+    return cellCount <= numbers_.capacity() || numbers_.reserve(std::max(cellCount, numbers_.capacity() * 2));
+  }
   if (cellCount > ends_.capacity() && !ends_.reserve(std::max(cellCount, ends_.capacity() * 2))) return false;
   return byteCount <= bytes_.capacity() || bytes_.reserve(std::max(byteCount, bytes_.capacity() * 2));
 }

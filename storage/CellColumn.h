@@ -10,6 +10,11 @@
 // When memory for a change cannot be had (see PodArray), the change is not
 // made, the call returns false, and failed() stays true until clearFailure().
 //
+// A column holds its cells as text, or, once told to (holdNumbers), as
+// numbers (NumberCells): either way every cell reads as the text it was
+// given, byte for byte. Bulk copies between columns of the same layout copy
+// numbers as numbers; between layouts they go through the texts.
+//
 // A reader may hold the column's first rows as they are now (shareRows):
 // they stay readable, unchanged, for as long as it holds them, whatever
 // becomes of the column.
@@ -20,6 +25,8 @@
 #include <span>
 #include <string_view>
 
+#include "storage/CellText.h"
+#include "storage/NumberCells.h"
 #include "storage/PodArray.h"
 #include "storage/Workers.h"
 
@@ -118,35 +125,65 @@ class CellColumn {
  public:
   CellColumn() = default;
   // A copy is a column of its own: it shares no rows with a reader.
-  CellColumn(const CellColumn& other) : bytes_(other.bytes_), ends_(other.ends_) {}
+  CellColumn(const CellColumn& other)
+      : bytes_(other.bytes_), ends_(other.ends_), numbers_(other.numbers_), numeric_(other.numeric_) {}
   // The rows shared with readers move with the cells.
   CellColumn(CellColumn&& other) noexcept;
   CellColumn& operator=(const CellColumn& other);
   CellColumn& operator=(CellColumn&& other) noexcept;
   ~CellColumn();
 
-  std::size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  // Makes the column hold numbers at `scale` (value * 10^scale a cell).
+  // Requires an empty column.
+  void holdNumbers(int scale) {
+    numbers_ = NumberCells(scale);
+    numeric_ = true;
+  }
+  bool holdsNumbers() const { return numeric_; }
+  // A column with no cells that holds them as this one does.
+  CellColumn emptyLike() const {
+    CellColumn column;
+    if (numeric_) column.holdNumbers(numbers_.scale());
+    return column;
+  }
+  // The numbers, for operators that read them directly. Requires holdsNumbers().
+  const NumberCells& numbers() const { return numbers_; }
+  // Whether the cells of the two columns are held alike (both text, or both
+  // numbers at the same scale), so that equal values are equal values held.
+  bool sameLayout(const CellColumn& other) const {
+    return numeric_ == other.numeric_ && (!numeric_ || numbers_.scale() == other.numbers_.scale());
+  }
 
-  // The cell at `index`; valid until the column next changes. Requires index < size().
-  std::string_view operator[](std::size_t index) const {
-    std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(bytes_.data() + begin, ends_[index] - begin);
+  std::size_t size() const { return numeric_ ? numbers_.size() : ends_.size(); }
+  bool empty() const { return size() == 0; }
+
+  // The cell at `index`; a view in it is valid until the column next
+  // changes. Requires index < size().
+  CellText operator[](std::size_t index) const {
+    if (numeric_) return numbers_.text(index);
+    return CellText(textAt(index));
   }
 
   // For a caller that reads scattered cells and knows them ahead: asks the
   // processor to fetch where cell `index` ends (prefetchEnds), and, some
   // time later, once that has come, its first bytes (prefetchBytes).
   // Requires index < size().
-  void prefetchEnds(std::size_t index) const { ends_.prefetch(index); }
+  void prefetchEnds(std::size_t index) const {
+    if (numeric_) {
+      numbers_.prefetch(index);
+    } else {
+      ends_.prefetch(index);
+    }
+  }
   void prefetchBytes(std::size_t index) const {
-    __builtin_prefetch(bytes_.data() + (index == 0 ? 0 : ends_[index - 1]));
+    if (!numeric_) __builtin_prefetch(bytes_.data() + (index == 0 ? 0 : ends_[index - 1]));
   }
 
   // Appends `value` (which may be a cell of this column). The common case,
   // a cell that fits in the room made so far, is inline: a load appends a
   // few cells a row.
   bool append(std::string_view value) {
+    if (numeric_) return numbers_.append(value);
     std::uint64_t end = bytes_.size() + value.size();
     if (!bytes_.fitsResident(value.size()) || !ends_.fitsResident(end)) return appendGrowing(value);
     // With no growth, the bytes of `value` stay where they are even when
@@ -172,21 +209,27 @@ class CellColumn {
   // Keeps the first `cellCount` cells (cellCount <= size()).
   void truncate(std::size_t cellCount);
   bool reserve(std::size_t cellCount, std::size_t byteCount);
-  bool failed() const { return bytes_.failed() || ends_.failed(); }
+  bool failed() const { return bytes_.failed() || ends_.failed() || numbers_.failed(); }
   void clearFailure() {
     bytes_.clearFailure();
     ends_.clearFailure();
+    numbers_.clearFailure();
   }
   // Makes the reserved room resident at once, for a column about to be filled.
   void prefault() {
     bytes_.prefault();
     ends_.prefault();
+    if (numeric_) numbers_.prefault();
   }
-  std::size_t byteCount() const { return bytes_.size(); }
+  // The bytes the cells take: their texts, or their numbers and the texts
+  // kept beside them.
+  std::size_t byteCount() const { return numeric_ ? numbers_.byteCount() : bytes_.size(); }
+  // The ends of a column of text.
   const CellEnds& ends() const { return ends_; }
   // For tests: see CellEnds::lowerNarrowLimitForTest.
   void lowerNarrowLimitForTest(std::uint64_t limit) { ends_.lowerNarrowLimitForTest(limit); }
 
+  // Requires a column of text (the two below also):
   // Appends a cell of `length` bytes that the caller writes at once through
   // the pointer returned, before the column next changes; null, with nothing
   // appended, when memory for it cannot be had.
@@ -208,7 +251,8 @@ class CellColumn {
     return out;
   }
 
-  bool operator==(const CellColumn& other) const { return bytes_ == other.bytes_ && ends_ == other.ends_; }
+  // Same texts, cell for cell, whatever the layouts.
+  bool operator==(const CellColumn& other) const;
 
   // The first `rowCount` rows (<= size()) as they are now, for a reader that
   // holds them: read from this column while it only grows, and from a copy
@@ -220,8 +264,18 @@ class CellColumn {
   // what it holds with what this returns.
   const SharedRows* keepRows(std::size_t rowCount) const;
 
+  // The cell at `index` of a column of text, as a view valid until the
+  // column next changes. Requires !holdsNumbers() and index < size().
+  std::string_view textAt(std::size_t index) const {
+    std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(bytes_.data() + begin, ends_[index] - begin);
+  }
+
  private:
   bool appendGrowing(std::string_view value);
+  // The bulk copies for two columns of different layouts, cell by cell.
+  bool appendTextsOf(const CellColumn& other);
+  bool appendRowTexts(const CellColumn& source, std::span<const std::uint32_t> rows, std::string_view missing);
   bool appendRunsOf(const CellColumn& other, Workers threads);
   // True when `value` points into this column's own bytes.
   bool holds(std::string_view value) const;
@@ -233,6 +287,8 @@ class CellColumn {
 
   PodArray<char> bytes_;
   CellEnds ends_;
+  NumberCells numbers_;
+  bool numeric_ = false;
   // Null while no reader holds rows; rarely set, so a copy costs nothing.
   mutable std::shared_ptr<SharedRows> share_;
 };
@@ -240,9 +296,9 @@ class CellColumn {
 // Rows of a column held by a reader (CellColumn::shareRows).
 struct SharedRows {
   // Requires row < rowsKept. Empty when `lost`.
-  std::string_view operator[](std::size_t row) const {
+  CellText operator[](std::size_t row) const {
     if (live != nullptr) return (*live)[row];
-    return lost ? std::string_view{} : frozen[row];
+    return lost ? CellText{} : frozen[row];
   }
   // The rows could not be kept: memory for their copy could not be had.
   bool isLost() const { return lost; }

@@ -57,7 +57,8 @@ void writeDelimited(const Relation& relation, char delimiter, OutputChunks& out)
   for (std::size_t row = 0; row < rows; ++row) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out.put(delimiter);
-      writer.put(shownCell(columns[c].getCells()[row], ""), out);
+      CellText cell = columns[c].getCells()[row];
+      writer.put(shownCell(cell, ""), out);
     }
     out.put('\n');
     out.passOnWhenFull();

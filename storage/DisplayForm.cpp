@@ -28,7 +28,10 @@ Relation firstRows(const Relation& relation, std::size_t rowCount) {
   std::vector<Attribute> columns;
   for (const Attribute& column : relation.getAttributes()) {
     Attribute kept(column.getName(), column.getType(), column.isKey(), column.getTypeSize());
-    for (std::size_t row = 0; row < rowCount; ++row) kept.addCell(column.cell(static_cast<int>(row)));
+    for (std::size_t row = 0; row < rowCount; ++row) {
+      CellText cell = column.cell(static_cast<int>(row));
+      kept.addCell(cell);
+    }
     columns.push_back(std::move(kept));
   }
   cut.insertAttributes(std::move(columns));

@@ -38,7 +38,10 @@ struct Layout {
 // The widest of a column's name and its first `rowCount` cells.
 std::size_t columnWidth(const Attribute& column, int rowCount, std::string_view nullText) {
   std::size_t width = displayWidth(column.getName());
-  for (int row = 0; row < rowCount; ++row) width = std::max(width, displayWidth(shownCell(column.cell(row), nullText)));
+  for (int row = 0; row < rowCount; ++row) {
+    CellText cell = column.cell(row);
+    width = std::max(width, displayWidth(shownCell(cell, nullText)));
+  }
   return width;
 }
 
@@ -69,7 +72,8 @@ void appendRow(std::string& line, const std::vector<Attribute>& columns,
                const std::vector<Layout>& layouts, int row, std::string_view nullText) {
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (index > 0) line.append(kColumnSeparator);
-    appendCell(line, shownCell(columns[index].cell(row), nullText), layouts[index], index + 1 == columns.size());
+    CellText cell = columns[index].cell(row);
+    appendCell(line, shownCell(cell, nullText), layouts[index], index + 1 == columns.size());
   }
   line.push_back('\n');
 }

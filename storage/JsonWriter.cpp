@@ -111,7 +111,8 @@ void writeJson(const Relation& relation, OutputChunks& out) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out.put(", ");
       out.put(keys[c]);
-      putCell(columns[c].getCells()[row], integerColumns[c], decimalColumns[c], out);
+      CellText cell = columns[c].getCells()[row];
+      putCell(cell, integerColumns[c], decimalColumns[c], out);
     }
     out.put('}');
     out.passOnWhenFull();

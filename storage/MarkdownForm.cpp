@@ -56,7 +56,10 @@ void displayMarkdown(const Relation& relation, std::string_view nullText) {
   std::vector<Column> columns;
   for (std::size_t index = 0; index < attributes.size(); ++index) {
     cells[index].push_back(markdownCell(attributes[index].getName()));
-    for (int row = 0; row < rowCount; ++row) cells[index].push_back(markdownCell(shownCell(attributes[index].cell(row), nullText)));
+    for (int row = 0; row < rowCount; ++row) {
+      CellText cell = attributes[index].cell(row);
+      cells[index].push_back(markdownCell(shownCell(cell, nullText)));
+    }
     std::size_t width = 3;  // the shortest rule Markdown reads
     for (const std::string& cell : cells[index]) width = std::max(width, displayWidth(cell));
     columns.push_back({width, attributes[index].isNumeric()});

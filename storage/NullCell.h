@@ -11,9 +11,12 @@
 
 #include <string_view>
 
+#include "storage/CellText.h"
+
 inline constexpr std::string_view kNullCell{"\0", 1};
 
 inline bool isNullCell(std::string_view cell) { return cell.size() == 1 && cell[0] == '\0'; }
+inline bool isNullCell(const CellText& cell) { return cell.size() == 1 && cell[0] == '\0'; }
 
 // The cell as the forms for people show it: NULL as `nullText`.
 inline std::string_view shownCell(std::string_view cell, std::string_view nullText) {

@@ -113,7 +113,8 @@ void Relation::insertFromRelation(const Relation& other) {
   for (const Attribute& column : other.attributes) counts.push_back(column.getSize());
   for (std::size_t i = 0; i < attributes.size(); ++i) {
     for (int cell = 0; cell < counts[i]; ++cell) {
-      if (attributes[i].addCell(other.attributes[i].cell(cell))) continue;
+      CellText text = other.attributes[i].cell(cell);
+      if (attributes[i].addCell(text)) continue;
       for (std::size_t j = 0; j <= i; ++j) {
         CellColumn& cells = attributes[j].getCells();
         cells.truncate(cells.size() - static_cast<std::size_t>(j < i ? counts[j] : cell));

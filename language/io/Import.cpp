@@ -27,10 +27,11 @@ bool createRelation(const ImportRequest& request, const ImportPlan& plan, Import
                     DBEngine& engine) {
   std::vector<Attribute> attributes;
   if (!typeNewColumns(plan, request.keyColumn, engine.settings().extensions, columns, attributes)) return false;
+  for (std::size_t c = 0; c < attributes.size(); ++c) {
+    if (!attributes[c].takeCells(std::move(columns.cells[c]))) return false;
+  }
   Relation relation(request.relation, std::move(attributes));
   engine.storeCommands(createTableLine(relation));
-  std::vector<Attribute>& made = relation.mutableAttributes();
-  for (std::size_t c = 0; c < made.size(); ++c) made[c].getCells() = std::move(columns.cells[c]);
   appendInsertLines(engine.commandLog(), request.relation, relation, 0, columns, engine.settings().extensions);
   engine.createTable(std::move(relation));
   return true;

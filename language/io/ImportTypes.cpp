@@ -41,11 +41,12 @@ bool appendTyped(CellColumn& typed, std::string_view cell, const Attribute& colu
 }
 
 bool retype(CellColumn& cells, const Attribute& column) {
-  CellColumn typed;
+  CellColumn typed = column.getCells().emptyLike();
   std::size_t widening = static_cast<std::size_t>(column.decimalType().scale) + 2;
   if (!typed.reserve(cells.size(), cells.byteCount() + cells.size() * widening)) return false;
   for (std::size_t row = 0; row < cells.size(); ++row) {
-    if (!appendTyped(typed, cells[row], column)) return false;
+    CellText cell = cells[row];
+    if (!appendTyped(typed, cell, column)) return false;
   }
   cells = std::move(typed);
   return true;

@@ -1,7 +1,9 @@
 #include "language/statements/ColumnRebuild.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,7 +16,7 @@ bool replaceColumns(Relation& relation, std::vector<std::pair<std::size_t, CellC
   for (const auto& [column, cells] : rebuilt) {
     if (cells.failed()) return false;
   }
-  for (auto& [column, cells] : rebuilt) relation.mutableAttributes()[column].getCells() = std::move(cells);
+  for (auto& [column, cells] : rebuilt) relation.mutableAttributes()[column].takeCells(std::move(cells));
   return true;
 }
 
@@ -24,11 +26,13 @@ bool removeRows(Relation& relation, const std::vector<bool>& flags) {
   std::vector<std::pair<std::size_t, CellColumn>> rebuilt;
   for (std::size_t column = 0; column < relation.getAttributes().size(); ++column) {
     const CellColumn& cells = relation.getAttributes()[column].getCells();
-    CellColumn kept;
-    kept.reserve(cells.size(), cells.byteCount());
-    for (std::size_t row = 0; row < cells.size() && !kept.failed(); ++row) {
-      if (!flagged(flags, row)) kept.append(cells[row]);
+    std::vector<std::uint32_t> keptRows;
+    keptRows.reserve(cells.size());
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+      if (!flagged(flags, row)) keptRows.push_back(static_cast<std::uint32_t>(row));
     }
+    CellColumn kept = cells.emptyLike();
+    kept.appendRows(cells, keptRows);
     rebuilt.emplace_back(column, std::move(kept));
   }
   return replaceColumns(relation, rebuilt);
@@ -38,10 +42,11 @@ bool assignCells(Relation& relation, const std::vector<bool>& flags, const std::
   std::vector<std::pair<std::size_t, CellColumn>> rebuilt;
   for (const CellAssignment& assignment : assignments) {
     const CellColumn& cells = relation.getAttributes()[assignment.column].getCells();
-    CellColumn changed;
+    CellColumn changed = cells.emptyLike();
     changed.reserve(cells.size(), cells.byteCount());
     for (std::size_t row = 0; row < cells.size() && !changed.failed(); ++row) {
-      changed.append(flagged(flags, row) ? assignment.value : cells[row]);
+      CellText cell = flagged(flags, row) ? CellText(assignment.value) : cells[row];
+      changed.append(cell);
     }
     rebuilt.emplace_back(assignment.column, std::move(changed));
   }

@@ -57,7 +57,7 @@ CellValues::CellValues(const Relation& relation) : relation(relation) {
 }
 
 py::object CellValues::cell(std::size_t column, int row) const {
-  std::string_view value = relation.getAttributes()[column].cell(row);
+  CellText value = relation.getAttributes()[column].cell(row);
   if (isNullCell(value)) return py::none();
   switch (kinds[column]) {
     case CellKind::Integer:
@@ -83,7 +83,8 @@ py::object CellValues::integerColumn(const Attribute& attribute) const {
   py::array_t<std::int64_t> values(rows);
   std::int64_t* out = values.mutable_data();
   for (int row = 0; row < attribute.getSize(); ++row) {
-    std::optional<std::int64_t> integer = canonicalInteger(attribute.cell(row));
+    CellText text = attribute.cell(row);
+    std::optional<std::int64_t> integer = canonicalInteger(text);
     if (!integer) return py::none();
     out[row] = *integer;
   }
@@ -95,8 +96,9 @@ py::object CellValues::objectColumn(std::size_t column) const {
   py::array values(py::dtype("object"), py::array::ShapeContainer{static_cast<py::ssize_t>(attribute.getSize())});
   auto** out = static_cast<PyObject**>(values.mutable_data());
   for (int row = 0; row < attribute.getSize(); ++row) {
-    bool plainText = kinds[column] == CellKind::Text && !isNullCell(attribute.cell(row));
-    PyObject* value = plainText ? newText(attribute.cell(row)) : cell(column, row).release().ptr();
+    CellText text = attribute.cell(row);
+    bool plainText = kinds[column] == CellKind::Text && !isNullCell(text);
+    PyObject* value = plainText ? newText(text) : cell(column, row).release().ptr();
     if (value == nullptr) throw py::error_already_set();
     PyObject* old = out[row];
     out[row] = value;

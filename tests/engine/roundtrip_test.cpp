@@ -412,7 +412,7 @@ std::string catalogueText(const std::vector<Relation>& relations) {
       field(column.getName());
       field(column.getType());
       text << column.isKey() << column.getTypeSize() << '\n';
-      for (int row = 0; row < column.getSize(); ++row) field(column.cell(row));
+      for (int row = 0; row < column.getSize(); ++row) field(column.cell(row).str());
     }
     text << "\n\n";
   }

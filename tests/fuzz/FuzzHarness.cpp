@@ -101,7 +101,7 @@ std::size_t fingerprint(const DBEngine& engine) {
       mix(text(attribute.getName()));
       mix(text(attribute.getType()));
       mix(static_cast<std::size_t>(attribute.getTypeSize()) * 2 + attribute.isKey());
-      for (int row = 0; row < attribute.getSize(); ++row) mix(text(attribute.cell(row)));
+      for (int row = 0; row < attribute.getSize(); ++row) mix(text(attribute.cell(row).str()));
     }
   }
   return hash;

@@ -147,9 +147,9 @@ void checkCells(const Relation& relation) {
   for (const Attribute& column : relation.getAttributes()) {
     const CellColumn& cells = column.getCells();
     for (std::size_t row = 0; row < cells.size(); ++row) {
-      std::string_view cell = cells[row];
+      CellText cell = cells[row];
       if (column.isNumeric() && !isTypedCell(cell, column)) broken("a numeric cell is no print of its type");
-      if (!isNullCell(cell) && cell.find('\0') != std::string_view::npos) broken("a zero byte in a cell");
+      if (!isNullCell(cell) && cell.view().find('\0') != std::string_view::npos) broken("a zero byte in a cell");
     }
   }
 }

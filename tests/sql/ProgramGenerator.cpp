@@ -31,7 +31,7 @@ ProgramGenerator::Kind kindOfName(const std::string& column) {
 bool holdsWide(const Attribute& column) {
   if (!column.isInteger()) return false;
   for (int row = 0; row < column.getSize(); ++row) {
-    std::string_view cell = column.cell(row);
+    CellText cell = column.cell(row);
     if (cell.size() > 12 && cell != std::string_view("\0", 1)) return true;
   }
   return false;

@@ -61,7 +61,10 @@ TEST(AttributeTest, CellsChangeInPlaceWithoutDisturbingTheirNeighbours) {
 TEST(AttributeTest, AddingACellOfItsOwnColumnCopiesIt) {
   Attribute column("c", "VARCHAR", false);
   column.addCell("seed");
-  for (int i = 0; i < 100; ++i) column.addCell(column.cell(i));
+  for (int i = 0; i < 100; ++i) {
+    CellText cell = column.cell(i);
+    column.addCell(cell);
+  }
   EXPECT_EQ(column.getSize(), 101);
   EXPECT_EQ(column[100], "seed");
 }

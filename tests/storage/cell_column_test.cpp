@@ -45,12 +45,18 @@ TEST(CellColumnTest, WidensItsEndsWhereverItsBytesPassTheLimit) {
   } cases[] = {
       {"append", {"abcd", "efgh"}, [](CellColumn& c) { c.append("ijkl"); },
        {"abcd", "efgh", "ijkl"}},
-      {"append a cell of its own", {"abcd", "efgh"}, [](CellColumn& c) { c.append(c[1]); },
+      {"append a cell of its own", {"abcd", "efgh"}, [](CellColumn& c) {
+         CellText cell = c[1];
+         c.append(cell);
+       },
        {"abcd", "efgh", "efgh"}},
       {"append repeated", {"ab"}, [](CellColumn& c) { c.appendRepeated("xyz", 4); },
        {"ab", "xyz", "xyz", "xyz", "xyz"}},
       {"append repeated of its own", {"abcd", "ef"},
-       [](CellColumn& c) { c.appendRepeated(c[0], 2); }, {"abcd", "ef", "abcd", "abcd"}},
+       [](CellColumn& c) {
+         CellText cell = c[0];
+         c.appendRepeated(cell, 2);
+       }, {"abcd", "ef", "abcd", "abcd"}},
       {"append a column", {"abcdefgh"},
        [](CellColumn& c) { c.appendColumn(columnOf({"12", "34"}, kLimit)); },
        {"abcdefgh", "12", "34"}},
@@ -58,7 +64,10 @@ TEST(CellColumnTest, WidensItsEndsWhereverItsBytesPassTheLimit) {
        {"abc", "def", "abc", "def"}},
       {"assign a longer cell", {"a", "b", "c"}, [](CellColumn& c) { c.assign(0, "0123456789"); },
        {"0123456789", "b", "c"}},
-      {"assign a cell of its own", {"abcdef", "x"}, [](CellColumn& c) { c.assign(1, c[0]); },
+      {"assign a cell of its own", {"abcdef", "x"}, [](CellColumn& c) {
+         CellText cell = c[0];
+         c.assign(1, cell);
+       },
        {"abcdef", "abcdef"}},
       {"erase after widening", {"abcdef", "ghijkl"}, [](CellColumn& c) { c.erase(0); },
        {"ghijkl"}},
