@@ -136,7 +136,7 @@ std::string check(const Relation& relation, bool ordered) {
       continue;
     }
     for (std::size_t row = 0; row < column.getCells().size(); ++row) {
-      std::string_view cell = column.getCells()[row];
+      CellText cell = column.getCells()[row];
       if (!isNullCell(cell)) bytes += cell.size();
     }
   }

@@ -155,7 +155,7 @@ bool SqlTranslator::writeRow(const Relation& relation, int row, std::string& row
   rows += '(';
   appendNumber(rows, ++lastOrd);
   for (const Attribute& column : relation.getAttributes()) {
-    std::string_view value = column.cell(row);
+    CellText value = column.cell(row);
     rows += ", ";
     if (relsh) {
       if (!appendRelshCell(rows, value, column, dialect)) return false;
