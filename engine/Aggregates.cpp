@@ -46,7 +46,7 @@ Attribute countCellsColumn(const std::string& name, const Attribute& source, con
   const CellColumn& cells = source.getCells();
   std::vector<std::int64_t> counts = foldByGroup<std::int64_t>(
       groups.ofRows.view(), groups.count, groups.threads, 0,
-      [&cells](std::int64_t& count, std::size_t row) { count += !isNullCell(cellAt(cells, row)); },
+      [&cells](std::int64_t& count, std::size_t row) { count += !isNullAt(cells, row); },
       [](std::int64_t& into, std::int64_t from) { into += from; });
   Attribute column = integerColumn(name);
   for (std::int64_t count : counts) appendInteger(column.getCells(), count);
@@ -90,9 +90,8 @@ std::optional<std::vector<Total>> groupTotals(const Attribute& source, const Gro
       groups.ofRows.view(), groups.count, groups.threads, Total{},
       [&](Total& total, std::size_t row) {
         std::int64_t value = 0;
-        CellText cell = cellAt(cells, row);
-        if (!readNumberCell(cell, decimal, value)) {
-          if (isNullCell(cell)) return;
+        if (!readNumberCellAt(cells, row, decimal, value)) {
+          if (isNullAt(cells, row)) return;
           std::size_t seen = firstBad.load(std::memory_order_relaxed);
           while (row < seen && !firstBad.compare_exchange_weak(seen, row, std::memory_order_relaxed)) {
           }
@@ -257,9 +256,8 @@ const ReadNumbers* ReadIntegers::of(const Attribute& source, const Groups& group
   std::vector<char> sawNull(runs.count(), 0);
   runTasks(groups.threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
-      CellText cell = cellAt(cells, row);
-      if (readNumberCell(cell, decimal, values[row])) continue;
-      if (isNullCell(cell)) {
+      if (readNumberCellAt(cells, row, decimal, values[row])) continue;
+      if (isNullAt(cells, row)) {
         values[row] = 0;
         sawNull[run] = 1;
         continue;
@@ -270,7 +268,7 @@ const ReadNumbers* ReadIntegers::of(const Attribute& source, const Groups& group
   });
   if (std::find(sawNull.begin(), sawNull.end(), 1) != sawNull.end()) {
     numbers.nulls.resize(rows);
-    for (std::size_t row = 0; row < rows; ++row) numbers.nulls[row] = isNullCell(cellAt(cells, row));
+    for (std::size_t row = 0; row < rows; ++row) numbers.nulls[row] = isNullAt(cells, row);
   }
   for (std::size_t bad : firstBad) {
     if (bad == SIZE_MAX) continue;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/IntegerCell.h"
 #include "storage/CellColumn.h"
 
 inline CellText cellAt(const CellColumn& cells, std::size_t row) {
@@ -28,4 +29,13 @@ inline bool readNumberAt(const CellColumn& cells, std::size_t row, std::int64_t&
   }
   CellText cell = cellAt(cells, row);
   return readText(cell.view(), value);
+}
+
+// Whether the cell of `row` is NULL's; a row past the end is "", no NULL.
+inline bool isNullAt(const CellColumn& cells, std::size_t row) { return row < cells.size() && cells.isNull(row); }
+
+// readNumberCell (engine/IntegerCell.h) of the cell of `row`.
+inline bool readNumberCellAt(const CellColumn& cells, std::size_t row, bool decimal, std::int64_t& value) {
+  return readNumberAt(cells, row, value,
+                      [decimal](std::string_view text, std::int64_t& read) { return readNumberCell(text, decimal, read); });
 }

@@ -58,8 +58,7 @@ Relation DBEngine::crossProduct(const Relation& first, const Relation& second) {
     target.reserve(m * n, source.byteCount() * n);
     target.prefault();
     for (std::size_t row = 0; row < m && !target.failed(); ++row) {
-      CellText cell = first.getAttributes()[c].cell(static_cast<int>(row));
-      target.appendRepeated(cell, n);
+      target.appendRepeatedCell(source, row, n);
     }
   }
   for (std::size_t c = 0; c < second.getAttributes().size(); ++c) {

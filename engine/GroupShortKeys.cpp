@@ -128,20 +128,41 @@ class ShortGroups {
   std::vector<std::size_t> slotOf;
 };
 
+// A key as a word and a length: a number as itself, with a length no text
+// has (a column holds a number's one print as the number, never as text); a
+// text of at most eight bytes as its bytes. False for a longer text.
+constexpr std::uint32_t kNumberLength = UINT32_MAX;
+bool keyOf(const CellColumn& keys, std::size_t row, std::uint64_t& word, std::uint32_t& length) {
+  if (keys.holdsNumbers() && row < keys.size()) {
+    std::int64_t value = keys.numbers().value(row);
+    if (value != NumberCells::kOther) {
+      word = static_cast<std::uint64_t>(value);
+      length = kNumberLength;
+      return true;
+    }
+  }
+  CellText key = cellAt(keys, row);
+  if (key.size() > kShortWordBytes) return false;
+  word = shortWord(key);
+  length = static_cast<std::uint32_t>(key.size());
+  return true;
+}
+
 // Groups and folds the rows [begin, end); false when it meets what it does
 // not handle.
 bool groupRun(const Request& request, std::size_t begin, std::size_t end, ShortGroups& groups) {
   std::size_t columns = request.summed.size();
+  auto readInteger = [](std::string_view text, std::int64_t& value) { return readIntegerCellInto(text, value); };
   for (std::size_t row = begin; row < end; ++row) {
-    CellText key = cellAt(*request.keys, row);
-    if (key.size() > kShortWordBytes) return false;
-    std::int64_t group = groups.add(shortWord(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(row));
+    std::uint64_t word = 0;
+    std::uint32_t length = 0;
+    if (!keyOf(*request.keys, row, word, length)) return false;
+    std::int64_t group = groups.add(word, length, static_cast<std::uint32_t>(row));
     if (group < 0) return false;
     groups.count(static_cast<std::size_t>(group), 1);
     for (std::size_t column = 0; column < columns; ++column) {
       std::int64_t value = 0;
-      CellText cell = cellAt(*request.summed[column], row);
-      if (!readIntegerCellInto(cell, value)) return false;
+      if (!readNumberAt(*request.summed[column], row, value, readInteger)) return false;
       groups.sum(static_cast<std::size_t>(group), column, value);
     }
   }

@@ -28,7 +28,8 @@ constexpr std::uint32_t kNoRow = JoinPairs::kNoRow;
 // comparison with NULL never holds.
 bool hasNullKey(const Relation& relation, const std::vector<std::size_t>& columns, std::size_t row) {
   for (std::size_t column : columns) {
-    if (isNullCell(cellAt(relation.getAttributes()[column].getCells(), row))) return true;
+    const CellColumn& cells = relation.getAttributes()[column].getCells();
+    if (row < cells.size() && cells.isNull(row)) return true;
   }
   return false;
 }

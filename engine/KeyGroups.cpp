@@ -8,6 +8,7 @@
 #include "engine/CellAt.h"
 #include "engine/ShortWord.h"
 #include "storage/MemoryGuard.h"
+#include "storage/SameCell.h"
 
 namespace {
 constexpr std::uint64_t kMultiplier = 0x9fb21c651e98df25ULL;
@@ -231,8 +232,10 @@ bool KeyGroups::sameKey(std::uint32_t group, const Relation& other, const KeyCol
                         std::uint32_t row) const {
   std::uint32_t first = firstRows[group];
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    CellText mine = cellAt(relation.getAttributes()[columns[i]].getCells(), first);
-    if (mine != cellAt(other.getAttributes()[otherColumns[i]].getCells(), row)) return false;
+    if (!sameCell(relation.getAttributes()[columns[i]].getCells(), first, other.getAttributes()[otherColumns[i]].getCells(),
+                  row)) {
+      return false;
+    }
   }
   return true;
 }

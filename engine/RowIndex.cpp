@@ -9,6 +9,7 @@
 
 #include "storage/WorkerThreads.h"
 #include "storage/PodArray.h"
+#include "storage/SameCell.h"
 
 namespace {
 std::uint64_t load64(const char* bytes) {
@@ -58,9 +59,7 @@ bool sameRow(const Relation& a, std::uint32_t rowA, const Relation& b, std::uint
   const auto& right = b.getAttributes();
   if (left.size() != right.size()) return false;
   for (std::size_t column = 0; column < left.size(); ++column) {
-    if (left[column].cell(static_cast<int>(rowA)) != right[column].cell(static_cast<int>(rowB))) {
-      return false;
-    }
+    if (!sameCell(left[column].getCells(), rowA, right[column].getCells(), rowB)) return false;
   }
   return true;
 }
@@ -160,6 +159,7 @@ class ColumnCells {
     for (const Attribute& column : relation.getAttributes()) columns.push_back(&column.getCells());
   }
   std::size_t width() const { return columns.size(); }
+  const CellColumn& cells(std::size_t column) const { return *columns[column]; }
   // A short column reads as "" below the relation's row count, as Attribute::cell does.
   CellText cell(std::size_t column, std::uint32_t row) const {
     const CellColumn& cells = *columns[column];
@@ -184,7 +184,14 @@ class ColumnCells {
 class BatchItems {
  public:
   BatchItems(const RowSequence& first, const RowSequence& second)
-      : sequences{&first, &second}, cells{ColumnCells(first.relation()), ColumnCells(second.relation())} {}
+      : sequences{&first, &second}, cells{ColumnCells(first.relation()), ColumnCells(second.relation())} {
+    // A column is hashed by its numbers where both sides hold them alike,
+    // so that equal rows hash alike on both sides.
+    for (std::size_t column = 0; column < cells[0].width(); ++column) {
+      bool paired = column < cells[1].width() && numbersAlike(cells[0].cells(column), cells[1].cells(column));
+      byNumber.push_back(paired);
+    }
+  }
   std::size_t size() const { return firstCount() + sequences[1]->size(); }
   std::size_t firstCount() const { return sequences[0]->size(); }
 
@@ -193,6 +200,12 @@ class BatchItems {
     auto [side, row] = locate(item);
     std::uint64_t hash = 0;
     for (std::size_t column = 0; column < cells[side].width(); ++column) {
+      std::int64_t number = column < byNumber.size() && byNumber[column] ? numberKey(cells[side].cells(column), row)
+                                                                         : NumberCells::kOther;
+      if (number != NumberCells::kOther) {
+        hash = mix(hash, numberHash(number));
+        continue;
+      }
       CellText cell = cells[side].cell(column, row);
       hash = mix(hash, hashBytes(cell));
     }
@@ -217,7 +230,7 @@ class BatchItems {
     const ColumnCells& b = cells[sideB];
     if (a.width() != b.width()) return false;
     for (std::size_t column = 0; column < a.width(); ++column) {
-      if (a.cell(column, rowA) != b.cell(column, rowB)) return false;
+      if (!sameCell(a.cells(column), rowA, b.cells(column), rowB)) return false;
     }
     return true;
   }
@@ -230,6 +243,7 @@ class BatchItems {
 
   const RowSequence* sequences[2];
   ColumnCells cells[2];
+  std::vector<unsigned char> byNumber;
 };
 
 std::size_t tableSizeFor(std::size_t items) {

@@ -32,7 +32,7 @@ struct ReadKey {
   bool hasNulls = false;
 
   bool isNull(std::uint32_t row) const {
-    return integer ? hasNulls && nulls[row] : isNullCell(cellAt(*cells, row));
+    return integer ? hasNulls && nulls[row] : isNullAt(*cells, row);
   }
   // -1, 0 or 1 as row a's cell comes before, with or after row b's.
   int compare(std::uint32_t a, std::uint32_t b) const {
@@ -70,7 +70,7 @@ struct ReadKey {
 void markNulls(const Attribute& column, std::size_t rows, ReadKey& key) {
   key.hasNulls = true;
   key.nulls.assign(rows, false);
-  for (std::size_t row = 0; row < rows; ++row) key.nulls[row] = isNullCell(cellAt(column.getCells(), row));
+  for (std::size_t row = 0; row < rows; ++row) key.nulls[row] = isNullAt(column.getCells(), row);
 }
 
 // Reads a number column's cells on the threads; false after setting
@@ -83,9 +83,8 @@ bool readNumbers(const Attribute& column, std::size_t rows, ReadKey& key, Worker
   bool decimal = column.isDecimal();
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
-      CellText cell = cellAt(column.getCells(), row);
-      if (readNumberCell(cell, decimal, key.numbers[row])) continue;
-      if (isNullCell(cell)) {
+      if (readNumberCellAt(column.getCells(), row, decimal, key.numbers[row])) continue;
+      if (isNullAt(column.getCells(), row)) {
         key.numbers[row] = 0;
         sawNull[run] = 1;
         continue;

@@ -135,7 +135,7 @@ std::vector<std::uint32_t> nullTestRows(const BoundCondition& test, const Relati
                                         Workers workers) {
   const CellColumn& cells = cellsOf(relation, test.left.column);
   return rowsPassing(rows, workers,
-                     [&](std::uint32_t row) { return isNullCell(cellAt(cells, row)) != test.negated; });
+                     [&](std::uint32_t row) { return isNullAt(cells, row) != test.negated; });
 }
 
 std::vector<std::uint32_t> allOf(Rows rows) {

@@ -117,6 +117,14 @@ bool CellColumn::appendRepeated(std::string_view value, std::size_t times) {
   return false;
 }
 
+bool CellColumn::appendRepeatedCell(const CellColumn& source, std::size_t row, std::size_t times) {
+  if (numeric_ && sameLayout(source) && source.numbers_.value(row) != NumberCells::kOther) {
+    return numbers_.appendValueRepeated(source.numbers_.value(row), times);
+  }
+  CellText cell = source[row];
+  return appendRepeated(cell, times);
+}
+
 namespace {
 // Copies run in runs of these many rows at least, and at most.
 constexpr std::size_t kFewestRowsPerCopy = 1 << 13;

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "storage/CellText.h"
+#include "storage/NullCell.h"
 #include "storage/NumberCells.h"
 #include "storage/PodArray.h"
 #include "storage/Workers.h"
@@ -164,6 +165,12 @@ class CellColumn {
     return CellText(textAt(index));
   }
 
+  // Whether the cell at `index` is NULL's, without printing a number.
+  // Requires index < size().
+  bool isNull(std::size_t index) const {
+    return numeric_ ? numbers_.value(index) == NumberCells::kNull : isNullCell(textAt(index));
+  }
+
   // For a caller that reads scattered cells and knows them ahead: asks the
   // processor to fetch where cell `index` ends (prefetchEnds), and, some
   // time later, once that has come, its first bytes (prefetchBytes).
@@ -193,6 +200,9 @@ class CellColumn {
     return true;
   }
   bool appendRepeated(std::string_view value, std::size_t times);
+  // Appends the cell at `row` of `source` (row < source.size()) `times`
+  // times; a number as a number where the layouts match.
+  bool appendRepeatedCell(const CellColumn& source, std::size_t row, std::size_t times);
   // Appends every cell of `other`, in order, with one copy of its bytes, on
   // up to `threads` threads.
   bool appendColumn(const CellColumn& other, Workers threads = 1);

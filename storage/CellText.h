@@ -65,7 +65,7 @@ class CellText {
   friend std::string operator+(const CellText& a, std::string_view b) { return a.str().append(b); }
 
  private:
-  const char* begin() const { return printed_ ? print_ : data_; }
+  const char* begin() const { return printed_ ? print_ + kPrintRoom - size_ : data_; }
   bool same(const char* other, std::size_t size) const {
     return size == size_ && (size == 0 || std::memcmp(begin(), other, size) == 0);
   }

@@ -163,8 +163,23 @@ bool NumberCells::appendMarked(std::int64_t value, std::string_view text) {
 
 bool NumberCells::append(std::string_view text) { return appendMarked(valueOf(text), text); }
 
+bool NumberCells::appendValueRepeated(std::int64_t value, std::size_t times) {
+  if (!wide_ && !fitsNarrow(value) && !widen()) return false;
+  if (wide_) {
+    std::int64_t* out = wideValues_.extend(times);
+    if (out == nullptr) return times == 0;
+    std::fill(out, out + times, value);
+  } else {
+    std::int32_t* out = narrowValues_.extend(times);
+    if (out == nullptr) return times == 0;
+    std::fill(out, out + times, narrowed(value));
+  }
+  return true;
+}
+
 bool NumberCells::appendRepeated(std::string_view text, std::size_t times) {
   std::int64_t value = valueOf(text);
+  if (value != kOther) return appendValueRepeated(value, times);
   std::size_t base = size();
   if (!reserve(base + times)) return false;
   for (std::size_t i = 0; i < times; ++i) {

@@ -91,6 +91,8 @@ class NumberCells {
   // Appends `value` (a number, or kNull; never kOther).
   bool appendValue(std::int64_t value);
   bool appendRepeated(std::string_view text, std::size_t times);
+  // Appends `value` (a number, or kNull; never kOther) `times` times.
+  bool appendValueRepeated(std::int64_t value, std::size_t times);
   // Appends every cell of `other`, of the same scale.
   bool appendAll(const NumberCells& other);
   // Appends the cells at `rows` of `other` (of the same scale), each row
