@@ -22,13 +22,13 @@ Attribute::Attribute(std::string name, std::string type, bool key, int typeSize)
   if (isNumeric()) cells.holdNumbers(decimal.scale);
 }
 
-bool Attribute::takeCells(CellColumn&& made) {
+bool Attribute::takeCells(CellColumn&& made, Workers threads) {
   CellColumn held = emptyCopy().cells;
   if (made.sameLayout(held)) {
     cells = std::move(made);
     return true;
   }
-  if (!held.appendColumn(made)) return false;
+  if (!held.appendColumn(made, threads)) return false;
   cells = std::move(held);
   return true;
 }

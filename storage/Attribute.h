@@ -63,7 +63,7 @@ class Attribute {
   // Makes `made` the column's cells, held as the column's type holds them
   // (numbers for a numeric type); false, changing nothing, when memory for
   // that cannot be had.
-  bool takeCells(CellColumn&& made);
+  bool takeCells(CellColumn&& made, Workers threads = 1);
   // A column with this one's name, type, key flag and type size and no cells.
   Attribute emptyCopy() const;
   // The type line of display and of the INSERT type listing: the type text,

@@ -159,6 +159,9 @@ bool CellColumn::appendColumn(const CellColumn& other, Workers threads) {
     CellColumn copy = other;
     return !copy.failed() && appendColumn(copy, threads);
   }
+  if (numeric_ && !other.numeric_) {
+    return numbers_.appendTexts(other.size(), [&other](std::size_t i) { return other.textAt(i); }, threads);
+  }
   if (!sameLayout(other)) return appendTextsOf(other);
   if (numeric_) return numbers_.appendAll(other.numbers_);
   if (threads.count() > 1 && other.size() >= kCellsForThreads) return appendRunsOf(other, threads);

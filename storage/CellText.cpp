@@ -28,7 +28,7 @@ int digitCount(std::uint64_t value) {
 
 // Numbers are printed on every read of a numeric cell that is not compared
 // as a number: a hot path, so by pairs of digits from a table.
-CellText CellText::ofNumber(std::int64_t scaled, int scale) {
+CellText CellText::ofAnyNumber(std::int64_t scaled, int scale) {
   CellText text;
   text.printed_ = true;
   // The magnitude of INT64_MIN does not fit in an int64_t.

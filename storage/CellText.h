@@ -23,8 +23,20 @@ class CellText {
   // A view of text stored elsewhere, which must outlive this value's use.
   CellText(std::string_view text) : data_(text.data()), size_(text.size()) {}
   CellText(const char* text) : CellText(std::string_view(text)) {}
-  // The one print of scaled / 10^scale (see printDecimal).
-  static CellText ofNumber(std::int64_t scaled, int scale);
+  // The one print of scaled / 10^scale (see printDecimal). Inline for the
+  // usual number, a whole one of up to eight digits: operators that hash or
+  // group by a column's texts print one a row.
+  static CellText ofNumber(std::int64_t scaled, int scale) {
+    if (scale != 0 || scaled < 0 || scaled >= 100000000) return ofAnyNumber(scaled, scale);
+    CellText text;
+    text.printed_ = true;
+    auto value = static_cast<std::uint64_t>(scaled);
+    std::uint64_t digits = eightDigits(value);
+    std::memcpy(text.print_ + kPrintRoom - 8, &digits, 8);
+    text.size_ = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000) + (value >= 100000) +
+                 (value >= 1000000) + (value >= 10000000);
+    return text;
+  }
 
   CellText(const CellText& other) { copyFrom(other); }
   CellText& operator=(const CellText& other) {
@@ -65,6 +77,18 @@ class CellText {
   friend std::string operator+(const CellText& a, std::string_view b) { return a.str().append(b); }
 
  private:
+  static CellText ofAnyNumber(std::int64_t scaled, int scale);
+  // The eight digits of `value` (below 10^8, zeros in front) as the bytes
+  // of a word, the first digit in its lowest byte: split into halves, then
+  // quarters, then digits, every part in a lane of its own, at once.
+  static std::uint64_t eightDigits(std::uint64_t value) {
+    std::uint64_t halves = value / 10000 | (value % 10000) << 32;
+    std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // each lane / 100
+    std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
+    std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;  // each lane / 10
+    std::uint64_t digits = tens | (quarters - tens * 10) << 8;
+    return digits + 0x3030303030303030ULL;
+  }
   const char* begin() const { return printed_ ? print_ + kPrintRoom - size_ : data_; }
   bool same(const char* other, std::size_t size) const {
     return size == size_ && (size == 0 || std::memcmp(begin(), other, size) == 0);

@@ -11,13 +11,17 @@
 // not made, the call returns false, failed() stays true until
 // clearFailure().
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "storage/CellText.h"
 #include "storage/PodArray.h"
+#include "storage/RowRuns.h"
+#include "storage/WorkerThreads.h"
 #include "storage/Workers.h"
 
 // The texts of the rows marked kOther, in row order.
@@ -93,6 +97,10 @@ class NumberCells {
   bool appendRepeated(std::string_view text, std::size_t times);
   // Appends `value` (a number, or kNull; never kOther) `times` times.
   bool appendValueRepeated(std::int64_t value, std::size_t times);
+  // Appends `count` cells, the text of cell i textOf(i), read on up to
+  // `threads` threads (textOf must be safe to call from several).
+  template <typename TextOf>
+  bool appendTexts(std::size_t count, const TextOf& textOf, Workers threads);
   // Appends every cell of `other`, of the same scale.
   bool appendAll(const NumberCells& other);
   // Appends the cells at `rows` of `other` (of the same scale), each row
@@ -154,3 +162,54 @@ class NumberCells {
   int scale_ = 0;
   bool wide_ = false;
 };
+
+// Three passes: the texts read on the threads for whether the values need
+// eight bytes; then read again and written in place; then, on this thread,
+// the texts that are no number's print kept, in row order.
+template <typename TextOf>
+bool NumberCells::appendTexts(std::size_t count, const TextOf& textOf, Workers threads) {
+  std::size_t base = size();
+  if (count < (std::size_t{1} << 16)) threads = 1;
+  RowRuns runs = RowRuns::ofPass(count, threads);
+  std::vector<unsigned char> wideRuns(runs.count(), 0);
+  std::vector<unsigned char> otherRuns(runs.count(), 0);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+      std::int64_t value = valueOf(textOf(i));
+      wideRuns[run] |= !fitsNarrow(value);
+      otherRuns[run] |= value == kOther;
+    }
+  });
+  bool anyWide = std::find(wideRuns.begin(), wideRuns.end(), 1) != wideRuns.end();
+  if (anyWide && !wide_ && !widen()) return false;
+  auto write = [&](auto* out) {
+    runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+        std::int64_t value = valueOf(textOf(i));
+        if constexpr (sizeof(*out) == sizeof(std::int64_t)) {
+          out[i] = value;
+        } else {
+          out[i] = narrowed(value);
+        }
+      }
+    });
+  };
+  if (wide_) {
+    std::int64_t* out = wideValues_.extend(count);
+    if (out == nullptr) return count == 0;
+    write(out);
+  } else {
+    std::int32_t* out = narrowValues_.extend(count);
+    if (out == nullptr) return count == 0;
+    write(out);
+  }
+  if (std::find(otherRuns.begin(), otherRuns.end(), 1) == otherRuns.end()) return true;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (value(base + i) == kOther && !others_.append(base + i, textOf(i))) {
+      truncate(base);
+      return false;
+    }
+  }
+  return true;
+}
+

@@ -23,12 +23,12 @@ ImportOutcome refused(const std::string& file, const ImportError& error) {
 }
 
 // False, with nothing changed, when memory for the typed cells cannot be had.
-bool createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns,
+bool createRelation(const ImportRequest& request, const ImportPlan& plan, ImportedColumns& columns, Workers threads,
                     DBEngine& engine) {
   std::vector<Attribute> attributes;
   if (!typeNewColumns(plan, request.keyColumn, engine.settings().extensions, columns, attributes)) return false;
   for (std::size_t c = 0; c < attributes.size(); ++c) {
-    if (!attributes[c].takeCells(std::move(columns.cells[c]))) return false;
+    if (!attributes[c].takeCells(std::move(columns.cells[c]), threads)) return false;
   }
   Relation relation(request.relation, std::move(attributes));
   engine.storeCommands(createTableLine(relation));
@@ -119,7 +119,7 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
   Workers threads = importThreads(bytes.size(), engine.workers());
   if (!outcome.created) {
     appendRows(request, plan, columns, threads, engine);
-  } else if (!createRelation(request, plan, columns, engine)) {
+  } else if (!createRelation(request, plan, columns, threads, engine)) {
     return refused(request.file, ImportError{{1, 1}, std::string(msg::kCsvOutOfMemory)});
   }
   if (!plan.note.empty()) outcome.note = msg::fileWarning(request.file, plan.noteAt.line, plan.noteAt.column, plan.note);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "storage/CellColumn.h"
+#include "storage/Decimal.h"
 #include "storage/NullCell.h"
 
 namespace {
@@ -233,4 +234,18 @@ TEST(NumberCells, SharedRowsOfNumbers) {
   EXPECT_EQ(read, held);
 }
 
+}  // namespace
+
+namespace {
+// Every number prints as printDecimal does, by whichever path it takes.
+TEST(CellText, NumbersPrintAsTheirOnePrint) {
+  std::vector<std::int64_t> values{0, 1, 9, 10, 99, 100, 12345678, 99999999, 100000000, 10000000, -1, -99999999,
+                                   INT64_MAX, INT64_MIN, 4294967296};
+  for (std::int64_t v = 0; v < 100000000; v += 9973) values.push_back(v);
+  for (std::int64_t value : values) {
+    for (int scale : {0, 1, 2, 18}) {
+      EXPECT_EQ(CellText::ofNumber(value, scale).str(), printDecimal(value, scale)) << value << " " << scale;
+    }
+  }
+}
 }  // namespace
