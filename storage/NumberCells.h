@@ -174,11 +174,15 @@ bool NumberCells::appendTexts(std::size_t count, const TextOf& textOf, Workers t
   std::vector<unsigned char> wideRuns(runs.count(), 0);
   std::vector<unsigned char> otherRuns(runs.count(), 0);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    bool anyWide = false;
+    bool anyOther = false;
     for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
       std::int64_t value = valueOf(textOf(i));
-      wideRuns[run] |= !fitsNarrow(value);
-      otherRuns[run] |= value == kOther;
+      anyWide |= !fitsNarrow(value);
+      anyOther |= value == kOther;
     }
+    wideRuns[run] = anyWide;
+    otherRuns[run] = anyOther;
   });
   bool anyWide = std::find(wideRuns.begin(), wideRuns.end(), 1) != wideRuns.end();
   if (anyWide && !wide_ && !widen()) return false;
