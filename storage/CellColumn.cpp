@@ -205,10 +205,7 @@ bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint3
     return !copy.failed() && appendRows(copy, rows, threads, missing);
   }
   if (!sameLayout(source)) return appendRowTexts(source, rows, missing);
-  if (numeric_) {
-    bool inside = std::all_of(rows.begin(), rows.end(), [&](std::uint32_t row) { return row < source.size(); });
-    return inside ? numbers_.appendRows(source.numbers_, rows, threads) : appendRowTexts(source, rows, missing);
-  }
+  if (numeric_) return numbers_.appendRows(source.numbers_, rows, threads, missing);
   if (rows.size() < kPickedRowsForThreads) threads = 1;
   RowRuns runs(rows.size(), threads, kFewestRowsPerCopy, kMostRowsPerCopy);
   std::size_t tasks = runs.count();

@@ -212,28 +212,36 @@ bool NumberCells::appendAll(const NumberCells& other) {
   return false;
 }
 
-bool NumberCells::appendRows(const NumberCells& other, std::span<const std::uint32_t> rows, Workers threads) {
+bool NumberCells::appendRows(const NumberCells& other, std::span<const std::uint32_t> rows, Workers threads,
+                             std::string_view missing) {
   std::size_t base = size();
-  if (!wide_ && other.wide_ && !widen()) return false;
+  std::int64_t missingValue = valueOf(missing);
+  std::size_t count = other.size();
+  if (!wide_ && (other.wide_ || !fitsNarrow(missingValue)) && !widen()) return false;
   if (rows.size() < (std::size_t{1} << 14)) threads = 1;
   RowRuns runs = RowRuns::ofPass(rows.size(), threads);
   if (wide_) {
     std::int64_t* out = wideValues_.extend(rows.size());
     if (out == nullptr && !rows.empty()) return false;
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) out[i] = other.value(rows[i]);
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+        out[i] = rows[i] < count ? other.value(rows[i]) : missingValue;
+      }
     });
   } else {
     std::int32_t* out = narrowValues_.extend(rows.size());
     if (out == nullptr && !rows.empty()) return false;
     const std::int32_t* from = other.narrowValues_.data();
+    std::int32_t narrowMissing = narrowed(missingValue);
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) out[i] = from[rows[i]];
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) out[i] = rows[i] < count ? from[rows[i]] : narrowMissing;
     });
   }
-  if (other.others_.size() == 0) return true;
+  if (other.others_.size() == 0 && missingValue != kOther) return true;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (other.value(rows[i]) == kOther && !others_.append(base + i, other.others_.textOf(rows[i]))) {
+    if (value(base + i) != kOther) continue;
+    std::string_view text = rows[i] < count ? other.others_.textOf(rows[i]) : missing;
+    if (!others_.append(base + i, text)) {
       truncate(base);
       return false;
     }

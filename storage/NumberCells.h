@@ -103,9 +103,10 @@ class NumberCells {
   bool appendTexts(std::size_t count, const TextOf& textOf, Workers threads);
   // Appends every cell of `other`, of the same scale.
   bool appendAll(const NumberCells& other);
-  // Appends the cells at `rows` of `other` (of the same scale), each row
-  // below other.size(), on up to `threads` threads.
-  bool appendRows(const NumberCells& other, std::span<const std::uint32_t> rows, Workers threads);
+  // Appends the cells at `rows` of `other` (of the same scale), on up to
+  // `threads` threads; a row at or past its end reads as `missing`.
+  bool appendRows(const NumberCells& other, std::span<const std::uint32_t> rows, Workers threads,
+                  std::string_view missing);
   bool assign(std::size_t row, std::string_view text);
   void erase(std::size_t row);
   void truncate(std::size_t count);
