@@ -42,7 +42,17 @@ std::uint64_t hashCell(std::string_view cell) {
   return hash;
 }
 
-
+// The hash of a cell: of its number where its text is a number's one print
+// (visitCellKey), so that a column of numbers hashes as a column of their
+// texts would, without printing them.
+std::uint64_t hashCellAt(const CellColumn& cells, std::size_t row) {
+  return visitCellKey(
+      cells, row,
+      [](std::int64_t value, int scale) {
+        return (static_cast<std::uint64_t>(value) ^ static_cast<std::uint64_t>(scale) << 59) * kMultiplier + 0x51;
+      },
+      [](std::string_view text) { return hashCell(text); });
+}
 }  // namespace
 
 void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end,
@@ -52,8 +62,7 @@ void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size
     const CellColumn& cells = relation.getAttributes()[column].getCells();
     for (std::size_t row = begin; row < end; ++row) {
       // Order matters: keys ("a", "b") and ("b", "a") must hash apart.
-      CellText cell = cellAt(cells, row);
-      out[row - begin] = out[row - begin] * kMultiplier + hashCell(cell);
+      out[row - begin] = out[row - begin] * kMultiplier + hashCellAt(cells, row);
     }
   }
   for (std::size_t i = 0; i < end - begin; ++i) out[i] = scramble(out[i]);
@@ -77,14 +86,32 @@ constexpr std::size_t kShortKey = kShortWordBytes;
 constexpr std::size_t kBytesByGroupElsewhere = 32;
 constexpr std::size_t kFewestSlots = 16;
 
-std::uint64_t wordOf(std::string_view cell) { return shortWord(cell); }
+// A short key's slot key: a number (where the text is a number's one print)
+// as its value, with a length no text of eight bytes or fewer has; else the
+// text's word and length, and false for a text too long for a short key.
+constexpr std::uint32_t kNumberLength = 0x80000000u;
+struct ShortKey {
+  std::uint64_t word;
+  std::uint32_t length;
+  bool fits;
+};
+ShortKey shortKeyAt(const CellColumn& cells, std::size_t row) {
+  return visitCellKey(
+      cells, row,
+      [](std::int64_t value, int scale) {
+        return ShortKey{static_cast<std::uint64_t>(value), kNumberLength + static_cast<std::uint32_t>(scale), true};
+      },
+      [](std::string_view text) {
+        return ShortKey{shortWord(text), static_cast<std::uint32_t>(text.size()), text.size() <= kShortKey};
+      });
+}
 }  // namespace
 
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end) {
   if (columns.size() != 1) return false;
   const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
   for (std::size_t row = begin; row < end && row < cells.size(); ++row) {
-    if (cells[row].size() > kShortKey) return false;
+    if (!shortKeyAt(cells, row).fits) return false;
   }
   return true;
 }
@@ -112,8 +139,8 @@ std::uint32_t KeyGroups::add(std::uint32_t row, std::uint64_t hash) {
   std::size_t position = slotFor(relation, columns, row, hash);
   if (slots[position].group != 0) return slots[position].group - 1;
   if (!shortKeys) return newGroup(position, row, hash, Slot{hash, 0, 0});
-  CellText cell = cellAt(relation.getAttributes()[columns[0]].getCells(), row);
-  return newGroup(position, row, hash, Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0});
+  ShortKey key = shortKeyAt(relation.getAttributes()[columns[0]].getCells(), row);
+  return newGroup(position, row, hash, Slot{key.word, key.length, 0});
 }
 
 std::size_t KeyGroups::shortSlotFor(Slot key, std::uint64_t hash) const {
@@ -168,9 +195,9 @@ bool KeyGroups::addRows(std::size_t begin, std::size_t end, std::size_t mostGrou
   if (!shortKeys) return addRowsByBlocks(begin, end, mostGroups, groups);
   const CellColumn& cells = relation.getAttributes()[columns[0]].getCells();
   for (std::size_t row = begin; row < end; ++row) {
-    CellText cell = cellAt(cells, row);
-    std::uint64_t hash = scramble(hashCell(cell));  // hashKeys of a key of one cell
-    Slot key{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0};
+    std::uint64_t hash = scramble(hashCellAt(cells, row));  // hashKeys of a key of one cell
+    ShortKey shortKey = shortKeyAt(cells, row);
+    Slot key{shortKey.word, shortKey.length, 0};
     std::size_t position = shortSlotFor(key, hash);
     groups[row - begin] = slots[position].group != 0 ? slots[position].group - 1
                                                      : newGroup(position, static_cast<std::uint32_t>(row), hash, key);
@@ -244,9 +271,9 @@ std::size_t KeyGroups::slotFor(const Relation& other, const KeyColumns& otherCol
                                std::uint64_t hash) const {
   std::size_t position = hash & mask;
   if (shortKeys) {
-    CellText cell = cellAt(other.getAttributes()[otherColumns[0]].getCells(), row);
-    if (cell.size() > kShortKey) return kNoSlot;
-    return shortSlotFor(Slot{wordOf(cell), static_cast<std::uint32_t>(cell.size()), 0}, hash);
+    ShortKey key = shortKeyAt(other.getAttributes()[otherColumns[0]].getCells(), row);
+    if (!key.fits) return kNoSlot;
+    return shortSlotFor(Slot{key.word, key.length, 0}, hash);
   }
   while (slots[position].group != 0 &&
          (slots[position].key != hash || !sameKey(slots[position].group - 1, other, otherColumns, row))) {

@@ -129,6 +129,16 @@ bool readPrint(std::string_view text, int scale, std::int64_t& value) {
 }
 }  // namespace
 
+bool readNumberPrint(std::string_view text, std::int64_t& value, int& scale) {
+  if (text.empty() || !(isDigit(text[0]) || text[0] == '-')) return false;  // most texts, at once
+  std::size_t point = text.find('.');
+  std::size_t places = point == std::string_view::npos ? 0 : text.size() - point - 1;
+  if (point != std::string_view::npos && (places == 0 || places > 18)) return false;
+  if (!readPrint(text, static_cast<int>(places), value)) return false;
+  scale = static_cast<int>(places);
+  return true;
+}
+
 std::int64_t NumberCells::valueOf(std::string_view text) const {
   if (isNullCell(text)) return kNull;
   std::int64_t value = 0;

@@ -24,6 +24,10 @@
 #include "storage/WorkerThreads.h"
 #include "storage/Workers.h"
 
+// Reads `text` when it is the one print of a number at the scale its digits
+// after the point give (printDecimal): its value * 10^scale and the scale.
+bool readNumberPrint(std::string_view text, std::int64_t& value, int& scale);
+
 // The texts of the rows marked kOther, in row order.
 class OtherTexts {
  public:

@@ -45,3 +45,22 @@ inline std::uint64_t numberHash(std::int64_t value) {
   bits *= 0xc4ceb9fe1a85ec53ULL;
   return bits ^ (bits >> 33);
 }
+
+// Calls number(value, scale) when the text of the cell at `row` is the one
+// print of a number (readNumberPrint), text(view) otherwise, and returns
+// what it returns: a key of the cell that is a function of its text alone,
+// whatever holds it, and that needs no printing for the numbers a column
+// holds. A row past the end reads as "".
+template <typename Number, typename Text>
+inline auto visitCellKey(const CellColumn& cells, std::size_t row, const Number& number, const Text& text) {
+  if (row < cells.size() && cells.holdsNumbers()) {
+    std::int64_t value = cells.numbers().value(row);
+    if (value > NumberCells::kOther) return number(value, cells.numbers().scale());
+  }
+  CellText cell = row < cells.size() ? cells[row] : CellText();
+  std::int64_t value = 0;
+  int scale = 0;
+  if (readNumberPrint(cell, value, scale)) return number(value, scale);
+  return text(cell.view());
+}
+
