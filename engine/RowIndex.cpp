@@ -187,9 +187,11 @@ class BatchItems {
       : sequences{&first, &second}, cells{ColumnCells(first.relation()), ColumnCells(second.relation())} {
     // A column is hashed by its numbers where both sides hold them alike,
     // so that equal rows hash alike on both sides.
-    for (std::size_t column = 0; column < cells[0].width(); ++column) {
-      bool paired = column < cells[1].width() && numbersAlike(cells[0].cells(column), cells[1].cells(column));
-      byNumber.push_back(paired);
+    for (std::size_t column = 0; column < std::min(cells[0].width(), cells[1].width()); ++column) {
+      const CellColumn& one = cells[0].cells(column);
+      const CellColumn& other = cells[1].cells(column);
+      bool texts = !one.holdsNumbers() && !other.holdsNumbers();
+      kinds.push_back(texts ? Kind::kTexts : numbersAlike(one, other) ? Kind::kNumbers : Kind::kMixed);
     }
   }
   std::size_t size() const { return firstCount() + sequences[1]->size(); }
@@ -200,8 +202,13 @@ class BatchItems {
     auto [side, row] = locate(item);
     std::uint64_t hash = 0;
     for (std::size_t column = 0; column < cells[side].width(); ++column) {
-      std::int64_t number = column < byNumber.size() && byNumber[column] ? numberKey(cells[side].cells(column), row)
-                                                                         : NumberCells::kOther;
+      const CellColumn& columnCells = cells[side].cells(column);
+      Kind kind = column < kinds.size() ? kinds[column] : Kind::kMixed;
+      if (kind == Kind::kTexts) {
+        hash = mix(hash, hashBytes(row < columnCells.size() ? columnCells.textAt(row) : std::string_view()));
+        continue;
+      }
+      std::int64_t number = kind == Kind::kNumbers ? numberKey(columnCells, row) : NumberCells::kOther;
       if (number != NumberCells::kOther) {
         hash = mix(hash, numberHash(number));
         continue;
@@ -230,7 +237,15 @@ class BatchItems {
     const ColumnCells& b = cells[sideB];
     if (a.width() != b.width()) return false;
     for (std::size_t column = 0; column < a.width(); ++column) {
-      if (!sameCell(a.cells(column), rowA, b.cells(column), rowB)) return false;
+      const CellColumn& cellsA = a.cells(column);
+      const CellColumn& cellsB = b.cells(column);
+      if (kinds[column] == Kind::kTexts) {
+        std::string_view textA = rowA < cellsA.size() ? cellsA.textAt(rowA) : std::string_view();
+        std::string_view textB = rowB < cellsB.size() ? cellsB.textAt(rowB) : std::string_view();
+        if (textA != textB) return false;
+      } else if (!sameCell(cellsA, rowA, cellsB, rowB)) {
+        return false;
+      }
     }
     return true;
   }
@@ -241,9 +256,12 @@ class BatchItems {
     return {1, sequences[1]->row(item - firstCount())};
   }
 
+  // How the two sides hold each column: texts both, numbers alike, or else.
+  enum class Kind : unsigned char { kTexts, kNumbers, kMixed };
+
   const RowSequence* sequences[2];
   ColumnCells cells[2];
-  std::vector<unsigned char> byNumber;
+  std::vector<Kind> kinds;
 };
 
 std::size_t tableSizeFor(std::size_t items) {
