@@ -102,24 +102,22 @@ bool readPrint(std::string_view text, int scale, std::int64_t& value) {
   const char* end = at + text.size();
   bool negative = at != end && *at == '-';
   if (negative) ++at;
-  const char* wholeBegin = at;
-  while (at != end && isDigit(*at)) ++at;
-  std::size_t wholeDigits = static_cast<std::size_t>(at - wholeBegin);
-  if (wholeDigits == 0 || (wholeDigits > 1 && *wholeBegin == '0')) return false;
-  std::size_t places = static_cast<std::size_t>(scale);
+  const char* whole = at;
+  // At most 19 digits are kept, and 19 digits fit in 64 unsigned bits; a
+  // longer run wraps, harmlessly, and is refused by its count.
+  std::uint64_t magnitude = 0;
+  for (; at != end && isDigit(*at); ++at) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at - '0');
+  auto wholeDigits = static_cast<std::size_t>(at - whole);
+  auto places = static_cast<std::size_t>(scale);
+  if (wholeDigits == 0 || wholeDigits + places > 19 || (wholeDigits > 1 && *whole == '0')) return false;
   if (places > 0) {
     if (at == end || *at != '.' || static_cast<std::size_t>(end - at - 1) != places) return false;
+    for (++at; at != end; ++at) {
+      if (!isDigit(*at)) return false;
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at - '0');
+    }
   } else if (at != end) {
     return false;
-  }
-  if (wholeDigits + places > 19) return false;
-  std::uint64_t magnitude = 0;
-  for (const char* c = wholeBegin; c != end; ++c) {
-    if (*c == '.') continue;
-    if (!isDigit(*c)) return false;
-    std::uint64_t digit = static_cast<std::uint64_t>(*c - '0');
-    if (magnitude > (UINT64_MAX - digit) / 10) return false;
-    magnitude = magnitude * 10 + digit;
   }
   if (negative && magnitude == 0) return false;
   std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
