@@ -33,7 +33,8 @@ void hashKeysInto(const Relation& relation, const KeyColumns& columns, std::size
 std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& columns);
 
 // Whether the rows of `relation` in [begin, end) may be added to a KeyGroups
-// over `columns` with shortKeys: one column, no cell longer than eight bytes.
+// over `columns` with shortKeys: one column, no cell longer than eight bytes
+// but a number's one print, which is kept as its value, however long.
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end);
 
 class KeyGroups {
