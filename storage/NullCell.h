@@ -1,7 +1,8 @@
 #pragma once
-// NULL, a value of every type in the relsh language, is stored as a cell of
-// one zero byte. No value the relsh language reads can be that cell: its
-// readers refuse a text holding a zero byte. Cells that are equal bytes are
+// NULL, a value of every type in the relsh language, reads as a cell of one
+// zero byte (a column of numbers marks it, and gives that text for it). No
+// value the relsh language reads can be that cell: its readers refuse a text
+// holding a zero byte. Cells that are equal bytes are
 // equal values, so grouping, distinct and the set operators take two NULLs as
 // the same with no test of their own; conditions, aggregates, sort and joins
 // test for it (isNullCell).
