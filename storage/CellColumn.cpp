@@ -163,7 +163,7 @@ bool CellColumn::appendColumn(const CellColumn& other, Workers threads) {
     return numbers_.appendTexts(other.size(), [&other](std::size_t i) { return other.textAt(i); }, threads);
   }
   if (!sameLayout(other)) return appendTextsOf(other);
-  if (numeric_) return numbers_.appendAll(other.numbers_);
+  if (numeric_) return numbers_.appendAll(other.numbers_, threads);
   if (threads.count() > 1 && other.size() >= kCellsForThreads) return appendRunsOf(other, threads);
   std::size_t base = bytes_.size();
   if (!bytes_.append(other.bytes_.data(), other.bytes_.size())) return false;

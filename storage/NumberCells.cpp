@@ -1,6 +1,7 @@
 #include "storage/NumberCells.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "storage/NullCell.h"
@@ -203,17 +204,37 @@ bool NumberCells::reserve(std::size_t count) {
   return wide_ ? wideValues_.reserve(count) : narrowValues_.reserve(count);
 }
 
-bool NumberCells::appendAll(const NumberCells& other) {
+bool NumberCells::appendAll(const NumberCells& other, Workers threads) {
   std::size_t base = size();
   if (!wide_ && other.wide_ && !widen()) return false;
+  // Runs of values copied on the threads: a copy of a large column is
+  // mostly the kernel's faulting in of fresh pages, which threads share.
+  std::size_t count = other.size();
+  if (count < (std::size_t{1} << 18)) threads = 1;
+  RowRuns runs = RowRuns::ofPass(count, threads);
   bool added = false;
-  if (wide_ == other.wide_) {
-    added = wide_ ? wideValues_.append(other.wideValues_.data(), other.size())
-                  : narrowValues_.append(other.narrowValues_.data(), other.size());
+  if (wide_ == other.wide_ && wide_) {
+    std::int64_t* out = wideValues_.extend(count);
+    added = out != nullptr || count == 0;
+    if (out != nullptr) {
+      runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+        std::memcpy(out + runs.begin(run), other.wideValues_.data() + runs.begin(run),
+                    (runs.end(run) - runs.begin(run)) * sizeof(std::int64_t));
+      });
+    }
+  } else if (wide_ == other.wide_) {
+    std::int32_t* out = narrowValues_.extend(count);
+    added = out != nullptr || count == 0;
+    if (out != nullptr) {
+      runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+        std::memcpy(out + runs.begin(run), other.narrowValues_.data() + runs.begin(run),
+                    (runs.end(run) - runs.begin(run)) * sizeof(std::int32_t));
+      });
+    }
   } else {
-    std::int64_t* out = wideValues_.extend(other.size());
-    added = out != nullptr || other.size() == 0;
-    for (std::size_t i = 0; out != nullptr && i < other.size(); ++i) out[i] = widened(other.narrowValues_[i]);
+    std::int64_t* out = wideValues_.extend(count);
+    added = out != nullptr || count == 0;
+    for (std::size_t i = 0; out != nullptr && i < count; ++i) out[i] = widened(other.narrowValues_[i]);
   }
   if (added && others_.appendShifted(other.others_, base)) return true;
   truncate(base);
@@ -228,13 +249,20 @@ bool NumberCells::appendRows(const NumberCells& other, std::span<const std::uint
   if (!wide_ && (other.wide_ || !fitsNarrow(missingValue)) && !widen()) return false;
   if (rows.size() < (std::size_t{1} << 14)) threads = 1;
   RowRuns runs = RowRuns::ofPass(rows.size(), threads);
+  // Whether each run met a missing row: only a missing text then needs the
+  // pass below.
+  std::vector<unsigned char> missedRuns(runs.count(), 0);
   if (wide_) {
     std::int64_t* out = wideValues_.extend(rows.size());
     if (out == nullptr && !rows.empty()) return false;
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+      bool missed = false;
       for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
-        out[i] = rows[i] < count ? other.value(rows[i]) : missingValue;
+        bool inside = rows[i] < count;
+        missed |= !inside;
+        out[i] = inside ? other.value(rows[i]) : missingValue;
       }
+      missedRuns[run] = missed;
     });
   } else {
     std::int32_t* out = narrowValues_.extend(rows.size());
@@ -242,10 +270,17 @@ bool NumberCells::appendRows(const NumberCells& other, std::span<const std::uint
     const std::int32_t* from = other.narrowValues_.data();
     std::int32_t narrowMissing = narrowed(missingValue);
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) out[i] = rows[i] < count ? from[rows[i]] : narrowMissing;
+      bool missed = false;
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+        bool inside = rows[i] < count;
+        missed |= !inside;
+        out[i] = inside ? from[rows[i]] : narrowMissing;
+      }
+      missedRuns[run] = missed;
     });
   }
-  if (other.others_.size() == 0 && missingValue != kOther) return true;
+  bool missedText = missingValue == kOther && std::find(missedRuns.begin(), missedRuns.end(), 1) != missedRuns.end();
+  if (other.others_.size() == 0 && !missedText) return true;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (value(base + i) != kOther) continue;
     std::string_view text = rows[i] < count ? other.others_.textOf(rows[i]) : missing;

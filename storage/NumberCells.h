@@ -105,8 +105,8 @@ class NumberCells {
   // `threads` threads (textOf must be safe to call from several).
   template <typename TextOf>
   bool appendTexts(std::size_t count, const TextOf& textOf, Workers threads);
-  // Appends every cell of `other`, of the same scale.
-  bool appendAll(const NumberCells& other);
+  // Appends every cell of `other`, of the same scale, on up to `threads` threads.
+  bool appendAll(const NumberCells& other, Workers threads = 1);
   // Appends the cells at `rows` of `other` (of the same scale), on up to
   // `threads` threads; a row at or past its end reads as `missing`.
   bool appendRows(const NumberCells& other, std::span<const std::uint32_t> rows, Workers threads,
