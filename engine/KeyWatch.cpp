@@ -1,6 +1,8 @@
 #include "engine/KeyWatch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -8,6 +10,8 @@
 #include <utility>
 
 #include "engine/CellAt.h"
+#include "storage/RowRuns.h"
+#include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
@@ -176,8 +180,7 @@ int KeyWatch::find(const Entry& entry, const Relation& relation, std::span<const
   return -1;
 }
 
-void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits) {
-  int rowCount = relation.getRowCount();
+void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits, int rowCount) {
   if (entry.relation != &relation || entry.edits != edits || entry.rows > rowCount) {
     entry = Entry{};
     entry.relation = &relation;
@@ -248,13 +251,36 @@ void KeyWatch::lookAhead(std::string_view ahead) {
   __builtin_prefetch(&entry->bits[static_cast<std::size_t>(bit / 64)], 1);
 }
 
-int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
-                          std::size_t edits) {
+KeyWatch::Entry& KeyWatch::entryOf(const Relation& relation) {
   // Rehashing the map moves no entry, so the last one found stays valid.
   bool sameAsLast = lastEntry != nullptr && lastEntry->relation == &relation;
   Entry& entry = sameAsLast ? *lastEntry : entries[relation.getTableName()];
   lastEntry = &entry;
-  bringUpToDate(entry, relation, edits);
+  return entry;
+}
+
+int KeyWatch::firstRepeatedRow(const Relation& relation, int from, std::size_t edits, Workers threads) {
+  Entry& entry = entryOf(relation);
+  bringUpToDate(entry, relation, edits, from);
+  int rowCount = relation.getRowCount();
+  if (entry.keyColumns.empty() || markDenseAtOnce(entry, relation, from, rowCount, threads)) return rowCount;
+  const std::vector<Attribute>& columns = relation.getAttributes();
+  std::vector<std::string_view> values(columns.size());
+  for (int row = from; row < rowCount; ++row) {
+    auto cell = [&](std::size_t column) { return columns[column].cell(row); };
+    if (takeCheaply(entry, relation, cell)) continue;
+    for (std::size_t column : entry.keyColumns) values[column] = cell(column);
+    std::uint64_t hash = keyHash(entry.keyColumns, cell);
+    if (find(entry, relation, values, hash) >= 0) return row;
+    add(entry, hash, entry.rows++);
+  }
+  return rowCount;
+}
+
+int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
+                          std::size_t edits) {
+  Entry& entry = entryOf(relation);
+  bringUpToDate(entry, relation, edits, relation.getRowCount());
   if (entry.keyColumns.empty() || values.size() != relation.getAttributes().size()) return -1;
   auto cell = [&](std::size_t column) { return values[column]; };
   if (takeCheaply(entry, relation, cell)) return -1;
@@ -262,4 +288,73 @@ int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_
   int repeated = find(entry, relation, values, hash);
   add(entry, hash, entry.rows++);
   return repeated;
+}
+
+// Three passes on the threads: the keys read (all integers written the one
+// way, their least and greatest covered by the bits), then checked against
+// the bits as they were (no key repeats an earlier row), then set, where a
+// bit set already is a key the new rows repeat among themselves: their bits
+// are then cleared again and the rows are left to be taken one by one.
+bool KeyWatch::markDenseAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads) {
+  constexpr int kRowsWorthThreads = 1 << 14;
+  if (entry.form != Form::Dense || entry.keyColumns.size() != 1 || to - from < kRowsWorthThreads ||
+      threads.count() < 2) {
+    return false;
+  }
+  const CellColumn& keys = relation.getAttributes()[entry.keyColumns[0]].getCells();
+  auto count = static_cast<std::size_t>(to - from);
+  std::vector<long long> values(count);
+  RowRuns runs = RowRuns::ofPass(count, threads);
+  std::vector<long long> lows(runs.count(), LLONG_MAX);
+  std::vector<long long> highs(runs.count(), LLONG_MIN);
+  std::atomic<bool> usable = true;
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    long long least = LLONG_MAX;
+    long long greatest = LLONG_MIN;
+    bool integers = true;
+    for (std::size_t i = runs.begin(run); i < runs.end(run) && integers; ++i) {
+      std::optional<long long> value = canonicalInteger(cellAt(keys, static_cast<std::size_t>(from) + i));
+      integers = value.has_value();
+      values[i] = value.value_or(0);
+      least = std::min(least, values[i]);
+      greatest = std::max(greatest, values[i]);
+    }
+    // Written once a run: runs side by side in one cache line would take it in turns.
+    lows[run] = least;
+    highs[run] = greatest;
+    if (!integers) usable = false;
+  });
+  long long low = *std::min_element(lows.begin(), lows.end());
+  long long high = *std::max_element(highs.begin(), highs.end());
+  if (!usable || !coverDense(entry, low) || !coverDense(entry, high)) return false;
+  auto bitOf = [&entry](long long value) { return static_cast<std::size_t>(static_cast<__int128>(value) - entry.low); };
+  std::uint64_t* bits = entry.bits.data();
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t i = runs.begin(run); i < runs.end(run) && usable.load(std::memory_order_relaxed); ++i) {
+      std::size_t bit = bitOf(values[i]);
+      if ((bits[bit / 64] >> (bit % 64) & 1) != 0) usable = false;
+    }
+  });
+  if (!usable) return false;
+  std::atomic<bool> repeated = false;
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+      std::size_t bit = bitOf(values[i]);
+      std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+      if ((std::atomic_ref<std::uint64_t>(bits[bit / 64]).fetch_or(mask, std::memory_order_relaxed) & mask) != 0) {
+        repeated.store(true, std::memory_order_relaxed);
+      }
+    }
+  });
+  if (repeated) {
+    runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+        std::size_t bit = bitOf(values[i]);
+        std::atomic_ref<std::uint64_t>(bits[bit / 64]).fetch_and(~(std::uint64_t{1} << (bit % 64)), std::memory_order_relaxed);
+      }
+    });
+    return false;
+  }
+  entry.rows = to;
+  return true;
 }

@@ -18,6 +18,7 @@
 
 #include "storage/PodArray.h"
 #include "storage/Relation.h"
+#include "storage/Workers.h"
 
 class KeyWatch {
  public:
@@ -32,6 +33,15 @@ class KeyWatch {
   // last relation asked about, the cache line holding that key's bit is
   // fetched now, so that the next repeatedKey does not wait for memory.
   void lookAhead(std::string_view ahead);
+  // For rows added many at a time: takes in the rows of `relation` from
+  // `from` on one by one, as repeatedKey would have taken each before it was
+  // added, and returns the first that repeats an earlier row on every key
+  // column, or the row count when none does (or the relation has no key
+  // column). The rows before the one returned are then taken in: the caller
+  // removes that row and those after it, and adds them one by one.
+  // The new rows' keys are checked on `threads` where the entry holds its
+  // keys as bits.
+  int firstRepeatedRow(const Relation& relation, int from, std::size_t edits, Workers threads);
 
  private:
   // An entry starts in the cheapest form that holds its rows and moves on
@@ -79,7 +89,14 @@ class KeyWatch {
   static void add(Entry& entry, std::uint64_t hash, int row);
   static int find(const Entry& entry, const Relation& relation, std::span<const std::string_view> values,
                   std::uint64_t hash);
-  void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits);
+  // Takes in the rows of `relation` below `rowCount` not yet taken in.
+  void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits, int rowCount);
+  Entry& entryOf(const Relation& relation);
+  // Takes in the rows [from, to) of `relation` at once, on `threads`, when the
+  // entry holds its keys as bits, every new key is an integer written the one
+  // way, and none repeats an earlier one; otherwise returns false with the
+  // entry as it was (see firstRepeatedRow).
+  static bool markDenseAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads);
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first

@@ -222,6 +222,12 @@ bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::st
   return true;
 }
 
+const Relation* readRelshSpacedInsert(std::string_view line, const DBEngine& engine, RowValues& row) {
+  const Relation* target = readSpacedInsert(line, engine, row);
+  if (target == nullptr || !valuesFit(*target, row.first(target->getAttributes().size()))) return nullptr;
+  return target;
+}
+
 bool runPlainInsert(const std::string& line, DBEngine& engine) {
   RowValues row;
   bool spaced = false;
