@@ -90,7 +90,10 @@ bool runsLinesAtOnce(const Shell& shell) {
 bool runInsertsAhead(LineReader& input, std::size_t& lineNumber, Shell& shell, InsertRunSpace& space) {
   if (!runsLinesAtOnce(shell)) return false;
   std::string_view ahead = input.wholeLinesAhead();
-  if (!ahead.starts_with("INSERT INTO ")) return false;
+  if (!ahead.starts_with("INSERT INTO ")) {
+    space.shares.clear();  // the load is over: its memory goes back
+    return false;
+  }
   std::size_t bytes = 0;
   std::size_t lines = runInsertLines(ahead, shell.engine, space, bytes);
   input.skip(bytes);
@@ -98,13 +101,8 @@ bool runInsertsAhead(LineReader& input, std::size_t& lineNumber, Shell& shell, I
   return lines > 0;
 }
 
-// A script's lines are read this many bytes at a time: INSERT lines run many
-// at a time, and a share of the threads' work is worth a thread only from
-// tens of kilobytes on.
-constexpr std::size_t kScriptBufferBytes = std::size_t{16} << 20;
-
 bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
-  LineReader input(descriptor, kScriptBufferBytes);
+  LineReader input(descriptor, kInsertRunBufferBytes);
   InsertRunSpace space;
   std::string line;
   for (;;) {

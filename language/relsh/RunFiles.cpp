@@ -15,6 +15,7 @@
 #include "language/relsh/RelshMessages.h"
 #include "language/relsh/Runner.h"
 #include "language/relsh/StatementEnd.h"
+#include "language/statements/InsertRun.h"
 
 namespace {
 
@@ -23,17 +24,36 @@ bool isBeingReplayed(DBEngine& engine, const std::string& file) {
   return std::find(open.begin(), open.end(), file) != open.end();
 }
 
+// Runs the INSERT lines at the start of what `reader` holds ahead at once,
+// between two statements; false when none ran.
+bool runInsertsAhead(LineReader& reader, std::size_t& number, InsertRunSpace& space, DBEngine& engine) {
+  std::string_view ahead = reader.wholeLinesAhead();
+  if (!ahead.starts_with("INSERT INTO ")) {
+    space.shares.clear();  // the load is over: its memory goes back
+    return false;
+  }
+  std::size_t bytes = 0;
+  std::size_t ran = runInsertLines(ahead, engine, space, bytes);
+  reader.skip(bytes);
+  number += ran;
+  return ran > 0;
+}
+
 // Runs the file's statements, each as soon as its ";" is read, with the line
-// it begins on; stops at EXIT.
+// it begins on; stops at EXIT. A saved file is mostly INSERT lines, which
+// run many at a time.
 void replayStatements(int descriptor, const std::string& file, DBEngine& engine) {
   InterpreterState& state = interpreterState(engine);
-  LineReader reader(descriptor);
+  LineReader reader(descriptor, kInsertRunBufferBytes);
+  InsertRunSpace space;
   std::string line;
   std::string pending;
   std::size_t number = 0;
   std::size_t firstLine = 1;
   StatementEnd end;
-  while (reader.next(line)) {
+  for (;;) {
+    if (pending.empty() && runInsertsAhead(reader, number, space, engine)) continue;
+    if (!reader.next(line)) break;
     ++number;
     if (reader.lineDropped()) continue;
     if (pending.empty()) firstLine = number;

@@ -12,6 +12,11 @@
 #include "engine/DBEngine.h"
 #include "storage/CellColumn.h"
 
+// The buffer of a reader of lines that hands runs of them to
+// runInsertLines: a share of the threads' work is worth a thread only from
+// tens of kilobytes on.
+inline constexpr std::size_t kInsertRunBufferBytes = std::size_t{16} << 20;
+
 // What runInsertLines keeps from one call to the next.
 struct InsertRunSpace {
   // The columns the threads read lines into, a set a share: their memory is
