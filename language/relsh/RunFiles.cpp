@@ -24,6 +24,16 @@ bool isBeingReplayed(DBEngine& engine, const std::string& file) {
   return std::find(open.begin(), open.end(), file) != open.end();
 }
 
+// Runs a statement of the file that begins at line `firstLine`. The
+// engine's own diagnostics (a repeated key) name that line too.
+void runReplayed(std::string_view text, const std::string& file, std::size_t firstLine, DBEngine& engine) {
+  interpreterState(engine).replays.push_back({file, firstLine, text});
+  std::size_t outerLine = std::exchange(engine.diagnosticContext().replayedLine, firstLine);
+  runRelshText(text, engine);
+  engine.diagnosticContext().replayedLine = outerLine;
+  interpreterState(engine).replays.pop_back();
+}
+
 // Runs the INSERT lines at the start of what `reader` holds ahead at once,
 // between two statements; false when none ran.
 bool runInsertsAhead(LineReader& reader, std::size_t& number, InsertRunSpace& space, DBEngine& engine) {
@@ -43,7 +53,6 @@ bool runInsertsAhead(LineReader& reader, std::size_t& number, InsertRunSpace& sp
 // it begins on; stops at EXIT. A saved file is mostly INSERT lines, which
 // run many at a time.
 void replayStatements(int descriptor, const std::string& file, DBEngine& engine) {
-  InterpreterState& state = interpreterState(engine);
   LineReader reader(descriptor, kInsertRunBufferBytes);
   InsertRunSpace space;
   std::string line;
@@ -63,17 +72,13 @@ void replayStatements(int descriptor, const std::string& file, DBEngine& engine)
     if (!end.complete()) continue;
     end.reset();
     pending.pop_back();  // the last line feed: a one-line INSERT takes the fast path
-    state.replays.push_back({file, firstLine, pending});
-    runRelshText(pending, engine);
-    interpreterState(engine).replays.pop_back();
+    runReplayed(pending, file, firstLine, engine);
     pending.clear();
     std::optional<int> halt = engine.pendingHalt();
     if (halt == 0 || halt == DBEngine::kCancelledStatement) return;
   }
   if (end.empty()) return;
-  state.replays.push_back({file, firstLine, pending});
-  runRelshText(pending, engine);
-  interpreterState(engine).replays.pop_back();
+  runReplayed(pending, file, firstLine, engine);
 }
 
 }  // namespace
