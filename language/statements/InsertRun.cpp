@@ -46,7 +46,9 @@ std::vector<Share> cut(std::string_view lines, unsigned threads, InsertRunSpace&
   for (std::size_t i = 0; i < count; ++i) {
     shares[i].cells = std::move(space.shares[i]);
     std::size_t end = lines.size();
-    if (i + 1 < count) end = std::min(lines.size(), lines.find('\n', std::max(start, lines.size() / count * (i + 1))) + 1);
+    // A long line may carry a share past where the next would begin.
+    std::size_t lineFeed = i + 1 < count ? lines.find('\n', std::max(start, lines.size() / count * (i + 1))) : end;
+    if (lineFeed < end) end = lineFeed + 1;
     shares[i].lines = lines.substr(start, end - start);
     start = end;
   }

@@ -97,6 +97,7 @@ std::vector<std::string> script() {
   for (long long i = 0; i < 160000; ++i) {
     lines.push_back(insertInto("K", shuffled(i), "v" + std::to_string(i % 1000)));
     if (i == 60000) lines.push_back(insertInto("K", shuffled(75000), "ahead"));  // a later row of the run repeats it
+    if (i == 52000) lines.push_back(insertInto("K", 300003, std::string(200000, 'w')));  // longer than a share
     if (i == 77000) lines.push_back(insertInto("K", shuffled(77001), "next"));   // the next row repeats it
     if (i == 150000) lines.push_back(insertInto("K", shuffled(2), "early"));     // repeats a row before the run
     if (i == 85000) lines.push_back(insertInto("K", 300001, "toolong!"));
