@@ -263,7 +263,7 @@ int KeyWatch::firstRepeatedRow(const Relation& relation, int from, std::size_t e
   Entry& entry = entryOf(relation);
   bringUpToDate(entry, relation, edits, from);
   int rowCount = relation.getRowCount();
-  if (entry.keyColumns.empty() || markDenseAtOnce(entry, relation, from, rowCount, threads)) return rowCount;
+  if (entry.keyColumns.empty() || takeAtOnce(entry, relation, from, rowCount, threads)) return rowCount;
   const std::vector<Attribute>& columns = relation.getAttributes();
   std::vector<std::string_view> values(columns.size());
   for (int row = from; row < rowCount; ++row) {
@@ -290,45 +290,76 @@ int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_
   return repeated;
 }
 
-// Three passes on the threads: the keys read (all integers written the one
-// way, their least and greatest covered by the bits), then checked against
-// the bits as they were (no key repeats an earlier row), then set, where a
-// bit set already is a key the new rows repeat among themselves: their bits
-// are then cleared again and the rows are left to be taken one by one.
-bool KeyWatch::markDenseAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads) {
-  constexpr int kRowsWorthThreads = 1 << 14;
-  if (entry.form != Form::Dense || entry.keyColumns.size() != 1 || to - from < kRowsWorthThreads ||
-      threads.count() < 2) {
-    return false;
-  }
-  const CellColumn& keys = relation.getAttributes()[entry.keyColumns[0]].getCells();
+// The keys of rows [from, to) read on the threads, as integers written the
+// one way; false when one is not.
+bool KeyWatch::readKeysAtOnce(const Relation& relation, std::size_t keyColumn, int from, int to, Workers threads,
+                              KeysRead& keys) {
+  const CellColumn& cells = relation.getAttributes()[keyColumn].getCells();
   auto count = static_cast<std::size_t>(to - from);
-  std::vector<long long> values(count);
+  keys.values.resize(count);
   RowRuns runs = RowRuns::ofPass(count, threads);
-  std::vector<long long> lows(runs.count(), LLONG_MAX);
-  std::vector<long long> highs(runs.count(), LLONG_MIN);
-  std::atomic<bool> usable = true;
+  std::vector<long long> lows(runs.count());
+  std::vector<long long> highs(runs.count());
+  std::vector<char> ascending(runs.count());
+  std::atomic<bool> integers = true;
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     long long least = LLONG_MAX;
     long long greatest = LLONG_MIN;
-    bool integers = true;
-    for (std::size_t i = runs.begin(run); i < runs.end(run) && integers; ++i) {
-      std::optional<long long> value = canonicalInteger(cellAt(keys, static_cast<std::size_t>(from) + i));
-      integers = value.has_value();
-      values[i] = value.value_or(0);
-      least = std::min(least, values[i]);
-      greatest = std::max(greatest, values[i]);
+    bool rising = true;
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+      std::optional<long long> value = canonicalInteger(cellAt(cells, static_cast<std::size_t>(from) + i));
+      if (!value) {
+        integers = false;
+        return;
+      }
+      keys.values[i] = *value;
+      rising = rising && (i == runs.begin(run) || *value > keys.values[i - 1]);
+      least = std::min(least, *value);
+      greatest = std::max(greatest, *value);
     }
     // Written once a run: runs side by side in one cache line would take it in turns.
     lows[run] = least;
     highs[run] = greatest;
-    if (!integers) usable = false;
+    ascending[run] = rising;
   });
-  long long low = *std::min_element(lows.begin(), lows.end());
-  long long high = *std::max_element(highs.begin(), highs.end());
-  if (!usable || !coverDense(entry, low) || !coverDense(entry, high)) return false;
+  if (!integers) return false;
+  keys.low = *std::min_element(lows.begin(), lows.end());
+  keys.high = *std::max_element(highs.begin(), highs.end());
+  keys.ascending = std::all_of(ascending.begin(), ascending.end(), [](char rising) { return rising != 0; });
+  for (std::size_t run = 1; run < runs.count() && keys.ascending; ++run) {
+    keys.ascending = keys.values[runs.begin(run)] > keys.values[runs.begin(run) - 1];
+  }
+  return true;
+}
+
+bool KeyWatch::takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads) {
+  constexpr int kRowsWorthThreads = 1 << 14;
+  if (entry.form == Form::Table || entry.keyColumns.size() != 1 || to - from < kRowsWorthThreads ||
+      threads.count() < 2) {
+    return false;
+  }
+  KeysRead keys;
+  if (!readKeysAtOnce(relation, entry.keyColumns[0], from, to, threads, keys)) return false;
+  if (entry.form == Form::Ascending) {
+    if (!keys.ascending || (entry.rows > 0 && keys.values.front() <= entry.highest)) return false;
+    entry.highest = keys.values.back();
+    entry.rows = to;
+    return true;
+  }
+  return markDenseAtOnce(entry, keys, to, threads);
+}
+
+// Two passes on the threads, the keys read: they are checked against the
+// bits as they were (no key repeats an earlier row), then set, where a bit
+// set already is a key the new rows repeat among themselves: their bits are
+// then cleared again and the rows are left to be taken one by one.
+bool KeyWatch::markDenseAtOnce(Entry& entry, const KeysRead& keys, int to, Workers threads) {
+  if (!coverDense(entry, keys.low) || !coverDense(entry, keys.high)) return false;
+  const std::vector<long long>& values = keys.values;
+  RowRuns runs = RowRuns::ofPass(values.size(), threads);
   auto bitOf = [&entry](long long value) { return static_cast<std::size_t>(static_cast<__int128>(value) - entry.low); };
   std::uint64_t* bits = entry.bits.data();
+  std::atomic<bool> usable = true;
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     for (std::size_t i = runs.begin(run); i < runs.end(run) && usable.load(std::memory_order_relaxed); ++i) {
       std::size_t bit = bitOf(values[i]);

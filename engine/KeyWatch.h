@@ -92,11 +92,20 @@ class KeyWatch {
   // Takes in the rows of `relation` below `rowCount` not yet taken in.
   void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits, int rowCount);
   Entry& entryOf(const Relation& relation);
-  // Takes in the rows [from, to) of `relation` at once, on `threads`, when the
-  // entry holds its keys as bits, every new key is an integer written the one
-  // way, and none repeats an earlier one; otherwise returns false with the
-  // entry as it was (see firstRepeatedRow).
-  static bool markDenseAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads);
+  // Takes in the rows [from, to) of `relation` at once, on `threads`, when
+  // they continue the ascending run or the entry holds its keys as bits,
+  // every new key is an integer written the one way, and none repeats an
+  // earlier one; otherwise returns false with the entry as it was.
+  static bool takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads);
+  struct KeysRead {
+    std::vector<long long> values;
+    long long low = 0;
+    long long high = 0;
+    bool ascending = false;  // each above the one before
+  };
+  static bool readKeysAtOnce(const Relation& relation, std::size_t keyColumn, int from, int to, Workers threads,
+                             KeysRead& keys);
+  static bool markDenseAtOnce(Entry& entry, const KeysRead& keys, int to, Workers threads);
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first

@@ -112,8 +112,16 @@ std::vector<std::string> script() {
     lines.push_back(insertInto("J", shuffled(i), "j"));
     if (i == 40000) lines.push_back(insertInto("J", shuffled(3), "again"));
   }
+  // Ascending keys, taken at once too, until one falls below the last.
+  lines.push_back("CREATE TABLE A ( a INTEGER , v VARCHAR(6) ) PRIMARY KEY ( a ) ;");
+  for (long long i = 0; i < 50000; ++i) {
+    lines.push_back(insertInto("A", 3 * i, "a"));
+    if (i == 49000) lines.push_back(insertInto("A", 5, "below"));
+    if (i == 49500) lines.push_back(insertInto("A", 9, "again"));
+  }
   lines.push_back("SHOW group ( ) ( count * as n , sum k as s ) K ;");
   lines.push_back("SHOW group ( ) ( count * as n , sum j as s ) J ;");
+  lines.push_back("SHOW group ( ) ( count * as n , sum a as s ) A ;");
   return lines;
 }
 
