@@ -338,7 +338,7 @@ bool KeyWatch::takeAtOnce(Entry& entry, const Relation& relation, int from, int 
       threads.count() < 2) {
     return false;
   }
-  KeysRead keys;
+  KeysRead& keys = keysRead;
   if (!readKeysAtOnce(relation, entry.keyColumns[0], from, to, threads, keys)) return false;
   if (entry.form == Form::Ascending) {
     if (!keys.ascending || (entry.rows > 0 && keys.values.front() <= entry.highest)) return false;
@@ -349,43 +349,64 @@ bool KeyWatch::takeAtOnce(Entry& entry, const Relation& relation, int from, int 
   return markDenseAtOnce(entry, keys, to, threads);
 }
 
-// Two passes on the threads, the keys read: they are checked against the
-// bits as they were (no key repeats an earlier row), then set, where a bit
-// set already is a key the new rows repeat among themselves: their bits are
-// then cleared again and the rows are left to be taken one by one.
-bool KeyWatch::markDenseAtOnce(Entry& entry, const KeysRead& keys, int to, Workers threads) {
+// The keys read, their bits are sorted into the threads' shares of the
+// words (counted, then placed, a run of keys a task), and each thread takes
+// its own, so that no two threads write one cache line: a bit set already is
+// a key that repeats an earlier row's or one of the new rows' own, and then
+// every bit the new rows set is cleared again, and the rows are left to be
+// taken one by one.
+bool KeyWatch::markDenseAtOnce(Entry& entry, KeysRead& keys, int to, Workers threads) {
   if (!coverDense(entry, keys.low) || !coverDense(entry, keys.high)) return false;
   const std::vector<long long>& values = keys.values;
-  RowRuns runs = RowRuns::ofPass(values.size(), threads);
+  std::size_t shares = std::min<std::size_t>(threads.count(), entry.bits.size());
+  std::size_t bitsPerShare = (entry.bits.size() + shares - 1) / shares * 64;
   auto bitOf = [&entry](long long value) { return static_cast<std::size_t>(static_cast<__int128>(value) - entry.low); };
-  std::uint64_t* bits = entry.bits.data();
-  std::atomic<bool> usable = true;
+  RowRuns runs = RowRuns::ofPass(values.size(), threads);
+  std::vector<std::size_t> places(runs.count() * shares);  // of each run's bits in each share, counted then placed
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-    for (std::size_t i = runs.begin(run); i < runs.end(run) && usable.load(std::memory_order_relaxed); ++i) {
-      std::size_t bit = bitOf(values[i]);
-      if ((bits[bit / 64] >> (bit % 64) & 1) != 0) usable = false;
-    }
+    std::vector<std::size_t> counts(shares);
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) ++counts[bitOf(values[i]) / bitsPerShare];
+    std::copy(counts.begin(), counts.end(), places.begin() + static_cast<std::ptrdiff_t>(run * shares));
   });
-  if (!usable) return false;
-  std::atomic<bool> repeated = false;
+  std::vector<std::size_t> shareStarts(shares + 1);
+  std::size_t at = 0;
+  for (std::size_t share = 0; share < shares; ++share) {
+    shareStarts[share] = at;
+    for (std::size_t run = 0; run < runs.count(); ++run) at += std::exchange(places[run * shares + share], at);
+  }
+  shareStarts[shares] = at;
+  std::vector<std::size_t>& sorted = keys.sortedBits;
+  sorted.resize(values.size());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    std::size_t* place = places.data() + run * shares;
     for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
       std::size_t bit = bitOf(values[i]);
-      std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-      if ((std::atomic_ref<std::uint64_t>(bits[bit / 64]).fetch_or(mask, std::memory_order_relaxed) & mask) != 0) {
-        repeated.store(true, std::memory_order_relaxed);
-      }
+      sorted[place[bit / bitsPerShare]++] = bit;
     }
   });
-  if (repeated) {
-    runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
-        std::size_t bit = bitOf(values[i]);
-        std::atomic_ref<std::uint64_t>(bits[bit / 64]).fetch_and(~(std::uint64_t{1} << (bit % 64)), std::memory_order_relaxed);
+  std::uint64_t* bits = entry.bits.data();
+  std::vector<std::size_t> setUpTo(shares);
+  std::atomic<bool> repeated = false;
+  runTasks(threads, shares, [&](std::size_t share, std::size_t) {
+    std::size_t i = shareStarts[share];
+    for (; i < shareStarts[share + 1] && !repeated.load(std::memory_order_relaxed); ++i) {
+      std::uint64_t mask = std::uint64_t{1} << (sorted[i] % 64);
+      if ((bits[sorted[i] / 64] & mask) != 0) {
+        repeated = true;
+        break;
       }
-    });
-    return false;
+      bits[sorted[i] / 64] |= mask;
+    }
+    setUpTo[share] = i;
+  });
+  if (!repeated) {
+    entry.rows = to;
+    return true;
   }
-  entry.rows = to;
-  return true;
+  runTasks(threads, shares, [&](std::size_t share, std::size_t) {
+    for (std::size_t i = shareStarts[share]; i < setUpTo[share]; ++i) {
+      bits[sorted[i] / 64] &= ~(std::uint64_t{1} << (sorted[i] % 64));
+    }
+  });
+  return false;
 }

@@ -96,18 +96,20 @@ class KeyWatch {
   // they continue the ascending run or the entry holds its keys as bits,
   // every new key is an integer written the one way, and none repeats an
   // earlier one; otherwise returns false with the entry as it was.
-  static bool takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads);
+  bool takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads);
   struct KeysRead {
     std::vector<long long> values;
     long long low = 0;
     long long high = 0;
     bool ascending = false;  // each above the one before
+    std::vector<std::size_t> sortedBits;  // markDenseAtOnce's: the keys' bits, by the thread that sets them
   };
   static bool readKeysAtOnce(const Relation& relation, std::size_t keyColumn, int from, int to, Workers threads,
                              KeysRead& keys);
-  static bool markDenseAtOnce(Entry& entry, const KeysRead& keys, int to, Workers threads);
+  static bool markDenseAtOnce(Entry& entry, KeysRead& keys, int to, Workers threads);
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first
   const char* aheadLine = nullptr;                 // the line whose key lookAhead fetched last
+  KeysRead keysRead;  // takeAtOnce's, kept from one run of rows to the next: its memory is faulted in once
 };
