@@ -11,7 +11,6 @@
 
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
-constexpr int kLookAheadLines = 4;
 constexpr std::size_t kBitWordsWorthFetching = (std::size_t{256} << 10) / sizeof(std::uint64_t);
 
 std::uint64_t mix(std::uint64_t hash, std::string_view cell) {
@@ -198,15 +197,6 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
 }
 
 namespace {
-// The line after the one `line` begins, or "" when it is not in `text`.
-std::string_view lineAfter(std::string_view text, const char* line) {
-  const char* end = text.data() + text.size();
-  const void* feed = std::memchr(line, '\n', std::min<std::size_t>(static_cast<std::size_t>(end - line), 512));
-  if (feed == nullptr) return {};
-  const char* next = static_cast<const char*>(feed) + 1;
-  return {next, static_cast<std::size_t>(end - next)};
-}
-
 // The first value of the INSERT line `line` when it is an integer.
 std::optional<long long> firstInteger(std::string_view line) {
   if (!line.starts_with("INSERT INTO ")) return std::nullopt;
@@ -229,18 +219,9 @@ void KeyWatch::lookAhead(std::string_view ahead) {
       entry->keyColumns[0] != 0 || entry->bits.size() < kBitWordsWorthFetching) {
     return;
   }
-  // A few lines ahead: the next line comes too soon for memory to answer.
-  // The line fetched last time is one line nearer now, when still in view.
-  auto at = reinterpret_cast<std::uintptr_t>(aheadLine);
-  auto begin = reinterpret_cast<std::uintptr_t>(ahead.data());
-  std::string_view line;
-  if (aheadLine != nullptr && at > begin && at < begin + ahead.size()) {
-    line = lineAfter(ahead, aheadLine);
-  } else {
-    line = ahead;
-    for (int skip = 1; skip < kLookAheadLines && !line.empty(); ++skip) line = lineAfter(ahead, line.data());
-  }
-  aheadLine = line.empty() ? nullptr : line.data();
+  // The next line: a row takes long enough for memory to answer by then,
+  // and the line is found without a scan.
+  std::string_view line = ahead;
   std::optional<long long> value = firstInteger(line);
   if (!value) return;
   __int128 bit = static_cast<__int128>(*value) - entry->low;
@@ -248,8 +229,38 @@ void KeyWatch::lookAhead(std::string_view ahead) {
   __builtin_prefetch(&entry->bits[static_cast<std::size_t>(bit / 64)], 1);
 }
 
+// The common row of a load, told in a few instructions: the last entry is
+// up to date, dense, and the row's key a canonical integer within its bits,
+// not seen before. Anything else is left to the whole walk.
+bool KeyWatch::newDenseKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits) {
+  Entry* entry = lastEntry;
+  if (entry == nullptr || entry->relation != &relation || entry->form != Form::Dense || entry->edits != edits ||
+      entry->rows != relation.getRowCount() || entry->keyColumns.size() != 1 || values.size() != relation.getAttributes().size()) {
+    return false;
+  }
+  std::string_view key = values[entry->keyColumns[0]];
+  // Up to 18 digits without a sign: no leading zero, and no overflow.
+  if (key.empty() || key.size() > 18 || (key[0] == '0' && key.size() > 1)) return false;
+  std::uint64_t value = 0;
+  for (char digit : key) {
+    auto decimal = static_cast<unsigned>(digit - '0');
+    if (decimal > 9) return false;
+    value = value * 10 + decimal;
+  }
+  // Unsigned: a key below `low` wraps far past the bits.
+  std::uint64_t bit = value - static_cast<std::uint64_t>(entry->low);
+  if (bit >= static_cast<std::uint64_t>(entry->bits.size()) * 64) return false;
+  std::uint64_t& word = entry->bits[bit / 64];
+  std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  if ((word & mask) != 0) return false;
+  word |= mask;
+  ++entry->rows;
+  return true;
+}
+
 int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
                           std::size_t edits) {
+  if (newDenseKey(relation, values, edits)) return -1;
   // Rehashing the map moves no entry, so the last one found stays valid.
   bool sameAsLast = lastEntry != nullptr && lastEntry->relation == &relation;
   Entry& entry = sameAsLast ? *lastEntry : entries[relation.getTableName()];

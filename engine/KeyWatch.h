@@ -80,8 +80,10 @@ class KeyWatch {
   static int find(const Entry& entry, const Relation& relation, std::span<const std::string_view> values,
                   std::uint64_t hash);
   void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits);
+  // Takes in the row when the last entry's bits tell at once that its key is
+  // new; false, having changed nothing, for the whole walk to decide.
+  bool newDenseKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits);
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first
-  const char* aheadLine = nullptr;                 // the line whose key lookAhead fetched last
 };
