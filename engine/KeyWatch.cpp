@@ -181,6 +181,7 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
     entry = Entry{};
     entry.relation = &relation;
     entry.edits = edits;
+    entry.nameSize = relation.getTableName().size();
     const std::vector<Attribute>& columns = relation.getAttributes();
     for (std::size_t column = 0; column < columns.size(); ++column) {
       if (columns[column].isKey()) entry.keyColumns.push_back(column);
@@ -197,18 +198,18 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
 }
 
 namespace {
-// The first value of the INSERT line `line` when it is an integer.
-std::optional<long long> firstInteger(std::string_view line) {
-  if (!line.starts_with("INSERT INTO ")) return std::nullopt;
-  std::string_view head = line.substr(0, std::min<std::size_t>(line.size(), 256));
-  const void* open = std::memchr(head.data(), '(', head.size());
-  if (open == nullptr) return std::nullopt;
-  std::size_t at = static_cast<std::size_t>(static_cast<const char*>(open) - head.data()) + 1;
-  while (at < head.size() && head[at] == ' ') ++at;
-  std::size_t first = at;
-  while (at < head.size() && (head[at] == '-' || (head[at] >= '0' && head[at] <= '9'))) ++at;
-  if (at == head.size()) return std::nullopt;
-  return canonicalInteger(head.substr(first, at - first));
+// The digits of `text` up to the first byte that is none, as a number;
+// nullopt when there are none or more than 18.
+std::optional<std::uint64_t> leadingDigits(std::string_view text) {
+  std::uint64_t value = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && at <= 18; ++at) {
+    auto decimal = static_cast<unsigned>(text[at] - '0');
+    if (decimal > 9) break;
+    value = value * 10 + decimal;
+  }
+  if (at == 0 || at > 18) return std::nullopt;
+  return value;
 }
 }  // namespace
 
@@ -219,20 +220,23 @@ void KeyWatch::lookAhead(std::string_view ahead) {
       entry->keyColumns[0] != 0 || entry->bits.size() < kBitWordsWorthFetching) {
     return;
   }
-  // The next line: a row takes long enough for memory to answer by then,
-  // and the line is found without a scan.
-  std::string_view line = ahead;
-  std::optional<long long> value = firstInteger(line);
+  // The next line: a row takes long enough for memory to answer by then.
+  // Its key stands where the one-blank form of an INSERT of this relation
+  // puts it; the line is not checked, for a wrong guess fetches a line of
+  // the bits in vain and does no harm.
+  std::size_t keyAt = std::string_view("INSERT INTO  VALUES FROM ( ").size() + entry->nameSize;
+  if (ahead.size() <= keyAt) return;
+  std::optional<std::uint64_t> value = leadingDigits(ahead.substr(keyAt, 20));
   if (!value) return;
-  __int128 bit = static_cast<__int128>(*value) - entry->low;
-  if (bit < 0 || bit >= static_cast<__int128>(entry->bits.size()) * 64) return;
+  std::uint64_t bit = *value - static_cast<std::uint64_t>(entry->low);  // below `low`: wraps past the bits
+  if (bit >= static_cast<std::uint64_t>(entry->bits.size()) * 64) return;
   __builtin_prefetch(&entry->bits[static_cast<std::size_t>(bit / 64)], 1);
 }
 
-// The common row of a load, told in a few instructions: the last entry is
-// up to date, dense, and the row's key a canonical integer within its bits,
-// not seen before. Anything else is left to the whole walk.
-bool KeyWatch::newDenseKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits) {
+// The last entry is up to date, dense, and the row's key a canonical
+// integer within its bits, not seen before. Anything else is left to the
+// whole walk.
+bool KeyWatch::takesNewKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits) {
   Entry* entry = lastEntry;
   if (entry == nullptr || entry->relation != &relation || entry->form != Form::Dense || entry->edits != edits ||
       entry->rows != relation.getRowCount() || entry->keyColumns.size() != 1 || values.size() != relation.getAttributes().size()) {
@@ -260,7 +264,7 @@ bool KeyWatch::newDenseKey(const Relation& relation, std::span<const std::string
 
 int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
                           std::size_t edits) {
-  if (newDenseKey(relation, values, edits)) return -1;
+  if (takesNewKey(relation, values, edits)) return -1;
   // Rehashing the map moves no entry, so the last one found stays valid.
   bool sameAsLast = lastEntry != nullptr && lastEntry->relation == &relation;
   Entry& entry = sameAsLast ? *lastEntry : entries[relation.getTableName()];
