@@ -15,7 +15,6 @@
 
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
-constexpr int kLookAheadLines = 4;
 constexpr std::size_t kBitWordsWorthFetching = (std::size_t{256} << 10) / sizeof(std::uint64_t);
 
 std::uint64_t mix(std::uint64_t hash, std::string_view cell) {
@@ -185,6 +184,7 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
     entry = Entry{};
     entry.relation = &relation;
     entry.edits = edits;
+    entry.nameSize = relation.getTableName().size();
     const std::vector<Attribute>& columns = relation.getAttributes();
     for (std::size_t column = 0; column < columns.size(); ++column) {
       if (columns[column].isKey()) entry.keyColumns.push_back(column);
@@ -201,27 +201,18 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
 }
 
 namespace {
-// The line after the one `line` begins, or "" when it is not in `text`.
-std::string_view lineAfter(std::string_view text, const char* line) {
-  const char* end = text.data() + text.size();
-  const void* feed = std::memchr(line, '\n', std::min<std::size_t>(static_cast<std::size_t>(end - line), 512));
-  if (feed == nullptr) return {};
-  const char* next = static_cast<const char*>(feed) + 1;
-  return {next, static_cast<std::size_t>(end - next)};
-}
-
-// The first value of the INSERT line `line` when it is an integer.
-std::optional<long long> firstInteger(std::string_view line) {
-  if (!line.starts_with("INSERT INTO ")) return std::nullopt;
-  std::string_view head = line.substr(0, std::min<std::size_t>(line.size(), 256));
-  const void* open = std::memchr(head.data(), '(', head.size());
-  if (open == nullptr) return std::nullopt;
-  std::size_t at = static_cast<std::size_t>(static_cast<const char*>(open) - head.data()) + 1;
-  while (at < head.size() && head[at] == ' ') ++at;
-  std::size_t first = at;
-  while (at < head.size() && (head[at] == '-' || (head[at] >= '0' && head[at] <= '9'))) ++at;
-  if (at == head.size()) return std::nullopt;
-  return canonicalInteger(head.substr(first, at - first));
+// The digits of `text` up to the first byte that is none, as a number;
+// nullopt when there are none or more than 18.
+std::optional<std::uint64_t> leadingDigits(std::string_view text) {
+  std::uint64_t value = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && at <= 18; ++at) {
+    auto decimal = static_cast<unsigned>(text[at] - '0');
+    if (decimal > 9) break;
+    value = value * 10 + decimal;
+  }
+  if (at == 0 || at > 18) return std::nullopt;
+  return value;
 }
 }  // namespace
 
@@ -232,23 +223,46 @@ void KeyWatch::lookAhead(std::string_view ahead) {
       entry->keyColumns[0] != 0 || entry->bits.size() < kBitWordsWorthFetching) {
     return;
   }
-  // A few lines ahead: the next line comes too soon for memory to answer.
-  // The line fetched last time is one line nearer now, when still in view.
-  auto at = reinterpret_cast<std::uintptr_t>(aheadLine);
-  auto begin = reinterpret_cast<std::uintptr_t>(ahead.data());
-  std::string_view line;
-  if (aheadLine != nullptr && at > begin && at < begin + ahead.size()) {
-    line = lineAfter(ahead, aheadLine);
-  } else {
-    line = ahead;
-    for (int skip = 1; skip < kLookAheadLines && !line.empty(); ++skip) line = lineAfter(ahead, line.data());
-  }
-  aheadLine = line.empty() ? nullptr : line.data();
-  std::optional<long long> value = firstInteger(line);
+  // The next line: a row takes long enough for memory to answer by then.
+  // Its key stands where the one-blank form of an INSERT of this relation
+  // puts it; the line is not checked, for a wrong guess fetches a line of
+  // the bits in vain and does no harm.
+  std::size_t keyAt = std::string_view("INSERT INTO  VALUES FROM ( ").size() + entry->nameSize;
+  if (ahead.size() <= keyAt) return;
+  std::optional<std::uint64_t> value = leadingDigits(ahead.substr(keyAt, 20));
   if (!value) return;
-  __int128 bit = static_cast<__int128>(*value) - entry->low;
-  if (bit < 0 || bit >= static_cast<__int128>(entry->bits.size()) * 64) return;
+  std::uint64_t bit = *value - static_cast<std::uint64_t>(entry->low);  // below `low`: wraps past the bits
+  if (bit >= static_cast<std::uint64_t>(entry->bits.size()) * 64) return;
   __builtin_prefetch(&entry->bits[static_cast<std::size_t>(bit / 64)], 1);
+}
+
+// The last entry is up to date, dense, and the row's key a canonical
+// integer within its bits, not seen before. Anything else is left to the
+// whole walk.
+bool KeyWatch::takesNewKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits) {
+  Entry* entry = lastEntry;
+  if (entry == nullptr || entry->relation != &relation || entry->form != Form::Dense || entry->edits != edits ||
+      entry->rows != relation.getRowCount() || entry->keyColumns.size() != 1 || values.size() != relation.getAttributes().size()) {
+    return false;
+  }
+  std::string_view key = values[entry->keyColumns[0]];
+  // Up to 18 digits without a sign: no leading zero, and no overflow.
+  if (key.empty() || key.size() > 18 || (key[0] == '0' && key.size() > 1)) return false;
+  std::uint64_t value = 0;
+  for (char digit : key) {
+    auto decimal = static_cast<unsigned>(digit - '0');
+    if (decimal > 9) return false;
+    value = value * 10 + decimal;
+  }
+  // Unsigned: a key below `low` wraps far past the bits.
+  std::uint64_t bit = value - static_cast<std::uint64_t>(entry->low);
+  if (bit >= static_cast<std::uint64_t>(entry->bits.size()) * 64) return false;
+  std::uint64_t& word = entry->bits[bit / 64];
+  std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  if ((word & mask) != 0) return false;
+  word |= mask;
+  ++entry->rows;
+  return true;
 }
 
 KeyWatch::Entry& KeyWatch::entryOf(const Relation& relation) {
@@ -279,6 +293,7 @@ int KeyWatch::firstRepeatedRow(const Relation& relation, int from, std::size_t e
 
 int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
                           std::size_t edits) {
+  if (takesNewKey(relation, values, edits)) return -1;
   Entry& entry = entryOf(relation);
   bringUpToDate(entry, relation, edits, relation.getRowCount());
   if (entry.keyColumns.empty() || values.size() != relation.getAttributes().size()) return -1;

@@ -28,9 +28,14 @@ class KeyWatch {
   // as the one at index relation.getRowCount() (the caller adds it next).
   int repeatedKey(const Relation& relation, std::span<const std::string_view> values,
                   std::size_t edits);
+  // The common row of a load, told in a few instructions: true when the
+  // row's key is new, known at once (as repeatedKey would have returned -1),
+  // and the row recorded as repeatedKey records it; false, having changed
+  // nothing, when repeatedKey must be asked.
+  bool takesNewKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits);
   // A hint: `ahead` is the input past the row just asked about. When it
-  // begins with an INSERT line whose first value may be the next key of the
-  // last relation asked about, the cache line holding that key's bit is
+  // may begin with an INSERT line of the last relation asked about, in the
+  // one-blank form, the cache line holding the bit of its first value is
   // fetched now, so that the next repeatedKey does not wait for memory.
   void lookAhead(std::string_view ahead);
   // For rows added many at a time: takes in the rows of `relation` from
@@ -60,6 +65,7 @@ class KeyWatch {
   struct Entry {
     const Relation* relation = nullptr;
     std::size_t edits = 0;
+    std::size_t nameSize = 0;  // of the relation's name, where lookAhead finds a key
     int rows = 0;  // rows indexed
     std::vector<std::size_t> keyColumns;
     Form form = Form::Ascending;
@@ -110,6 +116,5 @@ class KeyWatch {
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first
-  const char* aheadLine = nullptr;                 // the line whose key lookAhead fetched last
   KeysRead keysRead;  // takeAtOnce's, kept from one run of rows to the next: its memory is faulted in once
 };

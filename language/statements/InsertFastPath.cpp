@@ -203,7 +203,7 @@ void keepLineAsRow(std::string_view line, const Relation& target, int rowsBefore
 void addRow(const Relation& target, std::span<const std::string_view> values, bool spaced, std::string_view line,
             DBEngine& engine) {
   if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
-  if (engine.diagnosing() && mayWarnOfRow(target, values)) warnOfRowProblems(target, values, engine);
+  if (engine.diagnosing() && mayWarnOfRow(target, values, engine)) warnOfRowProblems(target, values, engine);
   int rowsBefore = target.getRowCount();
   // The name is the target's own: the rows added do not move the catalogue.
   engine.insertValues(target.getTableName(), values);
