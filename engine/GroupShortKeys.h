@@ -7,10 +7,11 @@
 // nothing a row; the runs are then merged in run order, so that the groups
 // keep their order of first appearance, as Grouping.h says.
 //
-// nullopt when the request is not of that kind or a run meets what it does
-// not handle: a long key cell, more groups than a small table holds, a cell
-// that does not read as an integer, a sum beyond 64 bits. The general path
-// then runs, and refuses where it must.
+// nullopt when the request is not of that kind (more than four columns
+// summed among them) or a run meets what it does not handle: a long key
+// cell, an eight-byte key ending in a byte below 8, more groups than a small
+// table holds, a cell that does not read as an integer, a run's sum beyond
+// 64 bits. The general path then runs, and refuses where it must.
 
 #include <optional>
 #include <string>
