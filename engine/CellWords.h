@@ -53,20 +53,16 @@ inline std::uint64_t copiedWord(std::string_view cell) {
   return true;
 }
 
-// The integer of a cell of at most eight bytes that is an optional '-' and
-// then only digits (at least one), `word` holding its bytes first; false for
-// any other cell, which readIntegerCellInto reads by the whole rule (it
-// gives what this gives where this reads one).
-[[gnu::always_inline]] inline bool integerOfWord(std::uint64_t word, std::size_t length, std::int64_t& value) {
+// The number of a cell of one to eight bytes, all digits, `word` holding
+// them first; false for any other cell, which readIntegerCellInto reads by
+// the whole rule (it gives what this gives where this reads one).
+[[gnu::always_inline]] inline bool digitsOfWord(std::uint64_t word, std::size_t length, std::int64_t& value) {
   using cell_words::kEveryByte;
-  std::uint64_t negative = (word & 0xFF) == '-' ? 1 : 0;
-  // At least one digit, and no byte past the eighth.
-  std::size_t digits = length - negative;
-  if (digits - 1 >= 8 - negative) return false;
-  // The digits moved up to the top bytes, the sign and whatever follows the
-  // cell shifted out, so that the bytes below read as leading zeros.
-  unsigned shift = static_cast<unsigned>(8 * (8 - digits));
-  std::uint64_t moved = (word >> (8 * negative)) << shift;
+  if (length - 1 >= 8) return false;
+  // The digits moved up to the top bytes, whatever follows the cell shifted
+  // out, so that the bytes below read as leading zeros.
+  unsigned shift = static_cast<unsigned>(64 - 8 * length);
+  std::uint64_t moved = word << shift;
   // A digit's high half is 3, and stays 3 when 6 is added to it.
   std::uint64_t threes = (kEveryByte * 0x30) << shift;
   std::uint64_t highs = kEveryByte * 0xF0;
@@ -75,8 +71,7 @@ inline std::uint64_t copiedWord(std::string_view cell) {
   moved -= threes;
   moved = (moved * 10 + (moved >> 8)) & 0x00FF00FF00FF00FFULL;
   moved = (moved * 100 + (moved >> 16)) & 0x0000FFFF0000FFFFULL;
-  moved = (moved * 10000 + (moved >> 32)) & 0xFFFFFFFFULL;
-  value = static_cast<std::int64_t>((moved ^ (0 - negative)) + negative);
+  value = static_cast<std::int64_t>((moved * 10000 + (moved >> 32)) & 0xFFFFFFFFULL);
   return true;
 }
 
@@ -85,8 +80,10 @@ inline std::uint64_t copiedWord(std::string_view cell) {
 // itself aside); if so, it is written to `number`. Two such cells are equal
 // exactly when their numbers are.
 [[gnu::always_inline]] inline bool smallNumberOfWord(std::uint64_t word, std::size_t length, std::uint32_t& number) {
-  if (length - 1 >= 4 || (length > 1 && (word & 0xFF) == '0')) return false;
-  // As integerOfWord, in four bytes.
+  // The least number of each length 1 to 4 that needs no leading zero.
+  constexpr std::uint32_t kLeast[5] = {0, 0, 10, 100, 1000};
+  if (length - 1 >= 4) return false;
+  // As digitsOfWord, in four bytes.
   unsigned shift = static_cast<unsigned>(8 * (4 - length));
   std::uint32_t moved = static_cast<std::uint32_t>(word) << shift;
   std::uint32_t threes = 0x30303030U << shift;
@@ -94,5 +91,5 @@ inline std::uint64_t copiedWord(std::string_view cell) {
   moved -= threes;
   moved = (moved * 10 + (moved >> 8)) & 0x00FF00FFU;
   number = (moved * 100 + (moved >> 16)) & 0xFFFFU;
-  return true;
+  return number >= kLeast[length];
 }

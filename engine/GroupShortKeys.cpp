@@ -2,9 +2,7 @@
 // is a small number has its folds at that index, any other short key is
 // hashed. Cells are read as words of eight bytes loaded at once
 // (CellWords.h), a block of rows and a column at a time, in tight loops that
-// leave the unusual row to the whole rule. A run's sums are 64 bits, an
-// overflow noted and the run given up (the general path then adds in 128
-// bits); the merged sums are 128 bits.
+// leave the unusual row to the whole rule.
 #include "engine/GroupShortKeys.h"
 
 #include <algorithm>
@@ -32,6 +30,11 @@ constexpr std::size_t kMostGroups = 4096;
 // The most distinct columns summed here; a request for more goes the
 // general way.
 constexpr std::size_t kMostSummed = 4;
+// A run's sums are 64 bits, and cannot overflow: it sums fewer than
+// kMostRowsARun cells, each below kLargestSummed in magnitude (a run that
+// meets a larger one gives up). The merged sums are 128 bits.
+constexpr std::int64_t kLargestSummed = std::int64_t{1} << 40;
+constexpr std::size_t kMostRowsARun = std::size_t{1} << 22;
 
 // What the request asks of each row: the key's cells, the INTEGER columns
 // that sum reads (each once, whatever reads it), and per aggregate
@@ -97,8 +100,8 @@ template <std::size_t kSummed, typename Sum>
 class ShortGroups {
  public:
   using GroupFolds = Folds<kSummed, Sum>;
-  // Keys below this are small numbers: as many as the most groups a run holds.
-  static constexpr std::size_t kNumberedKeys = 4096;
+  // Every small number (smallNumberOfWord) has folds of its own.
+  static constexpr std::size_t kNumberedKeys = 10000;
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   explicit ShortGroups(std::size_t mostGroups) : mostGroups(mostGroups), folds(kNumberedKeys) {
@@ -229,10 +232,7 @@ std::size_t addNumberKeys(const CellColumn& keys, std::size_t row, std::size_t t
   for (; row < to; ++row) {
     std::uint64_t end = ends[row];
     std::uint32_t number = 0;
-    if (!smallNumberOfWord(loadWord(at), end - begin, number) || number >= RunGroups<kSummed>::kNumberedKeys ||
-        folds[number].rows == 0) {
-      break;
-    }
+    if (!smallNumberOfWord(loadWord(at), end - begin, number) || folds[number].rows == 0) break;
     at += end - begin;
     begin = end;
     where[row - first] = number;
@@ -249,7 +249,7 @@ bool addKey(const CellColumn& keys, std::size_t row, std::size_t first, RunGroup
   CellWord<kWords> key(keys, row);
   std::uint32_t number = 0;
   std::uint32_t index = 0;
-  if (smallNumberOfWord(key.word, key.cell.size(), number) && number < RunGroups<kSummed>::kNumberedKeys) {
+  if (smallNumberOfWord(key.word, key.cell.size(), number)) {
     index = groups.addNumber(number, static_cast<std::uint32_t>(row));
   } else {
     std::uint64_t word = 0;
@@ -262,41 +262,37 @@ bool addKey(const CellColumn& keys, std::size_t row, std::size_t first, RunGroup
   return true;
 }
 
-// Adds the cells of the rows of [row, to) that are plain integers to the sums
-// `column` of their folds (where[r - first]); returns the first row not so
-// taken. `passed` is set when a sum passes 64 bits. The cells must each be
-// readable by loadWord.
+// Adds the cells of the rows of [row, to) that are digits only (eight at
+// most) to the sums `column` of their folds (where[r - first]); returns the
+// first row not so taken. The cells must each be readable by loadWord.
 template <std::size_t kSummed>
-std::size_t addPlainSums(const CellColumn& cells, std::size_t column, std::size_t row, std::size_t to,
-                         std::size_t first, RunGroups<kSummed>& groups, const std::uint32_t* where, bool& passed) {
+std::size_t addDigitSums(const CellColumn& cells, std::size_t column, std::size_t row, std::size_t to,
+                         std::size_t first, RunGroups<kSummed>& groups, const std::uint32_t* where) {
   const CellEnds& ends = cells.ends();
   std::uint64_t begin = beginOf(cells, row);
   const char* at = cells[row].data();
   auto* folds = &groups.foldsAt(0);
-  bool passing = false;
   for (; row < to; ++row) {
     std::uint64_t end = ends[row];
     std::int64_t value = 0;
-    if (!integerOfWord(loadWord(at), end - begin, value)) break;
+    if (!digitsOfWord(loadWord(at), end - begin, value)) break;
     at += end - begin;
     begin = end;
-    std::int64_t& sum = folds[where[row - first]].sums[column];
-    passing |= __builtin_add_overflow(sum, value, &sum);
+    folds[where[row - first]].sums[column] += value;
   }
-  passed |= passing;
   return row;
 }
 
-// Adds the cell of row `row` as addPlainSums does for any cell; false when
-// it reads as no integer.
-template <bool kWords, std::size_t kSummed>
+// Adds the cell of row `row` as addDigitSums does for any cell; false when
+// it reads as no integer or as one of kLargestSummed or more.
+template <std::size_t kSummed>
 bool addSum(const CellColumn& cells, std::size_t column, std::size_t row, std::size_t first,
-            RunGroups<kSummed>& groups, const std::uint32_t* where, bool& passed) {
-  CellWord<kWords> number(cells, row);
+            RunGroups<kSummed>& groups, const std::uint32_t* where) {
   std::int64_t value = 0;
-  if (!integerOfWord(number.word, number.cell.size(), value) && !readIntegerCellInto(number.cell, value)) return false;
-  std::int64_t& sum = groups.foldsAt(where[row - first]).sums[column];
-  passed |= __builtin_add_overflow(sum, value, &sum);
+  if (!readIntegerCellInto(cellAt(cells, row), value) || value >= kLargestSummed || value <= -kLargestSummed) {
+    return false;
+  }
+  groups.foldsAt(where[row - first]).sums[column] += value;
   return true;
 }
 
@@ -304,7 +300,7 @@ bool addSum(const CellColumn& cells, std::size_t column, std::size_t row, std::s
 // when `kWords`; false when a row is not handled.
 template <bool kWords, std::size_t kSummed>
 bool groupBlock(const Request& request, std::size_t from, std::size_t to, RunGroups<kSummed>& groups,
-                std::uint32_t* where, bool& passed) {
+                std::uint32_t* where) {
   for (std::size_t row = from; row < to; ++row) {
     if constexpr (kWords) row = addNumberKeys(*request.keys, row, to, from, groups, where);
     if (row < to && !addKey<kWords>(*request.keys, row, from, groups, where)) return false;
@@ -312,8 +308,8 @@ bool groupBlock(const Request& request, std::size_t from, std::size_t to, RunGro
   for (std::size_t column = 0; column < kSummed; ++column) {
     const CellColumn& cells = *request.summed[column];
     for (std::size_t row = from; row < to; ++row) {
-      if constexpr (kWords) row = addPlainSums(cells, column, row, to, from, groups, where, passed);
-      if (row < to && !addSum<kWords>(cells, column, row, from, groups, where, passed)) return false;
+      if constexpr (kWords) row = addDigitSums(cells, column, row, to, from, groups, where);
+      if (row < to && !addSum(cells, column, row, from, groups, where)) return false;
     }
   }
   return true;
@@ -321,19 +317,18 @@ bool groupBlock(const Request& request, std::size_t from, std::size_t to, RunGro
 
 // Groups and folds the rows [begin, end) of `request`, whose cells before
 // `wordEnd` may be read by loadWord; false when it meets what it does not
-// handle or a sum passes 64 bits.
+// handle.
 template <std::size_t kSummed>
 bool groupRun(const Request& request, std::size_t begin, std::size_t end, std::size_t wordEnd,
               RunGroups<kSummed>& groups) {
-  bool passed = false;
   std::array<std::uint32_t, kBlockRows> where;
   for (std::size_t from = begin; from < end; from += kBlockRows) {
     std::size_t to = std::min(end, from + kBlockRows);
     std::size_t split = std::clamp(wordEnd, from, to);
-    if (!groupBlock<true>(request, from, split, groups, where.data(), passed)) return false;
-    if (!groupBlock<false>(request, split, to, groups, where.data(), passed)) return false;
+    if (!groupBlock<true>(request, from, split, groups, where.data())) return false;
+    if (!groupBlock<false>(request, split, to, groups, where.data())) return false;
   }
-  return !passed;
+  return true;
 }
 
 void appendNumber(CellColumn& cells, std::int64_t value) {
@@ -378,21 +373,22 @@ std::optional<Relation> groupSummed(const Relation& relation, const std::string&
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   std::size_t wordEnd = wordRows(*request.keys, rowCount);
   for (const CellColumn* cells : request.summed) wordEnd = std::min(wordEnd, wordRows(*cells, rowCount));
-  RowRuns runs(rowCount, threads, kFewestRowsARun, rowCount);
+  RowRuns runs(rowCount, threads, kFewestRowsARun, kMostRowsARun);
   std::size_t mostGroups = std::min(kMostGroups, rowCount / runs.count() / 16);
-  std::vector<RunGroups<kSummed>> runGroups(runs.count(), RunGroups<kSummed>(mostGroups));
+  // Each run's tables made on its own thread, not copied one by one here.
+  std::vector<std::optional<RunGroups<kSummed>>> runGroups(runs.count());
   std::vector<std::uint8_t> handled(runs.count(), 0);
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
-    handled[run] = groupRun<kSummed>(request, begin, end, wordEnd, runGroups[run]);
+    handled[run] = groupRun<kSummed>(request, begin, end, wordEnd, runGroups[run].emplace(mostGroups));
   });
   if (threads.stopNow() || std::find(handled.begin(), handled.end(), 0) != handled.end()) return std::nullopt;
   // In run order, each run's groups in theirs: the merged groups come in
   // order of first appearance.
   MergedGroups<kSummed> merged(SIZE_MAX);
-  for (const RunGroups<kSummed>& run : runGroups) {
-    for (const GroupStart& start : run.groupStarts()) {
-      const auto& from = run.foldsOf(start);
+  for (const std::optional<RunGroups<kSummed>>& run : runGroups) {
+    for (const GroupStart& start : run->groupStarts()) {
+      const auto& from = run->foldsOf(start);
       auto& into = merged.foldsAt(merged.add(start));
       into.rows += from.rows;
       for (std::size_t column = 0; column < kSummed; ++column) into.sums[column] += from.sums[column];
