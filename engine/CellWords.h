@@ -20,6 +20,8 @@ constexpr std::uint64_t kLowBytes[9] = {0,
                                         0xFFFFFFFFFFFFULL,
                                         0xFFFFFFFFFFFFFFULL,
                                         ~std::uint64_t{0}};
+// The least number of each length 1 to 4 that needs no leading zero.
+constexpr std::uint32_t kLeastOfLength[5] = {0, 0, 10, 100, 1000};
 }  // namespace cell_words
 
 // The eight bytes at `at`, the first in the lowest byte. The caller makes
@@ -80,8 +82,6 @@ inline std::uint64_t copiedWord(std::string_view cell) {
 // itself aside); if so, it is written to `number`. Two such cells are equal
 // exactly when their numbers are.
 [[gnu::always_inline]] inline bool smallNumberOfWord(std::uint64_t word, std::size_t length, std::uint32_t& number) {
-  // The least number of each length 1 to 4 that needs no leading zero.
-  constexpr std::uint32_t kLeast[5] = {0, 0, 10, 100, 1000};
   if (length - 1 >= 4) return false;
   // As digitsOfWord, in four bytes.
   unsigned shift = static_cast<unsigned>(8 * (4 - length));
@@ -91,5 +91,5 @@ inline std::uint64_t copiedWord(std::string_view cell) {
   moved -= threes;
   moved = (moved * 10 + (moved >> 8)) & 0x00FF00FFU;
   number = (moved * 100 + (moved >> 16)) & 0xFFFFU;
-  return number >= kLeast[length];
+  return number >= cell_words::kLeastOfLength[length];
 }

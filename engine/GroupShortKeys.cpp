@@ -106,6 +106,7 @@ class ShortGroups {
 
   explicit ShortGroups(std::size_t mostGroups) : mostGroups(mostGroups), folds(kNumberedKeys) {
     emptySlots(kFewestSlots);
+    starts.reserve(std::min<std::size_t>(mostGroups, 1024));
   }
 
   // The index of the folds of the small number `number`, a new group's,
