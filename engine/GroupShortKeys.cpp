@@ -67,12 +67,14 @@ std::optional<Request> requestOf(const Relation& relation, const std::vector<std
   return request;
 }
 
+// Where the cell of row `row` of `cells` begins among the column's bytes.
+std::uint64_t beginOf(const CellColumn& cells, std::size_t row) { return row == 0 ? 0 : cells.ends()[row - 1]; }
+
 // How many of the first `rows` cells of `cells` can each be read by
 // loadWord without reading past the column's bytes.
 std::size_t wordRows(const CellColumn& cells, std::size_t rows) {
   std::size_t count = std::min(rows, cells.size());
-  auto beginOf = [&](std::size_t row) { return row == 0 ? std::uint64_t{0} : cells.ends()[row - 1]; };
-  while (count > 0 && beginOf(count - 1) + 8 > cells.byteCount()) --count;
+  while (count > 0 && beginOf(cells, count - 1) + 8 > cells.byteCount()) --count;
   return count;
 }
 
@@ -205,9 +207,6 @@ using MergedGroups = ShortGroups<kSummed, __int128>;
 // number, a cell that is no plain integer, the last few cells of a column)
 // goes by itself through the whole rule.
 constexpr std::size_t kBlockRows = 1024;
-
-// Where the cell of row `row` of `cells` begins among the column's bytes.
-std::uint64_t beginOf(const CellColumn& cells, std::size_t row) { return row == 0 ? 0 : cells.ends()[row - 1]; }
 
 // A cell of rows [from, to) of `cells`, and its first bytes as a word: by
 // loadWord when `kWords` (the column holds those rows, and each of their
