@@ -22,19 +22,17 @@ namespace {
 // Fewer rows than this are left to the general path: the runs' tables would
 // cost more than they save.
 constexpr std::size_t kFewestRows = std::size_t{1} << 14;
-// Runs of at least this many rows; each holds at most a sixteenth of its
-// rows in groups, and never more than kMostGroups, or merging would cost
-// more than the general path.
+// Runs of at least this many rows, about eight a thread, so that a thread
+// slowed down holds the others up little. Each thread folds its runs into
+// tables of its own, which hold at most a sixteenth of its rows in groups,
+// and never more than kMostGroups, or merging would cost more than the
+// general path.
 constexpr std::size_t kFewestRowsARun = std::size_t{1} << 13;
+constexpr std::size_t kRunsAThread = 8;
 constexpr std::size_t kMostGroups = 4096;
 // The most distinct columns summed here; a request for more goes the
 // general way.
 constexpr std::size_t kMostSummed = 4;
-// A run's sums are 64 bits, and cannot overflow: it sums fewer than
-// kMostRowsARun cells, each below kLargestSummed in magnitude (a run that
-// meets a larger one gives up). The merged sums are 128 bits.
-constexpr std::int64_t kLargestSummed = std::int64_t{1} << 40;
-constexpr std::size_t kMostRowsARun = std::size_t{1} << 22;
 
 // What the request asks of each row: the key's cells, the INTEGER columns
 // that sum reads (each once, whatever reads it), and per aggregate
@@ -78,11 +76,15 @@ std::size_t wordRows(const CellColumn& cells, std::size_t rows) {
   return count;
 }
 
-// A group's count and sums.
+// A group's count and sums. A thread's sums are 64 bits and cannot
+// overflow: the usual cell (digits only, below 10^8) and the low 32 bits of
+// any other add to `sums`, the high halves of the others to `highs`, fewer
+// than 2^31 of each. The merged ones are 128 bits.
 template <std::size_t kSummed, typename Sum>
 struct Folds {
   std::int64_t rows = 0;
   std::array<Sum, kSummed> sums{};
+  std::array<Sum, kSummed> highs{};  // each counts 2^32
 };
 
 // Where a group was first met: its key (a small number, or a keyWord word)
@@ -133,13 +135,15 @@ class ShortGroups {
   }
 
   GroupFolds& foldsAt(std::uint32_t index) { return folds[index]; }
-  // The folds of a group added.
-  const GroupFolds& foldsOf(const GroupStart& start) const {
-    if (start.numbered) return folds[start.key];
+  const GroupFolds& foldsAt(std::uint32_t index) const { return folds[index]; }
+  // The index of the folds of a group added.
+  std::uint32_t indexOf(const GroupStart& start) const {
+    if (start.numbered) return static_cast<std::uint32_t>(start.key);
     std::size_t at = placeOf(start.key);
     while (slotKeys[at] != start.key) at = (at + 1) & mask;
-    return folds[slotFolds[at]];
+    return slotFolds[at];
   }
+  std::size_t foldsCount() const { return folds.size(); }
   const std::vector<GroupStart>& groupStarts() const { return starts; }
 
  private:
@@ -284,15 +288,15 @@ std::size_t addDigitSums(const CellColumn& cells, std::size_t column, std::size_
 }
 
 // Adds the cell of row `row` as addDigitSums does for any cell; false when
-// it reads as no integer or as one of kLargestSummed or more.
+// it reads as no integer.
 template <std::size_t kSummed>
 bool addSum(const CellColumn& cells, std::size_t column, std::size_t row, std::size_t first,
             RunGroups<kSummed>& groups, const std::uint32_t* where) {
   std::int64_t value = 0;
-  if (!readIntegerCellInto(cellAt(cells, row), value) || value >= kLargestSummed || value <= -kLargestSummed) {
-    return false;
-  }
-  groups.foldsAt(where[row - first]).sums[column] += value;
+  if (!readIntegerCellInto(cellAt(cells, row), value)) return false;
+  auto& folds = groups.foldsAt(where[row - first]);
+  folds.sums[column] += static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & 0xFFFFFFFFU);
+  folds.highs[column] += value >> 32;
   return true;
 }
 
@@ -337,28 +341,28 @@ void appendNumber(CellColumn& cells, std::int64_t value) {
   cells.append(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-// The result, or nullopt when a sum does not fit in 64 bits.
+// The result, the groups in the order of their first rows (`starts`), or
+// nullopt when a sum does not fit in 64 bits.
 template <std::size_t kSummed>
 std::optional<Relation> resultOf(const Relation& relation, const std::string& name, const std::vector<Aggregate>& aggregates,
-                                 const Request& request, const MergedGroups<kSummed>& merged, Workers threads) {
+                                 const Request& request, const MergedGroups<kSummed>& merged,
+                                 const std::vector<GroupStart>& starts, Workers threads) {
   std::vector<std::uint32_t> firstRows;
-  std::vector<const Folds<kSummed, __int128>*> folds;
-  for (const GroupStart& start : merged.groupStarts()) {
-    firstRows.push_back(start.firstRow);
-    folds.push_back(&merged.foldsOf(start));
-  }
+  for (const GroupStart& start : starts) firstRows.push_back(start.firstRow);
   Relation grouped(kTempName);
   const Attribute& source = relation.getAttributes()[static_cast<std::size_t>(relation.attributeIndex(name))];
   grouped.mutableAttributes().push_back(gatherColumn(source, firstRows, threads));
   for (std::size_t which = 0; which < aggregates.size(); ++which) {
     Attribute column(aggregates[which].name, "INTEGER", false, 0);
     int summed = request.summedOf[which];
-    for (const auto* group : folds) {
+    for (const GroupStart& start : starts) {
+      const auto& group = merged.foldsAt(merged.indexOf(start));
       if (summed < 0) {
-        appendNumber(column.getCells(), group->rows);
+        appendNumber(column.getCells(), group.rows);
         continue;
       }
-      __int128 sum = group->sums[static_cast<std::size_t>(summed)];
+      auto at = static_cast<std::size_t>(summed);
+      __int128 sum = group.sums[at] + group.highs[at] * (__int128{1} << 32);
       if (sum > INT64_MAX || sum < INT64_MIN) return std::nullopt;
       appendNumber(column.getCells(), static_cast<std::int64_t>(sum));
     }
@@ -373,28 +377,42 @@ std::optional<Relation> groupSummed(const Relation& relation, const std::string&
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   std::size_t wordEnd = wordRows(*request.keys, rowCount);
   for (const CellColumn* cells : request.summed) wordEnd = std::min(wordEnd, wordRows(*cells, rowCount));
-  RowRuns runs(rowCount, threads, kFewestRowsARun, kMostRowsARun);
-  std::size_t mostGroups = std::min(kMostGroups, rowCount / runs.count() / 16);
-  // Each run's tables made on its own thread, not copied one by one here.
-  std::vector<std::optional<RunGroups<kSummed>>> runGroups(runs.count());
+  std::size_t wanted = kRunsAThread * std::max<std::size_t>(1, threads.count());
+  RowRuns runs(rowCount, threads, kFewestRowsARun, std::max(kFewestRowsARun, rowCount / wanted));
+  std::size_t workers = workerCount(threads, runs.count());
+  std::size_t mostGroups = std::min(kMostGroups, rowCount / workers / 16);
+  // Each thread's tables made on that thread, not copied one by one here.
+  std::vector<std::optional<RunGroups<kSummed>>> workerGroups(workers);
   std::vector<std::uint8_t> handled(runs.count(), 0);
-  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t worker) {
     auto [begin, end] = runs.bounds(run);
-    handled[run] = groupRun<kSummed>(request, begin, end, wordEnd, runGroups[run].emplace(mostGroups));
+    if (!workerGroups[worker]) workerGroups[worker].emplace(mostGroups);
+    handled[run] = groupRun<kSummed>(request, begin, end, wordEnd, *workerGroups[worker]);
   });
   if (threads.stopNow() || std::find(handled.begin(), handled.end(), 0) != handled.end()) return std::nullopt;
-  // In run order, each run's groups in theirs: the merged groups come in
-  // order of first appearance.
+  // A thread takes its runs in row order, so a group's first row among its
+  // rows is the first it met; the merged groups come in order of the least.
   MergedGroups<kSummed> merged(SIZE_MAX);
-  for (const std::optional<RunGroups<kSummed>>& run : runGroups) {
-    for (const GroupStart& start : run->groupStarts()) {
-      const auto& from = run->foldsOf(start);
-      auto& into = merged.foldsAt(merged.add(start));
+  std::vector<std::uint32_t> firstRowOf;  // by merged folds
+  for (const std::optional<RunGroups<kSummed>>& worker : workerGroups) {
+    if (!worker) continue;
+    for (const GroupStart& start : worker->groupStarts()) {
+      const auto& from = worker->foldsAt(worker->indexOf(start));
+      std::uint32_t index = merged.add(start);
+      auto& into = merged.foldsAt(index);
       into.rows += from.rows;
-      for (std::size_t column = 0; column < kSummed; ++column) into.sums[column] += from.sums[column];
+      for (std::size_t column = 0; column < kSummed; ++column) {
+        into.sums[column] += from.sums[column];
+        into.highs[column] += from.highs[column];
+      }
+      if (index >= firstRowOf.size()) firstRowOf.resize(merged.foldsCount(), UINT32_MAX);
+      firstRowOf[index] = std::min(firstRowOf[index], start.firstRow);
     }
   }
-  return resultOf<kSummed>(relation, name, aggregates, request, merged, threads);
+  std::vector<GroupStart> starts = merged.groupStarts();
+  for (GroupStart& start : starts) start.firstRow = firstRowOf[merged.indexOf(start)];
+  std::sort(starts.begin(), starts.end(), [](const GroupStart& a, const GroupStart& b) { return a.firstRow < b.firstRow; });
+  return resultOf<kSummed>(relation, name, aggregates, request, merged, starts, threads);
 }
 }  // namespace
 

@@ -169,6 +169,9 @@ TEST(GroupingTest, TheQuickWayOfShortKeysAgreesWithTheGeneralOne) {
          return std::to_string((row % 3 == 0 ? -1LL : 1LL) * row * 1000003LL);
        },
        true},
+      {"groups first met late, by another thread, and values of 64 bits",
+       [](int row) { return std::to_string(row < 25000 ? row % 3 : 3 + (row * 37) % 11); },
+       [](int row) { return std::to_string(row % 2 == 0 ? INT64_MAX / 8 - row : row - INT64_MAX / 8); }, true},
       {"an eight-byte key ending in a byte below 8",
        [](int row) { return row == 20000 ? std::string("abcdefg\x01", 8) : std::to_string(row % 20); },
        [](int row) { return std::to_string(row); }, false},
