@@ -77,6 +77,16 @@ inline std::uint64_t copiedWord(std::string_view cell) {
   return true;
 }
 
+// The number that a cell of one to four digits (`word` holding them first)
+// spells, its bytes unchecked: for any other such cell, some number below
+// 2^16.
+[[gnu::always_inline]] inline std::uint32_t numberOfDigitBytes(std::uint64_t word, std::size_t length) {
+  unsigned shift = static_cast<unsigned>(8 * (4 - length));
+  std::uint32_t moved = (static_cast<std::uint32_t>(word) << shift) - (0x30303030U << shift);
+  moved = (moved * 10 + (moved >> 8)) & 0x00FF00FFU;
+  return (moved * 100 + (moved >> 16)) & 0xFFFFU;
+}
+
 // Whether a cell of `length` bytes (`word` holding them first) is a number
 // below 10^4 in its one spelling, digits only without leading zeros ("0"
 // itself aside); if so, it is written to `number`. Two such cells are equal

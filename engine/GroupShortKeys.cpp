@@ -108,7 +108,8 @@ class ShortGroups {
   static constexpr std::size_t kNumberedKeys = 10000;
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  explicit ShortGroups(std::size_t mostGroups) : mostGroups(mostGroups), folds(kNumberedKeys) {
+  explicit ShortGroups(std::size_t mostGroups)
+      : mostGroups(mostGroups), folds(kNumberedKeys), spellings(kNumberedKeys, kEmpty) {
     emptySlots(kFewestSlots);
     starts.reserve(std::min<std::size_t>(mostGroups, 1024));
   }
@@ -144,6 +145,10 @@ class ShortGroups {
     return slotFolds[at];
   }
   std::size_t foldsCount() const { return folds.size(); }
+  // By small number, the keyWord word of its one spelling once it has a
+  // group here and spell() was told it, else a word no key has.
+  const std::uint64_t* numberSpellings() const { return spellings.data(); }
+  void spell(std::uint32_t number, std::uint64_t word) { spellings[number] = word; }
   const std::vector<GroupStart>& groupStarts() const { return starts; }
 
  private:
@@ -191,6 +196,7 @@ class ShortGroups {
 
   std::size_t mostGroups;
   std::vector<GroupFolds> folds;  // the small numbers', then the others' in order
+  std::vector<std::uint64_t> spellings;
   std::vector<std::uint64_t> slotKeys;
   std::vector<std::uint32_t> slotFolds;  // by slot, the index of its folds
   std::size_t mask = 0;
@@ -233,11 +239,20 @@ std::size_t addNumberKeys(const CellColumn& keys, std::size_t row, std::size_t t
   std::uint64_t begin = beginOf(keys, row);
   const char* at = keys[row].data();
   auto* folds = &groups.foldsAt(0);
+  const std::uint64_t* spellings = groups.numberSpellings();
   for (; row < to; ++row) {
     std::uint64_t end = ends[row];
-    std::uint32_t number = 0;
-    if (!smallNumberOfWord(loadWord(at), end - begin, number) || folds[number].rows == 0) break;
-    at += end - begin;
+    std::size_t length = end - begin;
+    if (length - 1 >= 4) break;
+    // A key's number read without looking at its bytes, then its word
+    // compared with the word of that number's one spelling, which holds
+    // only once the number has a group: a cell that is no such spelling
+    // fails the comparison, whatever number it read as.
+    std::uint64_t word = loadWord(at);
+    std::uint32_t number = numberOfDigitBytes(word, length);
+    std::uint64_t key = (word & cell_words::kLowBytes[length]) | std::uint64_t{length} << 56;
+    if (number >= RunGroups<kSummed>::kNumberedKeys || spellings[number] != key) break;
+    at += length;
     begin = end;
     where[row - first] = number;
     folds[number].rows += 1;
@@ -255,6 +270,9 @@ bool addKey(const CellColumn& keys, std::size_t row, std::size_t first, RunGroup
   std::uint32_t index = 0;
   if (smallNumberOfWord(key.word, key.cell.size(), number)) {
     index = groups.addNumber(number, static_cast<std::uint32_t>(row));
+    std::uint64_t word = 0;
+    keyWord(key.word, key.cell.size(), word);
+    if (index != RunGroups<kSummed>::kNone) groups.spell(number, word);
   } else {
     std::uint64_t word = 0;
     if (!keyWord(key.word, key.cell.size(), word)) return false;
