@@ -77,9 +77,9 @@ inline std::uint64_t copiedWord(std::string_view cell) {
   return true;
 }
 
-// The number that a cell of one to four digits (`word` holding them first)
-// spells, its bytes unchecked: for any other such cell, some number below
-// 2^16.
+// The number that a cell of one to four bytes (`word` holding them first)
+// spells when they are digits, the bytes unchecked: for any other cell of
+// that length, some number below 2^16.
 [[gnu::always_inline]] inline std::uint32_t numberOfDigitBytes(std::uint64_t word, std::size_t length) {
   unsigned shift = static_cast<unsigned>(8 * (4 - length));
   std::uint32_t moved = (static_cast<std::uint32_t>(word) << shift) - (0x30303030U << shift);
@@ -93,13 +93,11 @@ inline std::uint64_t copiedWord(std::string_view cell) {
 // exactly when their numbers are.
 [[gnu::always_inline]] inline bool smallNumberOfWord(std::uint64_t word, std::size_t length, std::uint32_t& number) {
   if (length - 1 >= 4) return false;
-  // As digitsOfWord, in four bytes.
+  // The digit check of digitsOfWord, in four bytes.
   unsigned shift = static_cast<unsigned>(8 * (4 - length));
   std::uint32_t moved = static_cast<std::uint32_t>(word) << shift;
   std::uint32_t threes = 0x30303030U << shift;
   if ((((moved & 0xF0F0F0F0U) ^ threes) | (((moved + 0x06060606U) & 0xF0F0F0F0U) ^ threes)) != 0) return false;
-  moved -= threes;
-  moved = (moved * 10 + (moved >> 8)) & 0x00FF00FFU;
-  number = (moved * 100 + (moved >> 16)) & 0xFFFFU;
+  number = numberOfDigitBytes(word, length);
   return number >= cell_words::kLeastOfLength[length];
 }
