@@ -1,6 +1,6 @@
-// Each run groups its rows in tables of its own (ShortGroups): a key that
-// is a small number has its folds at that index, any other short key is
-// hashed. Cells are read as words of eight bytes loaded at once
+// Each thread groups its runs of rows in tables of its own (ShortGroups):
+// a key that is a small number has its folds at that index, any other
+// short key is hashed. Cells are read as words of eight bytes loaded at once
 // (CellWords.h), a block of rows and a column at a time, in tight loops that
 // leave the unusual row to the whole rule.
 #include "engine/GroupShortKeys.h"
@@ -19,7 +19,7 @@
 #include "storage/WorkerThreads.h"
 
 namespace {
-// Fewer rows than this are left to the general path: the runs' tables would
+// Fewer rows than this are left to the general path: the threads' tables would
 // cost more than they save.
 constexpr std::size_t kFewestRows = std::size_t{1} << 14;
 // Runs of at least this many rows, about eight a thread, so that a thread
