@@ -78,13 +78,13 @@ std::size_t wordRows(const CellColumn& cells, std::size_t rows) {
 
 // A group's count and sums. A thread's sums are 64 bits and cannot
 // overflow: the usual cell (digits only, below 10^8) and the low 32 bits of
-// any other add to `sums`, the high halves of the others to `highs`, fewer
+// any other add to `sums`, the high halves of the others to their highs
+// (ShortGroups::highsAt, apart, as the usual row never reads them), fewer
 // than 2^31 of each. The merged ones are 128 bits.
 template <std::size_t kSummed, typename Sum>
 struct Folds {
   std::int64_t rows = 0;
   std::array<Sum, kSummed> sums{};
-  std::array<Sum, kSummed> highs{};  // each counts 2^32
 };
 
 // Where a group was first met: its key (a small number, or a keyWord word)
@@ -109,7 +109,7 @@ class ShortGroups {
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   explicit ShortGroups(std::size_t mostGroups)
-      : mostGroups(mostGroups), folds(kNumberedKeys), spellings(kNumberedKeys, kEmpty) {
+      : mostGroups(mostGroups), folds(kNumberedKeys), highs(kNumberedKeys), spellings(kNumberedKeys, kEmpty) {
     emptySlots(kFewestSlots);
     starts.reserve(std::min<std::size_t>(mostGroups, 1024));
   }
@@ -137,6 +137,9 @@ class ShortGroups {
 
   GroupFolds& foldsAt(std::uint32_t index) { return folds[index]; }
   const GroupFolds& foldsAt(std::uint32_t index) const { return folds[index]; }
+  // The high halves summed, by folds, each counting 2^32.
+  std::array<Sum, kSummed>& highsAt(std::uint32_t index) { return highs[index]; }
+  const std::array<Sum, kSummed>& highsAt(std::uint32_t index) const { return highs[index]; }
   // The index of the folds of a group added.
   std::uint32_t indexOf(const GroupStart& start) const {
     if (start.numbered) return static_cast<std::uint32_t>(start.key);
@@ -178,6 +181,7 @@ class ShortGroups {
     slotKeys[at] = key;
     slotFolds[at] = static_cast<std::uint32_t>(folds.size());
     folds.emplace_back();
+    highs.emplace_back();
     starts.push_back(GroupStart{key, row, false});
     return slotFolds[at];
   }
@@ -196,6 +200,7 @@ class ShortGroups {
 
   std::size_t mostGroups;
   std::vector<GroupFolds> folds;  // the small numbers', then the others' in order
+  std::vector<std::array<Sum, kSummed>> highs;  // by folds
   std::vector<std::uint64_t> spellings;
   std::vector<std::uint64_t> slotKeys;
   std::vector<std::uint32_t> slotFolds;  // by slot, the index of its folds
@@ -312,9 +317,9 @@ bool addSum(const CellColumn& cells, std::size_t column, std::size_t row, std::s
             RunGroups<kSummed>& groups, const std::uint32_t* where) {
   std::int64_t value = 0;
   if (!readIntegerCellInto(cellAt(cells, row), value)) return false;
-  auto& folds = groups.foldsAt(where[row - first]);
-  folds.sums[column] += static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & 0xFFFFFFFFU);
-  folds.highs[column] += value >> 32;
+  std::uint32_t index = where[row - first];
+  groups.foldsAt(index).sums[column] += static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & 0xFFFFFFFFU);
+  groups.highsAt(index)[column] += value >> 32;
   return true;
 }
 
@@ -374,13 +379,14 @@ std::optional<Relation> resultOf(const Relation& relation, const std::string& na
     Attribute column(aggregates[which].name, "INTEGER", false, 0);
     int summed = request.summedOf[which];
     for (const GroupStart& start : starts) {
-      const auto& group = merged.foldsAt(merged.indexOf(start));
+      std::uint32_t index = merged.indexOf(start);
+      const auto& group = merged.foldsAt(index);
       if (summed < 0) {
         appendNumber(column.getCells(), group.rows);
         continue;
       }
       auto at = static_cast<std::size_t>(summed);
-      __int128 sum = group.sums[at] + group.highs[at] * (__int128{1} << 32);
+      __int128 sum = group.sums[at] + merged.highsAt(index)[at] * (__int128{1} << 32);
       if (sum > INT64_MAX || sum < INT64_MIN) return std::nullopt;
       appendNumber(column.getCells(), static_cast<std::int64_t>(sum));
     }
@@ -415,13 +421,14 @@ std::optional<Relation> groupSummed(const Relation& relation, const std::string&
   for (const std::optional<RunGroups<kSummed>>& worker : workerGroups) {
     if (!worker) continue;
     for (const GroupStart& start : worker->groupStarts()) {
-      const auto& from = worker->foldsAt(worker->indexOf(start));
+      std::uint32_t fromIndex = worker->indexOf(start);
+      const auto& from = worker->foldsAt(fromIndex);
       std::uint32_t index = merged.add(start);
       auto& into = merged.foldsAt(index);
       into.rows += from.rows;
       for (std::size_t column = 0; column < kSummed; ++column) {
         into.sums[column] += from.sums[column];
-        into.highs[column] += from.highs[column];
+        merged.highsAt(index)[column] += worker->highsAt(fromIndex)[column];
       }
       if (index >= firstRowOf.size()) firstRowOf.resize(merged.foldsCount(), UINT32_MAX);
       firstRowOf[index] = std::min(firstRowOf[index], start.firstRow);
