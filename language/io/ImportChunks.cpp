@@ -50,21 +50,14 @@ std::vector<Chunk> cut(std::string_view rows, unsigned count) {
   return chunks;
 }
 
-// Column `c` of every chunk, in order, into `target`, the first chunk's, on
-// all the threads (a column's copy is mostly fresh memory to fault in, which
-// the threads share); false when memory for it cannot be had.
+// Column `c` of every chunk, in order, into `target`, the first chunk's, a
+// chunk a task on the threads (a column's copy is mostly fresh memory to
+// fault in, which the threads share); false when memory for it cannot be had.
 bool joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target, Workers threads) {
-  std::size_t cells = target.size();
-  std::size_t bytes = target.byteCount();
-  for (std::size_t i = 1; i < chunks.size(); ++i) {
-    cells += chunks[i].columns.cells[c].size();
-    bytes += chunks[i].columns.cells[c].byteCount();
-  }
-  if (!target.reserve(cells, bytes)) return false;
-  for (std::size_t i = 1; i < chunks.size(); ++i) {
-    if (!target.appendColumn(chunks[i].columns.cells[c], threads)) return false;
-    chunks[i].columns.cells[c] = CellColumn();
-  }
+  std::vector<const CellColumn*> parts;
+  for (std::size_t i = 1; i < chunks.size(); ++i) parts.push_back(&chunks[i].columns.cells[c]);
+  if (!target.appendColumns(parts, threads)) return false;
+  for (std::size_t i = 1; i < chunks.size(); ++i) chunks[i].columns.cells[c] = CellColumn();
   return true;
 }
 
