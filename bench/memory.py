@@ -152,6 +152,14 @@ def grouped(relsh, rows, threads):
            f"{seconds:.1f} s, {last_number(output)} groups"
 
 
+def generated_apart(rows):
+    """generate(rows) in a process of its own: a child's maxrss starts from
+    its parent's, so the generator's memory would count in every figure."""
+    done = subprocess.run([sys.executable, __file__, "--generate-only", "--rows", str(rows)], check=True,
+                          stdout=subprocess.PIPE, text=True)
+    return pathlib.Path(done.stdout.strip())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rows", type=int, default=10 ** 7)
@@ -160,13 +168,17 @@ def main():
     parser.add_argument("--before", type=pathlib.Path)
     parser.add_argument("--relsh", type=pathlib.Path, default=run.ROOT / "build" / "shell" / "relsh")
     parser.add_argument("--grouped", type=int)
+    parser.add_argument("--generate-only", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.generate_only:
+        print(generate(args.rows))
+        return
     if args.grouped:
         print(grouped(args.relsh, args.grouped, args.threads))
         return
     if not run.install_duckdb():
         sys.exit("DuckDB is needed beside relsh")
-    folder = generate(args.rows)
+    folder = generated_apart(args.rows)
     systems = {"relsh": relsh_command(args.relsh, folder, args.threads)}
     if args.before:
         systems["relsh before"] = relsh_command(args.before / "shell" / "relsh", folder, args.threads)

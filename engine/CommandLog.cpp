@@ -72,6 +72,28 @@ void CommandLog::appendRowLines(std::string_view name, const Relation& relation,
   lineCount += rowCount;
 }
 
+void CommandLog::appendTypedRowLines(std::string_view name, const Relation& relation, std::size_t firstRow,
+                                     std::size_t rowCount) {
+  if (rowCount == 0) return;
+  std::size_t lastRow = firstRow + rowCount - 1;
+  std::vector<ValueForm> forms = typedForms(relation);
+  const std::shared_ptr<const RowLineShape>* recent = recentShape(name, relation, lastRow);
+  bool typed = recent != nullptr && std::equal(forms.begin(), forms.end(), (*recent)->forms.begin(), (*recent)->forms.end(),
+                                               [](const ValueForm& a, const ValueForm& b) {
+                                                 return a.quoted == b.quoted && a.doubled == b.doubled &&
+                                                        a.nullable == b.nullable;
+                                               });
+  std::shared_ptr<const RowLineShape> shape = typed ? *recent : rowLineShape(name, relation, forms, lastRow + 1);
+  Run* last = runs.empty() ? nullptr : &runs.back();
+  if (last != nullptr && last->shape == shape && last->at + last->rowCount == lineCount &&
+      last->firstRow + last->rowCount == firstRow) {
+    last->rowCount += rowCount;
+  } else {
+    runs.push_back({lineCount, lines.size(), firstRow, rowCount, std::move(shape)});
+  }
+  lineCount += rowCount;
+}
+
 const CommandLog::Run* CommandLog::runOf(std::size_t index, std::size_t& textBefore) const {
   auto after = std::upper_bound(runs.begin(), runs.end(), index, [](std::size_t at, const Run& run) { return at < run.at; });
   if (after == runs.begin()) {

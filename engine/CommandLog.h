@@ -39,6 +39,12 @@ class CommandLog {
   void appendRowLines(std::string_view name, const Relation& relation, const std::vector<ValueForm>& forms,
                       std::size_t firstRow, std::size_t rowCount);
 
+  // Appends the INSERT INTO `name` lines of the form typed (typedForms) of
+  // the rows [firstRow, firstRow + rowCount) of `relation`, as
+  // keepLastLineAsRow would have kept those lines appended one by one.
+  void appendTypedRowLines(std::string_view name, const Relation& relation, std::size_t firstRow,
+                           std::size_t rowCount);
+
   std::size_t size() const { return lineCount; }
   // How many of the lines are kept as rows rather than as text.
   std::size_t rowLineCount() const { return lineCount - lines.size(); }

@@ -1,6 +1,8 @@
 #include "engine/KeyWatch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -8,10 +10,11 @@
 #include <utility>
 
 #include "engine/CellAt.h"
+#include "storage/RowRuns.h"
+#include "storage/WorkerThreads.h"
 
 namespace {
 constexpr std::uint64_t kRowBits = 0xFFFFFFFFULL;
-constexpr int kLookAheadLines = 4;
 constexpr std::size_t kBitWordsWorthFetching = (std::size_t{256} << 10) / sizeof(std::uint64_t);
 
 std::uint64_t mix(std::uint64_t hash, std::string_view cell) {
@@ -49,6 +52,19 @@ std::optional<long long> canonicalInteger(std::string_view text) {
     value = value * 10 + (text[at] - '0');
   }
   return first == 1 ? -value : value;
+}
+
+// canonicalInteger of the cell of `row`, read as it is held where a column
+// of whole numbers holds it: at most 18 digits.
+std::optional<long long> canonicalIntegerAt(const CellColumn& cells, std::size_t row) {
+  if (cells.holdsNumbers() && cells.numbers().scale() == 0 && row < cells.size()) {
+    std::int64_t value = cells.numbers().value(row);
+    constexpr std::int64_t kBeyond = 1000000000000000000;  // 10^18
+    if (value > -kBeyond && value < kBeyond) return value;
+    if (value != NumberCells::kOther) return std::nullopt;
+  }
+  CellText cell = cellAt(cells, row);
+  return canonicalInteger(cell);
 }
 }  // namespace
 
@@ -183,12 +199,12 @@ int KeyWatch::find(const Entry& entry, const Relation& relation, std::span<const
   return -1;
 }
 
-void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits) {
-  int rowCount = relation.getRowCount();
+void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits, int rowCount) {
   if (entry.relation != &relation || entry.edits != edits || entry.rows > rowCount) {
     entry = Entry{};
     entry.relation = &relation;
     entry.edits = edits;
+    entry.nameSize = relation.getTableName().size();
     const std::vector<Attribute>& columns = relation.getAttributes();
     for (std::size_t column = 0; column < columns.size(); ++column) {
       if (columns[column].isKey()) entry.keyColumns.push_back(column);
@@ -205,27 +221,18 @@ void KeyWatch::bringUpToDate(Entry& entry, const Relation& relation, std::size_t
 }
 
 namespace {
-// The line after the one `line` begins, or "" when it is not in `text`.
-std::string_view lineAfter(std::string_view text, const char* line) {
-  const char* end = text.data() + text.size();
-  const void* feed = std::memchr(line, '\n', std::min<std::size_t>(static_cast<std::size_t>(end - line), 512));
-  if (feed == nullptr) return {};
-  const char* next = static_cast<const char*>(feed) + 1;
-  return {next, static_cast<std::size_t>(end - next)};
-}
-
-// The first value of the INSERT line `line` when it is an integer.
-std::optional<long long> firstInteger(std::string_view line) {
-  if (!line.starts_with("INSERT INTO ")) return std::nullopt;
-  std::string_view head = line.substr(0, std::min<std::size_t>(line.size(), 256));
-  const void* open = std::memchr(head.data(), '(', head.size());
-  if (open == nullptr) return std::nullopt;
-  std::size_t at = static_cast<std::size_t>(static_cast<const char*>(open) - head.data()) + 1;
-  while (at < head.size() && head[at] == ' ') ++at;
-  std::size_t first = at;
-  while (at < head.size() && (head[at] == '-' || (head[at] >= '0' && head[at] <= '9'))) ++at;
-  if (at == head.size()) return std::nullopt;
-  return canonicalInteger(head.substr(first, at - first));
+// The digits of `text` up to the first byte that is none, as a number;
+// nullopt when there are none or more than 18.
+std::optional<std::uint64_t> leadingDigits(std::string_view text) {
+  std::uint64_t value = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && at <= 18; ++at) {
+    auto decimal = static_cast<unsigned>(text[at] - '0');
+    if (decimal > 9) break;
+    value = value * 10 + decimal;
+  }
+  if (at == 0 || at > 18) return std::nullopt;
+  return value;
 }
 }  // namespace
 
@@ -236,32 +243,83 @@ void KeyWatch::lookAhead(std::string_view ahead) {
       entry->keyColumns[0] != 0 || entry->bits.size() < kBitWordsWorthFetching) {
     return;
   }
-  // A few lines ahead: the next line comes too soon for memory to answer.
-  // The line fetched last time is one line nearer now, when still in view.
-  auto at = reinterpret_cast<std::uintptr_t>(aheadLine);
-  auto begin = reinterpret_cast<std::uintptr_t>(ahead.data());
-  std::string_view line;
-  if (aheadLine != nullptr && at > begin && at < begin + ahead.size()) {
-    line = lineAfter(ahead, aheadLine);
-  } else {
-    line = ahead;
-    for (int skip = 1; skip < kLookAheadLines && !line.empty(); ++skip) line = lineAfter(ahead, line.data());
-  }
-  aheadLine = line.empty() ? nullptr : line.data();
-  std::optional<long long> value = firstInteger(line);
+  // The next line: a row takes long enough for memory to answer by then.
+  // Its key stands where the one-blank form of an INSERT of this relation
+  // puts it; the line is not checked, for a wrong guess fetches a line of
+  // the bits in vain and does no harm.
+  std::size_t keyAt = std::string_view("INSERT INTO  VALUES FROM ( ").size() + entry->nameSize;
+  if (ahead.size() <= keyAt) return;
+  std::optional<std::uint64_t> value = leadingDigits(ahead.substr(keyAt, 20));
   if (!value) return;
-  __int128 bit = static_cast<__int128>(*value) - entry->low;
-  if (bit < 0 || bit >= static_cast<__int128>(entry->bits.size()) * 64) return;
+  std::uint64_t bit = *value - static_cast<std::uint64_t>(entry->low);  // below `low`: wraps past the bits
+  if (bit >= static_cast<std::uint64_t>(entry->bits.size()) * 64) return;
   __builtin_prefetch(&entry->bits[static_cast<std::size_t>(bit / 64)], 1);
 }
 
-int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
-                          std::size_t edits) {
+// The last entry is up to date, dense, and the row's key a canonical
+// integer within its bits, not seen before. Anything else is left to the
+// whole walk.
+bool KeyWatch::takesNewKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits) {
+  Entry* entry = lastEntry;
+  if (entry == nullptr || entry->relation != &relation || entry->form != Form::Dense || entry->edits != edits ||
+      entry->rows != relation.getRowCount() || entry->keyColumns.size() != 1 || values.size() != relation.getAttributes().size()) {
+    return false;
+  }
+  std::string_view key = values[entry->keyColumns[0]];
+  // Up to 18 digits without a sign: no leading zero, and no overflow.
+  if (key.empty() || key.size() > 18 || (key[0] == '0' && key.size() > 1)) return false;
+  std::uint64_t value = 0;
+  for (char digit : key) {
+    auto decimal = static_cast<unsigned>(digit - '0');
+    if (decimal > 9) return false;
+    value = value * 10 + decimal;
+  }
+  // Unsigned: a key below `low` wraps far past the bits.
+  std::uint64_t bit = value - static_cast<std::uint64_t>(entry->low);
+  if (bit >= static_cast<std::uint64_t>(entry->bits.size()) * 64) return false;
+  std::uint64_t& word = entry->bits[bit / 64];
+  std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  if ((word & mask) != 0) return false;
+  word |= mask;
+  ++entry->rows;
+  return true;
+}
+
+KeyWatch::Entry& KeyWatch::entryOf(const Relation& relation) {
   // Rehashing the map moves no entry, so the last one found stays valid.
   bool sameAsLast = lastEntry != nullptr && lastEntry->relation == &relation;
   Entry& entry = sameAsLast ? *lastEntry : entries[relation.getTableName()];
   lastEntry = &entry;
-  bringUpToDate(entry, relation, edits);
+  return entry;
+}
+
+int KeyWatch::firstRepeatedRow(const Relation& relation, int from, std::size_t edits, Workers threads) {
+  Entry& entry = entryOf(relation);
+  bringUpToDate(entry, relation, edits, from);
+  int rowCount = relation.getRowCount();
+  if (entry.keyColumns.empty() || takeAtOnce(entry, relation, from, rowCount, threads)) return rowCount;
+  const std::vector<Attribute>& columns = relation.getAttributes();
+  std::vector<std::string_view> values(columns.size());
+  std::vector<CellText> texts(columns.size());  // what `values` view
+  for (int row = from; row < rowCount; ++row) {
+    auto cell = [&](std::size_t column) { return columns[column].cell(row); };
+    if (takeCheaply(entry, relation, cell)) continue;
+    for (std::size_t column : entry.keyColumns) {
+      texts[column] = cell(column);
+      values[column] = texts[column];
+    }
+    std::uint64_t hash = keyHash(entry.keyColumns, cell);
+    if (find(entry, relation, values, hash) >= 0) return row;
+    add(entry, hash, entry.rows++);
+  }
+  return rowCount;
+}
+
+int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_view> values,
+                          std::size_t edits) {
+  if (takesNewKey(relation, values, edits)) return -1;
+  Entry& entry = entryOf(relation);
+  bringUpToDate(entry, relation, edits, relation.getRowCount());
   if (entry.keyColumns.empty() || values.size() != relation.getAttributes().size()) return -1;
   auto cell = [&](std::size_t column) { return values[column]; };
   if (takeCheaply(entry, relation, cell)) return -1;
@@ -269,4 +327,125 @@ int KeyWatch::repeatedKey(const Relation& relation, std::span<const std::string_
   int repeated = find(entry, relation, values, hash);
   add(entry, hash, entry.rows++);
   return repeated;
+}
+
+// The keys of rows [from, to) read on the threads, as integers written the
+// one way; false when one is not.
+bool KeyWatch::readKeysAtOnce(const Relation& relation, std::size_t keyColumn, int from, int to, Workers threads,
+                              KeysRead& keys) {
+  const CellColumn& cells = relation.getAttributes()[keyColumn].getCells();
+  auto count = static_cast<std::size_t>(to - from);
+  keys.values.resize(count);
+  RowRuns runs = RowRuns::ofPass(count, threads);
+  std::vector<long long> lows(runs.count());
+  std::vector<long long> highs(runs.count());
+  std::vector<char> ascending(runs.count());
+  std::atomic<bool> integers = true;
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    long long least = LLONG_MAX;
+    long long greatest = LLONG_MIN;
+    bool rising = true;
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+      std::optional<long long> value = canonicalIntegerAt(cells, static_cast<std::size_t>(from) + i);
+      if (!value) {
+        integers = false;
+        return;
+      }
+      keys.values[i] = *value;
+      rising = rising && (i == runs.begin(run) || *value > keys.values[i - 1]);
+      least = std::min(least, *value);
+      greatest = std::max(greatest, *value);
+    }
+    // Written once a run: runs side by side in one cache line would take it in turns.
+    lows[run] = least;
+    highs[run] = greatest;
+    ascending[run] = rising;
+  });
+  if (!integers) return false;
+  keys.low = *std::min_element(lows.begin(), lows.end());
+  keys.high = *std::max_element(highs.begin(), highs.end());
+  keys.ascending = std::all_of(ascending.begin(), ascending.end(), [](char rising) { return rising != 0; });
+  for (std::size_t run = 1; run < runs.count() && keys.ascending; ++run) {
+    keys.ascending = keys.values[runs.begin(run)] > keys.values[runs.begin(run) - 1];
+  }
+  return true;
+}
+
+bool KeyWatch::takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads) {
+  constexpr int kRowsWorthThreads = 1 << 14;
+  if (entry.form == Form::Table || entry.keyColumns.size() != 1 || to - from < kRowsWorthThreads ||
+      threads.count() < 2) {
+    return false;
+  }
+  KeysRead& keys = keysRead;
+  if (!readKeysAtOnce(relation, entry.keyColumns[0], from, to, threads, keys)) return false;
+  if (entry.form == Form::Ascending) {
+    if (!keys.ascending || (entry.rows > 0 && keys.values.front() <= entry.highest)) return false;
+    entry.highest = keys.values.back();
+    entry.rows = to;
+    return true;
+  }
+  return markDenseAtOnce(entry, keys, to, threads);
+}
+
+// The keys read, their bits are sorted into the threads' shares of the
+// words (counted, then placed, a run of keys a task), and each thread takes
+// its own, so that no two threads write one cache line: a bit set already is
+// a key that repeats an earlier row's or one of the new rows' own, and then
+// every bit the new rows set is cleared again, and the rows are left to be
+// taken one by one.
+bool KeyWatch::markDenseAtOnce(Entry& entry, KeysRead& keys, int to, Workers threads) {
+  if (!coverDense(entry, keys.low) || !coverDense(entry, keys.high)) return false;
+  const std::vector<long long>& values = keys.values;
+  std::size_t shares = std::min<std::size_t>(threads.count(), entry.bits.size());
+  std::size_t bitsPerShare = (entry.bits.size() + shares - 1) / shares * 64;
+  auto bitOf = [&entry](long long value) { return static_cast<std::size_t>(static_cast<__int128>(value) - entry.low); };
+  RowRuns runs = RowRuns::ofPass(values.size(), threads);
+  std::vector<std::size_t> places(runs.count() * shares);  // of each run's bits in each share, counted then placed
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    std::vector<std::size_t> counts(shares);
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) ++counts[bitOf(values[i]) / bitsPerShare];
+    std::copy(counts.begin(), counts.end(), places.begin() + static_cast<std::ptrdiff_t>(run * shares));
+  });
+  std::vector<std::size_t> shareStarts(shares + 1);
+  std::size_t at = 0;
+  for (std::size_t share = 0; share < shares; ++share) {
+    shareStarts[share] = at;
+    for (std::size_t run = 0; run < runs.count(); ++run) at += std::exchange(places[run * shares + share], at);
+  }
+  shareStarts[shares] = at;
+  std::vector<std::size_t>& sorted = keys.sortedBits;
+  sorted.resize(values.size());
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    std::size_t* place = places.data() + run * shares;
+    for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+      std::size_t bit = bitOf(values[i]);
+      sorted[place[bit / bitsPerShare]++] = bit;
+    }
+  });
+  std::uint64_t* bits = entry.bits.data();
+  std::vector<std::size_t> setUpTo(shares);
+  std::atomic<bool> repeated = false;
+  runTasks(threads, shares, [&](std::size_t share, std::size_t) {
+    std::size_t i = shareStarts[share];
+    for (; i < shareStarts[share + 1] && !repeated.load(std::memory_order_relaxed); ++i) {
+      std::uint64_t mask = std::uint64_t{1} << (sorted[i] % 64);
+      if ((bits[sorted[i] / 64] & mask) != 0) {
+        repeated = true;
+        break;
+      }
+      bits[sorted[i] / 64] |= mask;
+    }
+    setUpTo[share] = i;
+  });
+  if (!repeated) {
+    entry.rows = to;
+    return true;
+  }
+  runTasks(threads, shares, [&](std::size_t share, std::size_t) {
+    for (std::size_t i = shareStarts[share]; i < setUpTo[share]; ++i) {
+      bits[sorted[i] / 64] &= ~(std::uint64_t{1} << (sorted[i] % 64));
+    }
+  });
+  return false;
 }

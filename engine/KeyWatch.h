@@ -18,6 +18,7 @@
 
 #include "storage/PodArray.h"
 #include "storage/Relation.h"
+#include "storage/Workers.h"
 
 class KeyWatch {
  public:
@@ -27,11 +28,25 @@ class KeyWatch {
   // as the one at index relation.getRowCount() (the caller adds it next).
   int repeatedKey(const Relation& relation, std::span<const std::string_view> values,
                   std::size_t edits);
+  // The common row of a load, told in a few instructions: true when the
+  // row's key is new, known at once (as repeatedKey would have returned -1),
+  // and the row recorded as repeatedKey records it; false, having changed
+  // nothing, when repeatedKey must be asked.
+  bool takesNewKey(const Relation& relation, std::span<const std::string_view> values, std::size_t edits);
   // A hint: `ahead` is the input past the row just asked about. When it
-  // begins with an INSERT line whose first value may be the next key of the
-  // last relation asked about, the cache line holding that key's bit is
+  // may begin with an INSERT line of the last relation asked about, in the
+  // one-blank form, the cache line holding the bit of its first value is
   // fetched now, so that the next repeatedKey does not wait for memory.
   void lookAhead(std::string_view ahead);
+  // For rows added many at a time: takes in the rows of `relation` from
+  // `from` on one by one, as repeatedKey would have taken each before it was
+  // added, and returns the first that repeats an earlier row on every key
+  // column, or the row count when none does (or the relation has no key
+  // column). The rows before the one returned are then taken in: the caller
+  // removes that row and those after it, and adds them one by one.
+  // The new rows' keys are checked on `threads` where the entry holds its
+  // keys as bits.
+  int firstRepeatedRow(const Relation& relation, int from, std::size_t edits, Workers threads);
 
  private:
   // An entry starts in the cheapest form that holds its rows and moves on
@@ -50,6 +65,7 @@ class KeyWatch {
   struct Entry {
     const Relation* relation = nullptr;
     std::size_t edits = 0;
+    std::size_t nameSize = 0;  // of the relation's name, where lookAhead finds a key
     int rows = 0;  // rows indexed
     std::vector<std::size_t> keyColumns;
     Form form = Form::Ascending;
@@ -79,9 +95,26 @@ class KeyWatch {
   static void add(Entry& entry, std::uint64_t hash, int row);
   static int find(const Entry& entry, const Relation& relation, std::span<const std::string_view> values,
                   std::uint64_t hash);
-  void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits);
+  // Takes in the rows of `relation` below `rowCount` not yet taken in.
+  void bringUpToDate(Entry& entry, const Relation& relation, std::size_t edits, int rowCount);
+  Entry& entryOf(const Relation& relation);
+  // Takes in the rows [from, to) of `relation` at once, on `threads`, when
+  // they continue the ascending run or the entry holds its keys as bits,
+  // every new key is an integer written the one way, and none repeats an
+  // earlier one; otherwise returns false with the entry as it was.
+  bool takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads);
+  struct KeysRead {
+    std::vector<long long> values;
+    long long low = 0;
+    long long high = 0;
+    bool ascending = false;  // each above the one before
+    std::vector<std::size_t> sortedBits;  // markDenseAtOnce's: the keys' bits, by the thread that sets them
+  };
+  static bool readKeysAtOnce(const Relation& relation, std::size_t keyColumn, int from, int to, Workers threads,
+                             KeysRead& keys);
+  static bool markDenseAtOnce(Entry& entry, KeysRead& keys, int to, Workers threads);
 
   std::unordered_map<std::string, Entry> entries;  // by relation name
   Entry* lastEntry = nullptr;                      // the entry of the last call, tried first
-  const char* aheadLine = nullptr;                 // the line whose key lookAhead fetched last
+  KeysRead keysRead;  // takeAtOnce's, kept from one run of rows to the next: its memory is faulted in once
 };

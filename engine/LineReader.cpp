@@ -95,3 +95,13 @@ bool LineReader::next(std::string& line) {
   begin = end;
   return true;
 }
+
+std::string_view LineReader::wholeLinesAhead() {
+  if (atStart || dropping) return {};
+  std::string_view ahead = buffered();
+  // Read more only where next() would: a pipe's writer may wait for the
+  // answer to the lines it has sent.
+  if (ahead.find('\n') == std::string_view::npos && refill() && !dropping) ahead = buffered();
+  std::size_t lastLineFeed = ahead.rfind('\n');
+  return lastLineFeed == std::string_view::npos ? std::string_view() : ahead.substr(0, lastLineFeed + 1);
+}

@@ -27,6 +27,13 @@ class LineReader {
   // The unread bytes already in the buffer (the next line, or part of it),
   // valid until the next call: a look ahead, never a promise.
   std::string_view buffered() const { return {buffer.data() + begin, end - begin}; }
+  // The whole lines ahead, each with its line feed, for a caller that runs
+  // many at once and then passes over them (skip): those in the buffer, or,
+  // when it holds none, those of one more read. Empty before the first
+  // next(), and when no line feed comes.
+  std::string_view wholeLinesAhead();
+  // Passes over `bytes` bytes of what wholeLinesAhead gave, whole lines.
+  void skip(std::size_t bytes) { begin += bytes; }
 
  private:
   bool refill();

@@ -73,6 +73,60 @@ void mergeRanges(const SortItem* items, std::vector<std::pair<std::size_t, std::
 
 }  // namespace run_sort
 
+// Sorts `items`, each a key in its upper 32 bits of which only the lowest
+// `keyBits` may be set, and a row number below, by key, stable (so by the
+// whole item when the rows ascend), on up to `threads` threads: least
+// significant digit first, every thread counting and then moving the items
+// of its run, each digit's places handed out in run order so that the moves
+// keep the order. The same result for every thread count.
+inline void sortByUpperHalf(UnsetArray<std::uint64_t>& items, unsigned keyBits, Workers threads) {
+  constexpr std::size_t kFewestPerRun = std::size_t{1} << 16;
+  std::size_t count = items.size();
+  RowRuns runs = threads.count() <= 1 ? RowRuns::whole(count) : RowRuns(count, threads, kFewestPerRun, count);
+  std::size_t runCount = runs.count();
+  unsigned digits = (keyBits + 7) / 8;
+  UnsetArray<std::uint64_t> scratch(digits == 0 ? 0 : count);
+  std::uint64_t* from = items.data();
+  std::uint64_t* to = scratch.data();
+  // counts[(digit * runCount + run) * 256 + value]; one run counts every digit
+  // in one pass, several count each digit before its move (the items move
+  // between runs).
+  std::vector<std::size_t> counts(std::size_t{digits} * runCount * 256);
+  auto countDigits = [&](unsigned first, unsigned last) {
+    runTasks(threads, runCount, [&](std::size_t run, std::size_t) {
+      for (unsigned digit = first; digit < last; ++digit) {
+        std::fill_n(&counts[(digit * runCount + run) * 256], 256, 0);
+      }
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) {
+        for (unsigned digit = first; digit < last; ++digit) {
+          ++counts[(digit * runCount + run) * 256 + ((from[i] >> (32 + 8 * digit)) & 0xff)];
+        }
+      }
+    });
+  };
+  if (runCount == 1 && digits > 0) countDigits(0, digits);
+  for (unsigned digit = 0; digit < digits; ++digit) {
+    if (runCount > 1) countDigits(digit, digit + 1);
+    std::size_t* table = &counts[digit * runCount * 256];
+    std::size_t next = 0;
+    bool oneValue = false;
+    for (std::size_t value = 0; value < 256; ++value) {
+      std::size_t total = 0;
+      for (std::size_t run = 0; run < runCount; ++run) total += table[run * 256 + value];
+      oneValue = oneValue || total == count;
+      for (std::size_t run = 0; run < runCount; ++run) next += std::exchange(table[run * 256 + value], next);
+    }
+    if (oneValue) continue;  // every item has the same digit: no move
+    unsigned shift = 32 + 8 * digit;
+    runTasks(threads, runCount, [&](std::size_t run, std::size_t) {
+      std::size_t* place = &table[run * 256];
+      for (std::size_t i = runs.begin(run); i < runs.end(run); ++i) to[place[(from[i] >> shift) & 0xff]++] = from[i];
+    });
+    std::swap(from, to);
+  }
+  if (from != items.data()) std::swap(items, scratch);
+}
+
 // Sorts `items` by `before` and hands them out in order, emit(position,
 // item), on up to `threads` threads (each position once, from any thread).
 // `byLead`: `before` orders by lead, then row, and the items stand in row

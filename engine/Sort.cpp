@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <optional>
 
 #include "engine/CellAt.h"
@@ -118,8 +119,49 @@ std::optional<ReadKey> readKey(const Relation& relation, const SortKey& key, Wor
   return ready;
 }
 
+// Row numbers in the order of one number key without NULLs whose values
+// span less than 2^32: each row becomes one 64-bit item, its key's distance
+// from the first value in order above its row number, half the bytes of a
+// SortItem to move. Nullopt for a wider span.
+std::optional<UnsetArray<std::uint32_t>> sortedByNarrowKey(const ReadKey& key, std::size_t rowCount, Workers threads) {
+  if (rowCount == 0 || rowCount > UINT32_MAX) return std::nullopt;
+  RowRuns pass = RowRuns::ofPass(rowCount, threads);
+  std::vector<std::int64_t> lows(pass.count()), highs(pass.count());
+  runTasks(threads, pass.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = pass.bounds(run);
+    auto [low, high] = std::minmax_element(key.numbers.data() + begin, key.numbers.data() + end);
+    lows[run] = *low;
+    highs[run] = *high;
+  });
+  std::int64_t low = *std::min_element(lows.begin(), lows.end());
+  std::int64_t high = *std::max_element(highs.begin(), highs.end());
+  auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+  if (span > UINT32_MAX) return std::nullopt;
+  // Descending: the distance from the last value, so that ties keep row order.
+  std::uint64_t origin = static_cast<std::uint64_t>(key.descending ? high : low);
+  UnsetArray<std::uint64_t> items(rowCount);
+  runTasks(threads, pass.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t row = pass.begin(run); row < pass.end(run); ++row) {
+      std::uint64_t value = static_cast<std::uint64_t>(key.numbers[row]);
+      std::uint64_t distance = key.descending ? origin - value : value - origin;
+      items[row] = distance << 32 | row;
+    }
+  });
+  sortByUpperHalf(items, static_cast<unsigned>(std::bit_width(span)), threads);
+  UnsetArray<std::uint32_t> rows(rowCount);
+  runTasks(threads, pass.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t i = pass.begin(run); i < pass.end(run); ++i) rows[i] = static_cast<std::uint32_t>(items[i]);
+  });
+  return rows;
+}
+
 // Row numbers in sorted order.
 UnsetArray<std::uint32_t> sortedRows(const std::vector<ReadKey>& keys, std::size_t rowCount, Workers threads) {
+  if (keys.size() == 1 && keys.front().exact()) {
+    if (std::optional<UnsetArray<std::uint32_t>> rows = sortedByNarrowKey(keys.front(), rowCount, threads)) {
+      return std::move(*rows);
+    }
+  }
   UnsetArray<SortItem> items(rowCount);
   RowRuns pass = RowRuns::ofPass(rowCount, threads);
   runTasks(threads, pass.count(), [&](std::size_t run, std::size_t) {

@@ -13,6 +13,7 @@
 
 #include "engine/LineReader.h"
 #include "engine/MemoryLimit.h"
+#include "language/statements/InsertRun.h"
 #include "shell/ShellLine.h"
 #include "shell/ShellMessages.h"
 
@@ -78,10 +79,35 @@ bool runLines(std::istream& input, std::size_t& lineNumber, Shell& shell) {
   return endOfLines(lineNumber, shell);
 }
 
+// Whether the lines ahead may run many at a time (runInsertLines): nothing
+// of the shell's own is done between them.
+bool runsLinesAtOnce(const Shell& shell) {
+  return shell.pending.text.empty() && !shell.timer && !shell.quit && shell.engine.settings().extensions;
+}
+
+// Runs the INSERT lines at the start of what `input` holds ahead at once;
+// false when none ran.
+bool runInsertsAhead(LineReader& input, std::size_t& lineNumber, Shell& shell, InsertRunSpace& space) {
+  if (!runsLinesAtOnce(shell)) return false;
+  std::string_view ahead = input.wholeLinesAhead();
+  if (!ahead.starts_with("INSERT INTO ")) {
+    space.shares.clear();  // the load is over: its memory goes back
+    return false;
+  }
+  std::size_t bytes = 0;
+  std::size_t lines = runInsertLines(ahead, shell.engine, space, bytes);
+  input.skip(bytes);
+  lineNumber += lines;
+  return lines > 0;
+}
+
 bool runLines(int descriptor, std::size_t& lineNumber, Shell& shell) {
-  LineReader input(descriptor);
+  LineReader input(descriptor, kInsertRunBufferBytes);
+  InsertRunSpace space;
   std::string line;
-  while (input.next(line)) {
+  for (;;) {
+    if (runInsertsAhead(input, lineNumber, shell, space)) continue;
+    if (!input.next(line)) break;
     ++lineNumber;
     if (input.lineDropped()) {
       reportDroppedLine(shell.engine);

@@ -196,6 +196,47 @@ bool CellColumn::appendRunsOf(const CellColumn& other, Workers threads) {
   return written;
 }
 
+bool CellColumn::appendColumns(std::span<const CellColumn* const> parts, Workers threads) {
+  bool texts = !numeric_ && std::none_of(parts.begin(), parts.end(), [](const CellColumn* part) { return part->numeric_; });
+  if (!texts) {
+    // Numbers are made or copied part by part, each on the threads.
+    std::size_t cells = size();
+    for (const CellColumn* part : parts) {
+      if (!appendColumn(*part, threads)) {
+        truncate(cells);
+        return false;
+      }
+    }
+    return true;
+  }
+  std::uint64_t base = bytes_.size();
+  std::vector<std::uint64_t> byteStarts;
+  std::vector<std::size_t> cellStarts;
+  std::uint64_t bytes = 0;
+  std::size_t cells = 0;
+  for (const CellColumn* part : parts) {
+    byteStarts.push_back(bytes);
+    cellStarts.push_back(cells);
+    bytes += part->bytes_.size();
+    cells += part->size();
+  }
+  if (!bytes_.reserve(base + bytes)) return false;
+  char* out = bytes_.extend(bytes);
+  bool written = ends_.appendWritten(cells, base + bytes, [&](auto* ends) {
+    runTasks(threads, parts.size(), [&](std::size_t i, std::size_t) {
+      const CellColumn& part = *parts[i];
+      if (!part.bytes_.empty()) std::memcpy(out + byteStarts[i], part.bytes_.data(), part.bytes_.size());
+      std::uint64_t shift = base + byteStarts[i];
+      auto* to = ends + cellStarts[i];
+      for (std::size_t j = 0; j < part.size(); ++j) {
+        to[j] = static_cast<std::remove_reference_t<decltype(*ends)>>(shift + part.ends_[j]);
+      }
+    });
+  });
+  if (!written) bytes_.truncate(base);
+  return written;
+}
+
 // Two passes over runs of rows: the bytes of each run, then (each run's first
 // byte known) every run's ends and bytes written at once.
 bool CellColumn::appendRows(const CellColumn& source, std::span<const std::uint32_t> rows, Workers threads,

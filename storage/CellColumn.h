@@ -206,6 +206,11 @@ class CellColumn {
   // Appends every cell of `other`, in order, with one copy of its bytes, on
   // up to `threads` threads.
   bool appendColumn(const CellColumn& other, Workers threads = 1);
+  // Appends every cell of each of `parts` (none of them this column), in
+  // order, a part a task on up to `threads` threads: the threads' first
+  // writes fault in the new memory, which costs more than the copy.
+  // Where either holds numbers, part after part (each on the threads).
+  bool appendColumns(std::span<const CellColumn* const> parts, Workers threads);
   // Appends the cells at `rows` of `source`, in order; a row at or past the
   // end of `source` reads as `missing` ("" unless given). Up to `threads`
   // threads copy runs of rows.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "storage/PodArray.h"
+#include "storage/Workers.h"
 
 class FileBytes {
  public:
@@ -16,11 +17,16 @@ class FileBytes {
 
   // Makes bytes() every byte of the file at `path`. Returns 0, the errno of
   // the step that failed, or kChangedWhileRead (bytes() is then empty).
-  int load(const std::string& path);
+  // A large regular file is read on up to `threads` threads, a slice each:
+  // its pages are faulted in and copied on all of them.
+  int load(const std::string& path, Workers threads = 1);
   std::string_view bytes() const { return view; }
 
  private:
-  int readAll(int descriptor, std::size_t expectedBytes);
+  int readAll(int descriptor, std::size_t expectedBytes, Workers threads);
+  // Reads the first `bytes` bytes of the file in slices on the threads;
+  // false, with an errno in `error`, when one cannot be read whole.
+  bool readSlices(int descriptor, std::size_t bytes, Workers threads, int& error);
 
   PodArray<char> read;
   std::string_view view;

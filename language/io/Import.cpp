@@ -129,7 +129,7 @@ ImportOutcome importBytes(std::string_view bytes, const ImportRequest& request, 
 ImportOutcome importFile(const ImportRequest& request, DBEngine& engine) {
   if (!isStatementName(request.relation)) return failedCommand(msg::notAName("relation", printableText(request.relation)));
   FileBytes file;
-  if (int error = file.load(request.file); error != 0) {
+  if (int error = file.load(request.file, engine.workers()); error != 0) {
     return failedCommand(error == FileBytes::kChangedWhileRead ? msg::importChangedWhileRead(request.file)
                                                                : msg::importCannotRead(request.file, std::strerror(error)));
   }

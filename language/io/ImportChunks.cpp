@@ -7,7 +7,6 @@
 // back to one thread. The chunks' columns are then joined in file order, and
 // the first error in file order is the one reported, at its line in the file.
 #include <algorithm>
-#include <atomic>
 
 #include "language/LanguageMessages.h"
 #include "language/io/ImportSteps.h"
@@ -15,7 +14,7 @@
 
 namespace {
 constexpr std::size_t kMinimumChunkBytes = std::size_t{2} << 20;
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kMinimumChunkColumnBytes = std::size_t{64} << 10;
 
 struct Chunk {
@@ -51,32 +50,24 @@ std::vector<Chunk> cut(std::string_view rows, unsigned count) {
   return chunks;
 }
 
-// Column `c` of every chunk, in order, into `target`, the first chunk's;
-// false when memory for it cannot be had.
-bool joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target) {
-  std::size_t cells = target.size();
-  std::size_t bytes = target.byteCount();
-  for (std::size_t i = 1; i < chunks.size(); ++i) {
-    cells += chunks[i].columns.cells[c].size();
-    bytes += chunks[i].columns.cells[c].byteCount();
-  }
-  if (!target.reserve(cells, bytes)) return false;
-  for (std::size_t i = 1; i < chunks.size(); ++i) {
-    if (!target.appendColumn(chunks[i].columns.cells[c])) return false;
-    chunks[i].columns.cells[c] = CellColumn();
-  }
+// Column `c` of every chunk, in order, into `target`, the first chunk's, a
+// chunk a task on the threads (a column's copy is mostly fresh memory to
+// fault in, which the threads share); false when memory for it cannot be had.
+bool joinColumn(std::vector<Chunk>& chunks, std::size_t c, CellColumn& target, Workers threads) {
+  std::vector<const CellColumn*> parts;
+  for (std::size_t i = 1; i < chunks.size(); ++i) parts.push_back(&chunks[i].columns.cells[c]);
+  if (!target.appendColumns(parts, threads)) return false;
+  for (std::size_t i = 1; i < chunks.size(); ++i) chunks[i].columns.cells[c] = CellColumn();
   return true;
 }
 
-// The chunks' columns joined in file order, a thread a column; false when
-// memory for one of them cannot be had.
+// The chunks' columns joined in file order; false when memory for one of
+// them cannot be had.
 bool join(std::vector<Chunk>& chunks, ImportedColumns& columns, Workers threads) {
   columns = std::move(chunks.front().columns);
-  std::atomic<bool> whole = true;
-  runTasks(threads, columns.cells.size(), [&](std::size_t c, std::size_t) {
-    if (whole.load(std::memory_order_relaxed) && !joinColumn(chunks, c, columns.cells[c])) whole = false;
-  });
-  if (!whole) return false;
+  for (std::size_t c = 0; c < columns.cells.size(); ++c) {
+    if (!joinColumn(chunks, c, columns.cells[c], threads)) return false;
+  }
   for (std::size_t i = 1; i < chunks.size(); ++i) {
     for (std::size_t c = 0; c < columns.profiles.size(); ++c) {
       columns.profiles[c] = joined(columns.profiles[c], chunks[i].columns.profiles[c]);
@@ -96,12 +87,12 @@ std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& 
   // chunks would hold but a few values a column is read whole on one thread.
   std::size_t byWidth = std::max<std::size_t>(1, bytes / (plan.names.size() * kMinimumChunkColumnBytes));
   if (byWidth < chunks.count()) chunks = Workers(static_cast<unsigned>(byWidth), chunks.sharedPool());
-  return readRowsInChunks(file, scanner, delimiter, plan, extended, chunks, columns);
+  return readRowsInChunks(file, scanner, delimiter, plan, extended, chunks, columns, workers);
 }
 
 std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScanner& scanner, char delimiter,
                                             const ImportPlan& plan, bool extended, Workers count,
-                                            ImportedColumns& columns) {
+                                            ImportedColumns& columns, std::optional<Workers> joinThreads) {
   std::string_view rows = file.substr(scanner.offset());
   if (count.count() <= 1) return readRows(scanner, plan, extended, columns);
   std::vector<Chunk> chunks = cut(rows, count.count());
@@ -123,6 +114,6 @@ std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScan
     }
     firstLine += chunks[i].lineFeeds;
   }
-  if (!join(chunks, columns, count)) return ImportError{{scanner.lineNumber(), 1}, std::string(msg::kCsvOutOfMemory)};
+  if (!join(chunks, columns, joinThreads.value_or(count))) return ImportError{{scanner.lineNumber(), 1}, std::string(msg::kCsvOutOfMemory)};
   return std::nullopt;
 }

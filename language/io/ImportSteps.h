@@ -124,10 +124,13 @@ std::optional<ImportError> readRows(DelimitedScanner& scanner, const ImportPlan&
 std::optional<ImportError> readAllRows(std::string_view file, DelimitedScanner& scanner, char delimiter,
                                        const ImportPlan& plan, bool extended, Workers workers,
                                        ImportedColumns& columns);
-// readAllRows in `count.count()` chunks, each on a thread of its own.
+// readAllRows in `count.count()` chunks, each on a thread of its own; the
+// chunks' columns are then joined on `joinThreads` (those of `count` when
+// not given).
 std::optional<ImportError> readRowsInChunks(std::string_view file, DelimitedScanner& scanner, char delimiter,
                                             const ImportPlan& plan, bool extended, Workers count,
-                                            ImportedColumns& columns);
+                                            ImportedColumns& columns,
+                                            std::optional<Workers> joinThreads = std::nullopt);
 
 // The CREATE TABLE line that makes `relation`.
 std::string createTableLine(const Relation& relation);

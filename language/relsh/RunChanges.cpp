@@ -142,7 +142,7 @@ void runInsertValues(const Statement& statement, StatementRun& run) {
     std::string_view written = begin + cells[i].size() <= run.text.size() ? run.text.substr(begin, cells[i].size()) : "";
     views.push_back(written == cells[i] ? written : std::string_view(cells[i]));
   }
-  if (run.engine.diagnosing() && mayWarnOfRow(*target, views)) warnOfRowProblems(*target, views, run.engine);
+  if (run.engine.diagnosing() && mayWarnOfRow(*target, views, run.engine)) warnOfRowProblems(*target, views, run.engine);
   run.engine.insertValues(target->getTableName(), views);
 }
 

@@ -15,6 +15,7 @@
 #include "language/relsh/RelshMessages.h"
 #include "language/relsh/Runner.h"
 #include "language/relsh/StatementEnd.h"
+#include "language/statements/InsertRun.h"
 
 namespace {
 
@@ -23,17 +24,45 @@ bool isBeingReplayed(DBEngine& engine, const std::string& file) {
   return std::find(open.begin(), open.end(), file) != open.end();
 }
 
+// Runs a statement of the file that begins at line `firstLine`. The
+// engine's own diagnostics (a repeated key) name that line too.
+void runReplayed(std::string_view text, const std::string& file, std::size_t firstLine, DBEngine& engine) {
+  interpreterState(engine).replays.push_back({file, firstLine, text});
+  std::size_t outerLine = std::exchange(engine.diagnosticContext().replayedLine, firstLine);
+  runRelshText(text, engine);
+  engine.diagnosticContext().replayedLine = outerLine;
+  interpreterState(engine).replays.pop_back();
+}
+
+// Runs the INSERT lines at the start of what `reader` holds ahead at once,
+// between two statements; false when none ran.
+bool runInsertsAhead(LineReader& reader, std::size_t& number, InsertRunSpace& space, DBEngine& engine) {
+  std::string_view ahead = reader.wholeLinesAhead();
+  if (!ahead.starts_with("INSERT INTO ")) {
+    space.shares.clear();  // the load is over: its memory goes back
+    return false;
+  }
+  std::size_t bytes = 0;
+  std::size_t ran = runInsertLines(ahead, engine, space, bytes);
+  reader.skip(bytes);
+  number += ran;
+  return ran > 0;
+}
+
 // Runs the file's statements, each as soon as its ";" is read, with the line
-// it begins on; stops at EXIT.
+// it begins on; stops at EXIT. A saved file is mostly INSERT lines, which
+// run many at a time.
 void replayStatements(int descriptor, const std::string& file, DBEngine& engine) {
-  InterpreterState& state = interpreterState(engine);
-  LineReader reader(descriptor);
+  LineReader reader(descriptor, kInsertRunBufferBytes);
+  InsertRunSpace space;
   std::string line;
   std::string pending;
   std::size_t number = 0;
   std::size_t firstLine = 1;
   StatementEnd end;
-  while (reader.next(line)) {
+  for (;;) {
+    if (pending.empty() && runInsertsAhead(reader, number, space, engine)) continue;
+    if (!reader.next(line)) break;
     ++number;
     if (reader.lineDropped()) continue;
     if (pending.empty()) firstLine = number;
@@ -43,17 +72,13 @@ void replayStatements(int descriptor, const std::string& file, DBEngine& engine)
     if (!end.complete()) continue;
     end.reset();
     pending.pop_back();  // the last line feed: a one-line INSERT takes the fast path
-    state.replays.push_back({file, firstLine, pending});
-    runRelshText(pending, engine);
-    interpreterState(engine).replays.pop_back();
+    runReplayed(pending, file, firstLine, engine);
     pending.clear();
     std::optional<int> halt = engine.pendingHalt();
     if (halt == 0 || halt == DBEngine::kCancelledStatement) return;
   }
   if (end.empty()) return;
-  state.replays.push_back({file, firstLine, pending});
-  runRelshText(pending, engine);
-  interpreterState(engine).replays.pop_back();
+  runReplayed(pending, file, firstLine, engine);
 }
 
 }  // namespace

@@ -21,16 +21,23 @@ void diagnoseTooManyValues(const Relation& target, Token at, DBEngine& engine);
 // A literal row about to be added: a key that repeats an earlier row's, a
 // value longer than its column's size. `values` view the statement's tokens.
 void warnOfRowProblems(const Relation& target, std::span<const std::string_view> values, DBEngine& engine);
-// False when warnOfRowProblems has nothing to say of the row: `target` has no
-// key, and no string value has more bytes than its column's size. Inline, as
-// a load asks it of every row.
-inline bool mayWarnOfRow(const Relation& target, std::span<const std::string_view> values) {
+// False when warnOfRowProblems has nothing to say of the row: no string
+// value has more bytes than its column's size, and `target` has no key or
+// the key watch tells at once that the row's key is new (and records the
+// row, which the caller adds next, as warnOfRowProblems would). Inline, as a
+// load asks it of every row.
+inline bool mayWarnOfRow(const Relation& target, std::span<const std::string_view> values, DBEngine& engine) {
   const std::vector<Attribute>& columns = target.getAttributes();
+  bool keyed = false;
   for (std::size_t index = 0; index < columns.size(); ++index) {
     const Attribute& column = columns[index];
-    if (column.isKey()) return true;
+    keyed = keyed || column.isKey();
     if (!column.isInteger() && values[index].size() > static_cast<std::size_t>(column.getTypeSize())) return true;
   }
+  if (!keyed) return false;
+  DiagnosticContext& place = engine.diagnosticContext();
+  if (!place.keyWatch.takesNewKey(target, values, place.edits)) return true;
+  place.keyWatch.lookAhead(place.aheadText);
   return false;
 }
 // A source whose rows do not fit `target`: no row is added.

@@ -203,7 +203,7 @@ void keepLineAsRow(std::string_view line, const Relation& target, int rowsBefore
 void addRow(const Relation& target, std::span<const std::string_view> values, bool spaced, std::string_view line,
             DBEngine& engine) {
   if (engine.settings().traces) std::cout << msg::kTraceBeforeKeyword << "INSERT" << '\n';
-  if (engine.diagnosing() && mayWarnOfRow(target, values)) warnOfRowProblems(target, values, engine);
+  if (engine.diagnosing() && mayWarnOfRow(target, values, engine)) warnOfRowProblems(target, values, engine);
   int rowsBefore = target.getRowCount();
   // The name is the target's own: the rows added do not move the catalogue.
   engine.insertValues(target.getTableName(), values);
@@ -220,6 +220,12 @@ bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::st
   if (!valuesFit(*target, values)) return false;
   if (log(line, engine)) addRow(*target, values, spaced, line, engine);
   return true;
+}
+
+const Relation* readRelshSpacedInsert(std::string_view line, const DBEngine& engine, RowValues& row) {
+  const Relation* target = readSpacedInsert(line, engine, row);
+  if (target == nullptr || !valuesFit(*target, row.first(target->getAttributes().size()))) return nullptr;
+  return target;
 }
 
 bool runPlainInsert(const std::string& line, DBEngine& engine) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/DBEngine.h"
+#include "language/statements/RowViews.h"
 
 // When `line` is an INSERT INTO name VALUES FROM ( ... ) ; that the general
 // path would run without a message (a stored target, values of the right
@@ -22,3 +23,9 @@ bool runPlainInsert(const std::string& line, DBEngine& engine);
 // `log` logs the line just before the row is added; when it returns false
 // (no memory) no row is added. False, with nothing logged, for any other line.
 bool runRelshInsert(std::string_view line, DBEngine& engine, bool (*log)(std::string_view, DBEngine&));
+
+// The target of `line` when runRelshInsert runs it on its fast path and the
+// line is in the one-blank form (the form the log writes of the row it adds),
+// with `row`'s first values set to the line's values; null otherwise. Reads
+// the engine only, so that threads may ask it at once.
+const Relation* readRelshSpacedInsert(std::string_view line, const DBEngine& engine, RowValues& row);

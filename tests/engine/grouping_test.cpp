@@ -158,6 +158,23 @@ TEST(GroupingTest, TheQuickWayOfShortKeysAgreesWithTheGeneralOne) {
       {"text keys of up to eight bytes, the empty one too",
        [](int row) { return std::string(static_cast<std::size_t>(row % 9), static_cast<char>('a' + row % 5)); },
        [](int row) { return std::to_string(row); }, true},
+      {"one number spelt several ways, and values the whole rule reads",
+       [](int row) {
+         const char* spellings[] = {"7", "07", "-7", "0", "-0", "4095", "4096", "9999", "10000", "00"};
+         return std::string(spellings[row % 10]);
+       },
+       [](int row) {
+         if (row % 5 == 0) return "+" + std::to_string(row);
+         if (row % 7 == 0) return std::string(" 12abc");
+         return std::to_string((row % 3 == 0 ? -1LL : 1LL) * row * 1000003LL);
+       },
+       true},
+      {"groups first met late, by another thread, and values of 64 bits",
+       [](int row) { return std::to_string(row < 25000 ? row % 3 : 3 + (row * 37) % 11); },
+       [](int row) { return std::to_string(row % 2 == 0 ? INT64_MAX / 8 - row : row - INT64_MAX / 8); }, true},
+      {"an eight-byte key ending in a byte below 8",
+       [](int row) { return row == 20000 ? std::string("abcdefg\x01", 8) : std::to_string(row % 20); },
+       [](int row) { return std::to_string(row); }, false},
       {"a long key late on", [](int row) { return row == 39000 ? std::string("a key of many bytes") : std::to_string(row % 50); },
        [](int row) { return std::to_string(row); }, false},
       {"too many groups for the quick way", [](int row) { return std::to_string(row % 9000); },

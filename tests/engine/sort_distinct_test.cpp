@@ -58,6 +58,9 @@ TEST(DistinctTest, KeepsFirstOccurrencesInOrder) {
   EXPECT_EQ(distinct.getTableName(), "D");
   EXPECT_EQ(rowsOf(distinct), (Rows{{"1", "x"}, {"1", "y"}, {"2", "x"}}));
   EXPECT_EQ(rowsOf(distinctRows(makeRelation("E", {"a"}, {}))), Rows{});
+  // Rows whose cells run together alike are not equal; empty cells are cells.
+  Relation joined = makeRelation("J", {"a", "b"}, {{"ab", "c"}, {"a", "bc"}, {"", "abc"}, {"abc", ""}, {"a", "bc"}, {"", ""}, {"", ""}});
+  EXPECT_EQ(rowsOf(distinctRows(joined)), (Rows{{"ab", "c"}, {"a", "bc"}, {"", "abc"}, {"abc", ""}, {"", ""}}));
 }
 
 }  // namespace

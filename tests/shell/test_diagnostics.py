@@ -204,6 +204,26 @@ class DiagnosticsTest(shellcase.ShellCase):
                                         "-c", "INSERT INTO R VALUES FROM (1); INSERT INTO R VALUES FROM (1);")
         self.assertEqual((err, status), ("", 0))
 
+    def test_a_load_of_shuffled_keys_warns_of_each_repeat_in_order(self):
+        # Keys in random order, as a generated file holds them, one blank
+        # between tokens: the rows of a large load, with repeats among them.
+        keys = [row * 7919 % 5003 for row in range(5003)]
+        lines = ["CREATE TABLE L ( id INTEGER , name VARCHAR(4) ) PRIMARY KEY ( id ) ;"]
+        lines += [f'INSERT INTO L VALUES FROM ( {key} , "n" ) ;' for key in keys]
+        repeats = {1000: (keys[10], '"n"'), 3000: (keys[2999], '"longer"'), 4000: (keys[3999] + 10000, '"n"'),
+                   4500: (keys[3999] + 10000, '"n"')}
+        for line, (key, name) in sorted(repeats.items(), reverse=True):
+            lines.insert(line, f"INSERT INTO L VALUES FROM ( {key} , {name} ) ;")
+        script = self.write("load.txt", "\n".join(lines) + "\n")
+        _, err, status = self.run_relsh(script)
+        self.assertEqual(status, 0)
+        self.assertEqual(err, "".join([
+            f"load.txt:1001:29: warning: duplicate value {keys[10]} for key column id of L (keys are not enforced)\n",
+            "load.txt:3002:36: warning: VARCHAR(4) value of 6 characters for column name of L (sizes are not enforced)\n",
+            f"load.txt:3003:29: warning: duplicate value {keys[2999]} for key column id of L (keys are not enforced)\n",
+            f"load.txt:4504:29: warning: duplicate value {keys[3999] + 10000} for key column id of L "
+            "(keys are not enforced)\n"]))
+
     def test_a_line_that_open_replays_is_reported_at_the_file_and_its_line_and_repeated_keys_once(self):
         self.write("mydb.txt", FIXTURE + 'INSERT INTO P VALUES FROM ( 2 , "Bo" ) ;\n')
         _, err, status = self.run_relsh("-c", "OPEN mydb ;", "-c", "OPEN mydb ;")

@@ -12,6 +12,7 @@
 #include "language/io/FileBytes.h"
 #include "language/io/Import.h"
 #include "language/io/ImportSteps.h"
+#include "storage/WorkerThreads.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -197,15 +198,23 @@ TEST(ImportTest, ARelationNameThatIsNoNameIsRefused) {
 
 // The bytes of a file stay readable when another program shrinks the file
 // after they were taken (a mapped file would end the reader with SIGBUS).
+// A large file is read in slices on the threads: every byte in its place,
+// whatever the threads.
 TEST(ImportTest, AFileThatShrinksAfterItWasReadKeepsItsBytes) {
   TempDir folder;
   std::string text = "n\n";
-  text.append(std::size_t{1} << 20, '7').append("\n");
+  for (int line = 0; text.size() < (std::size_t{40} << 20); ++line) text.append(std::to_string(line * 7919)).append("\n");
   std::ofstream("big.csv", std::ios::binary) << text;
+  WorkerPool pool;
+  for (Workers threads : {Workers(1), Workers(4, &pool)}) {
+    FileBytes file;
+    ASSERT_EQ(file.load("big.csv", threads), 0);
+    EXPECT_TRUE(file.bytes() == text) << threads.count() << " threads";
+  }
   FileBytes file;
   ASSERT_EQ(file.load("big.csv"), 0);
   ASSERT_EQ(truncate("big.csv", 10), 0);
-  EXPECT_EQ(file.bytes(), text);
+  EXPECT_TRUE(file.bytes() == text);
 }
 
 // A header of 70,000 names: read whole, its names made unique
