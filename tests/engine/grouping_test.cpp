@@ -187,11 +187,13 @@ TEST(GroupingTest, TheQuickWayOfShortKeysAgreesWithTheGeneralOne) {
   const std::vector<Aggregate> quick = {{F::CountRows, "", "n"}, {F::Sum, "v", "s"}, {F::Sum, "v", "a"}};
   std::vector<Aggregate> general = quick;
   general.push_back({F::Min, "v", "m"});
+  // Keys held as text, and as numbers (those texts that are numbers' prints).
   for (const Case& c : cases) {
-    Relation numbers = makeTypedRelation("N", {{"g", "VARCHAR"}, {"v", "INTEGER"}}, {});
+   for (const char* keyType : {"VARCHAR", "INTEGER"}) {
+    Relation numbers = makeTypedRelation("N", {{"g", keyType}, {"v", "INTEGER"}}, {});
     for (int row = 0; row < 40000; ++row) numbers.insertTuple({c.key(row), c.value(row)});
     for (unsigned threads : {1u, 5u}) {
-      SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+      SCOPED_TRACE(std::string(c.what) + ", keys " + keyType + ", threads " + std::to_string(threads));
       CaptureStdout out;
       DBEngine quickEngine, generalEngine;
       quickEngine.settings().threads = threads;
@@ -206,6 +208,7 @@ TEST(GroupingTest, TheQuickWayOfShortKeysAgreesWithTheGeneralOne) {
       }
       EXPECT_EQ(groupShortKeys(numbers, {"g"}, quick, threads).has_value(), c.quickWay);
     }
+   }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Distinct.h"
 #include "engine/Sort.h"
+#include "storage/NullCell.h"
 #include "tests/support/CaptureStdout.h"
 #include "tests/support/Fixtures.h"
 
@@ -61,6 +62,22 @@ TEST(DistinctTest, KeepsFirstOccurrencesInOrder) {
   // Rows whose cells run together alike are not equal; empty cells are cells.
   Relation joined = makeRelation("J", {"a", "b"}, {{"ab", "c"}, {"a", "bc"}, {"", "abc"}, {"abc", ""}, {"a", "bc"}, {"", ""}, {"", ""}});
   EXPECT_EQ(rowsOf(distinctRows(joined)), (Rows{{"ab", "c"}, {"a", "bc"}, {"", "abc"}, {"abc", ""}, {"", ""}}));
+}
+
+// A column of numbers packs its numbers, and the texts it keeps beside them
+// as texts: the same rows are repeated as in a column of texts.
+TEST(DistinctTest, NumbersAndKeptTextsAsTexts) {
+  const std::string null(kNullCell);
+  Rows given;
+  for (const char* cell : {"1", "01", "1", "x", "", "99999999999", "01", "-0", "0", "x", "", "99999999999"}) {
+    given.push_back({cell, "b"});
+    given.push_back({null, "b"});
+  }
+  Relation texts = makeTypedRelation("T", {{"a", "VARCHAR"}, {"b", "VARCHAR"}}, given);
+  Relation numbers = makeTypedRelation("N", {{"a", "INTEGER"}, {"b", "VARCHAR"}}, given);
+  ASSERT_TRUE(numbers.getAttributes()[0].getCells().holdsNumbers());
+  EXPECT_EQ(rowsOf(distinctRows(numbers)), rowsOf(distinctRows(texts)));
+  EXPECT_EQ(rowsOf(distinctRows(numbers)).size(), 8u);
 }
 
 }  // namespace
