@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <numeric>
 
 #include "engine/Distinct.h"
@@ -200,6 +202,58 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   Relation seven = makeRelation("S", {"k"}, {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"3"}});
   EXPECT_EQ(divideRows(quotients, seven, one).getRowCount(), 5000);
   EXPECT_EQ(divideRows(quotients, seven, one), divideRows(quotients, seven, many));
+}
+
+// The natural join of `left` and `right` on their first column alone, by
+// a map of right's keys: each left row in order, its partners in right order.
+Relation referenceJoin(const Relation& left, const Relation& right, bool keepLeft) {
+  std::multimap<std::string, int> byKey;
+  for (int row = 0; row < right.getRowCount(); ++row) byKey.emplace(right.getTuple(row)[0], row);
+  Relation joined = makeRelation(kTempName, {"k", "a", "b"}, {});
+  for (int row = 0; row < left.getRowCount(); ++row) {
+    std::vector<std::string> cells = left.getTuple(row);
+    auto [first, last] = cells[0] == kNull ? byKey.equal_range("") : byKey.equal_range(cells[0]);
+    if (cells[0] == kNull) first = last;
+    if (first == last && keepLeft) joined.insertTuple({cells[0], cells[1], kNull});
+    for (; first != last; ++first) joined.insertTuple({cells[0], cells[1], right.getTuple(first->second)[1]});
+  }
+  return joined;
+}
+
+TEST(ThreadsTest, JoinsFindEveryPartnerInOrderWhateverTheKeys) {
+  // Keys of every length around a word's eight bytes, NULLs, keys that
+  // differ only in length, and many partners for some keys.
+  auto keyOf = [](int number, bool longKeys) {
+    if (number % 97 == 0) return kNull;
+    std::string key(static_cast<std::size_t>(number % 11), '0');
+    key += std::to_string(number % 5003);
+    return longKeys && number % 3 == 0 ? key + "-a key longer than a word" : key;
+  };
+  for (bool longKeys : {false, true}) {
+    SCOPED_TRACE(longKeys ? "long keys" : "short keys");
+    Relation left = makeRelation("L", {"k", "a"}, {});
+    Relation right = makeRelation("R", {"k", "b"}, {});
+    for (int row = 0; row < 90000; ++row) left.insertTuple({keyOf(row * 7919 % 60013, longKeys), "a" + std::to_string(row)});
+    for (int row = 0; row < 70000; ++row) {
+      int number = row < 60000 ? row * 104729 % 90001 : row % 40;  // rows past 60000: many partners
+      right.insertTuple({keyOf(number, longKeys), "b" + std::to_string(row)});
+    }
+    DBEngine one, many;
+    many.settings().threads = 7;
+    Relation expected = referenceJoin(left, right, false);
+    ASSERT_GT(expected.getRowCount(), 10000);
+    EXPECT_EQ(naturalJoin(left, right, one), expected);
+    EXPECT_EQ(naturalJoin(left, right, many), expected);
+    Relation kept = referenceJoin(left, right, true);
+    EXPECT_EQ(naturalOuterJoin(left, right, OuterSide::Left, one), kept);
+    EXPECT_EQ(naturalOuterJoin(left, right, OuterSide::Left, many), kept);
+    Relation firsts = makeRelation("F", {"k", "b"}, {});  // one partner at most: the single-partner path
+    std::set<std::string> seen;
+    for (int row = 0; row < right.getRowCount(); ++row) {
+      if (seen.insert(right.getTuple(row)[0]).second) firsts.insertTuple(right.getTuple(row));
+    }
+    EXPECT_EQ(naturalOuterJoin(left, firsts, OuterSide::Left, many), referenceJoin(left, firsts, true));
+  }
 }
 
 // The rows of `relation` ordered by `before` over row numbers, stable: what
