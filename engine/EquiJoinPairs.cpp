@@ -13,6 +13,7 @@
 #include "engine/JoinTable.h"
 #include "engine/MemoryLimit.h"
 #include "storage/NullCell.h"
+#include "storage/PodArray.h"
 #include "storage/RowRuns.h"
 #include "storage/WorkerThreads.h"
 
@@ -58,34 +59,58 @@ void lookUpRows(const Relation& left, const KeyColumns& keys, const JoinTable& t
   }
 }
 
-// Each left row's first partner (kNoRow for none), and by run how many rows
-// have one and whether any has two.
+// Each left row's first partner (kNoRow for none), and whether any has two.
 struct FirstPartners {
-  UnsetArray<std::uint32_t> ofRows;
-  std::vector<std::size_t> matchedInRun;
+  // In large pages (PodArray): written at random, partition by partition,
+  // it then takes a fault per 2 MiB rather than per 4 KiB.
+  PodArray<std::uint32_t> ofRows;
   bool anyTwice = false;
 };
 
-FirstPartners firstPartners(const Relation& left, const KeyColumns& keys, const JoinTable& table,
-                            const RowRuns& runs, Workers threads) {
-  FirstPartners firsts{UnsetArray<std::uint32_t>(static_cast<std::size_t>(left.getRowCount())),
-                       std::vector<std::size_t>(runs.count(), 0)};
-  std::vector<std::uint8_t> twice(runs.count(), 0);
-  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-    std::size_t matched = 0;
+// Calls visit(task, walk) for each task of the look-up of every left row,
+// walk(visitRow) calling visitRow(row, each) as lookUpRows does for the
+// task's rows: partition by partition, when the table has partitions enough
+// for the threads, so that each looks up in a table in its cache; else runs
+// of rows. False when memory for the partitioned rows could not be had.
+template <typename Visit>
+bool lookUpAll(const Relation& left, const KeyColumns& keys, const JoinTable& table, Workers threads,
+               const Visit& visit) {
+  std::size_t partitions = table.partitionCount();
+  if (partitions < 2 * std::size_t{threads.count()}) {
+    RowRuns runs = RowRuns::ofPass(static_cast<std::size_t>(left.getRowCount()), threads);
+    runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+      visit(run, [&](const auto& visitRow) { lookUpRows(left, keys, table, runs.begin(run), runs.end(run), visitRow); });
+    });
+    return true;
+  }
+  JoinTable::Probes probes;
+  if (!table.splitRows(left, keys, threads, probes)) return false;
+  runTasks(threads, partitions, [&](std::size_t p, std::size_t) {
+    visit(p, [&](const auto& visitRow) { table.forEachProbe(left, keys, probes, p, visitRow); });
+  });
+  return true;
+}
+
+std::optional<FirstPartners> firstPartners(const Relation& left, const KeyColumns& keys, const JoinTable& table,
+                                           Workers threads) {
+  FirstPartners firsts;
+  auto rowCount = static_cast<std::size_t>(left.getRowCount());
+  if (!firsts.ofRows.reserve(rowCount)) return std::nullopt;
+  firsts.ofRows.extend(rowCount);
+  std::vector<std::uint8_t> twice(std::max<std::size_t>(table.partitionCount(), RowRuns::ofPass(firsts.ofRows.size(), threads).count()), 0);
+  bool done = lookUpAll(left, keys, table, threads, [&](std::size_t task, const auto& walk) {
     bool again = false;
-    lookUpRows(left, keys, table, runs.begin(run), runs.end(run), [&](std::uint32_t row, const auto& each) {
+    walk([&](std::uint32_t row, const auto& each) {
       std::uint32_t first = kNoRow;
       each([&](std::uint32_t right) {
         again = again || first != kNoRow;
         if (first == kNoRow) first = right;
       });
       firsts.ofRows[row] = first;
-      matched += first != kNoRow;
     });
-    firsts.matchedInRun[run] = matched;
-    twice[run] = again;
+    twice[task] = again;
   });
+  if (!done) return std::nullopt;
   firsts.anyTwice = std::find(twice.begin(), twice.end(), 1) != twice.end();
   return firsts;
 }
@@ -99,20 +124,19 @@ std::vector<std::size_t> runOffsets(const std::vector<std::size_t>& pairsInRun) 
 
 // The pairs when no left row has two partners: each left row with its one,
 // and, with `keepUnmatched`, a row without one beside kNoRow.
-JoinPairs singlePairs(FirstPartners firsts, const RowRuns& runs, bool keepUnmatched, Workers threads) {
+JoinPairs singlePairs(FirstPartners firsts, bool keepUnmatched, Workers threads) {
   std::size_t rowCount = firsts.ofRows.size();
-  for (std::size_t run = 0; keepUnmatched && run < runs.count(); ++run) firsts.matchedInRun[run] = runs.end(run) - runs.begin(run);
-  std::vector<std::size_t> offsets = runOffsets(firsts.matchedInRun);
+  RowRuns runs = RowRuns::ofPass(rowCount, threads);
+  std::vector<std::size_t> pairsInRun(runs.count(), 0);
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) {
+      pairsInRun[run] += keepUnmatched || firsts.ofRows[row] != kNoRow;
+    }
+  });
+  std::vector<std::size_t> offsets = runOffsets(pairsInRun);
   JoinPairs pairs;
   pairs.leftInOrder = offsets.back() == rowCount;  // at most once each, in order: every one of them
   pairs.left = UnsetArray<std::uint32_t>(offsets.back());
-  if (pairs.leftInOrder) {
-    runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      for (std::size_t row = runs.begin(run); row < runs.end(run); ++row) pairs.left[row] = static_cast<std::uint32_t>(row);
-    });
-    pairs.right = std::move(firsts.ofRows);
-    return pairs;
-  }
   pairs.right = UnsetArray<std::uint32_t>(offsets.back());
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     std::size_t at = offsets[run];
@@ -212,8 +236,12 @@ std::optional<JoinPairs> equiJoinPairs(const Relation& left, const Relation& rig
     return std::nullopt;
   }
   Workers threads = engine.workers();
+  std::optional<FirstPartners> firsts = firstPartners(left, keys.inFrom, table, threads);
+  if (!firsts) {
+    refuseOutOfMemory(engine);
+    return std::nullopt;
+  }
+  if (!firsts->anyTwice) return singlePairs(std::move(*firsts), keepUnmatchedLeft, threads);
   RowRuns runs = RowRuns::ofPass(static_cast<std::size_t>(left.getRowCount()), threads);
-  FirstPartners firsts = firstPartners(left, keys.inFrom, table, runs, threads);
-  if (!firsts.anyTwice) return singlePairs(std::move(firsts), runs, keepUnmatchedLeft, threads);
   return manyPairs(left, right, keys.inFrom, table, rightKept, runs, keepUnmatchedLeft, engine);
 }

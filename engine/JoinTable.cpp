@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "storage/MemoryGuard.h"
+#include "storage/NullCell.h"
 #include "storage/WorkerThreads.h"
 
 namespace {
@@ -21,10 +22,22 @@ constexpr std::size_t kMostPartitions = 256;
 // work space and buckets stay near a processor's own cache while sorted.
 constexpr std::size_t kRowsPerPartition = std::size_t{1} << 15;
 
+// Rows of a bucket, about: few enough that a look-up reads one or two lines
+// of entries, many enough that the buckets' starts stay in the processor's
+// last cache for the largest relations.
+constexpr std::size_t kRowsPerBucket = 4;
+
 unsigned partitionBits(std::size_t rowCount) {
   unsigned bits = 0;
   while ((std::size_t{1} << bits) < kMostPartitions && (rowCount >> bits) > kRowsPerPartition) ++bits;
   return bits;
+}
+
+bool hasNullKey(const Relation& relation, const KeyColumns& columns, std::size_t row) {
+  for (std::size_t column : columns) {
+    if (isNullCell(cellAt(relation.getAttributes()[column].getCells(), row))) return true;
+  }
+  return false;
 }
 
 std::size_t bucketsFor(std::size_t rows) {
@@ -37,69 +50,75 @@ std::size_t bucketsFor(std::size_t rows) {
 JoinTable::JoinTable(const Relation& relation, const KeyColumns& columns, Workers threads)
     : relation(relation), columns(columns) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
-  unsigned bits = partitionBits(rowCount);
-  shift = 64 - bits;
-  std::size_t partitions = std::size_t{1} << bits;
-  RowRuns runs = RowRuns::ofPass(rowCount, threads);
-  // Entries and their work space, buckets (fewer than twice the rows), counts.
-  std::size_t bytes = rowCount * (2 * sizeof(Entry) + 2 * sizeof(std::uint32_t)) +
-                      (runs.count() + 3) * partitions * sizeof(std::size_t);
-  if (!memoryAllows(bytes)) {
+  shift = 64 - partitionBits(rowCount);
+  // Entries and their work space, and buckets (fewer than the rows).
+  if (!memoryAllows(rowCount * (2 * sizeof(Entry) + sizeof(std::uint32_t)))) {
     outOfMemory = true;
     return;
   }
-  std::vector<std::size_t> next(runs.count() * partitions, 0);
-  if (!countPartitions(runs, next, threads)) return;
-  partitionStart.assign(partitions + 1, rowCount);
-  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
-    partitionStart[p] = at;
-    for (std::size_t run = 0; run < runs.count(); ++run) {
-      std::size_t count = next[run * partitions + p];
-      next[run * partitions + p] = at;
-      at += count;
-    }
+  if (!split(relation, columns, false, threads, entries, partitionStart, &shortKeys)) {
+    outOfMemory = !threads.stopNow();
+    stopped_ = !outOfMemory;
+    return;
   }
-  entries = UnsetArray<Entry>(rowCount);
-  scatter(runs, next, threads);
-  if (!goOn(threads)) return;
   sortBuckets(threads);
-  goOn(threads);
+  if (!outOfMemory) goOn(threads);
 }
 
-bool JoinTable::countPartitions(const RowRuns& runs, std::vector<std::size_t>& counts, Workers threads) {
+bool JoinTable::splitRows(const Relation& other, const KeyColumns& otherColumns, Workers threads,
+                          Probes& into) const {
+  return split(other, otherColumns, true, threads, into.entries, into.start, nullptr);
+}
+
+bool JoinTable::split(const Relation& source, const KeyColumns& keys, bool probing, Workers threads,
+                      PodArray<Entry>& into, std::vector<std::size_t>& starts, bool* allShort) const {
+  auto rowCount = static_cast<std::size_t>(source.getRowCount());
   std::size_t partitions = std::size_t{1} << (64 - shift);
+  RowRuns runs = RowRuns::ofPass(rowCount, threads);
+  std::vector<std::size_t> next(runs.count() * partitions, 0);  // run-major: where each run's rows of p go
   std::vector<std::uint8_t> shortRuns(runs.count(), 0);
-  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-    auto [begin, end] = runs.bounds(run);
-    std::size_t* mine = counts.data() + run * partitions;
-    std::uint64_t hashes[kBlock];
-    for (std::size_t from = begin; from < end; from += kBlock) {
-      std::size_t count = std::min(kBlock, end - from);
-      hashKeysInto(relation, columns, from, from + count, hashes);
-      for (std::size_t i = 0; i < count; ++i) ++mine[partitionOf(hashes[i])];
-    }
-    shortRuns[run] = shortKeyColumn(relation, columns, begin, end);
-  });
-  shortKeys = std::find(shortRuns.begin(), shortRuns.end(), 0) == shortRuns.end();
-  return goOn(threads);
-}
-
-void JoinTable::scatter(const RowRuns& runs, std::vector<std::size_t>& next, Workers threads) {
-  std::size_t partitions = std::size_t{1} << (64 - shift);
-  const CellColumn& keyCells = relation.getAttributes()[columns[0]].getCells();
   runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
     auto [begin, end] = runs.bounds(run);
     std::size_t* mine = next.data() + run * partitions;
     std::uint64_t hashes[kBlock];
     for (std::size_t from = begin; from < end; from += kBlock) {
       std::size_t count = std::min(kBlock, end - from);
-      hashKeysInto(relation, columns, from, from + count, hashes);
+      hashKeysInto(source, keys, from, from + count, hashes);
+      for (std::size_t i = 0; i < count; ++i) ++mine[partitionOf(hashes[i])];
+    }
+    if (!probing) shortRuns[run] = shortKeyColumn(source, keys, begin, end);
+  });
+  if (threads.stopNow()) return false;
+  bool lengths = probing ? shortKeys : std::find(shortRuns.begin(), shortRuns.end(), 0) == shortRuns.end();
+  if (allShort != nullptr) *allShort = lengths;
+  starts.assign(partitions + 1, rowCount);
+  for (std::size_t p = 0, at = 0; p < partitions; ++p) {
+    starts[p] = at;
+    for (std::size_t run = 0; run < runs.count(); ++run) {
+      std::size_t count = next[run * partitions + p];
+      next[run * partitions + p] = at;
+      at += count;
+    }
+  }
+  if (!into.reserve(rowCount)) return false;
+  Entry* out = into.extend(rowCount);
+  const CellColumn& keyCells = source.getAttributes()[keys[0]].getCells();
+  runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
+    auto [begin, end] = runs.bounds(run);
+    std::size_t* mine = next.data() + run * partitions;
+    std::uint64_t hashes[kBlock];
+    for (std::size_t from = begin; from < end; from += kBlock) {
+      std::size_t count = std::min(kBlock, end - from);
+      hashKeysInto(source, keys, from, from + count, hashes);
       for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t length = shortKeys ? static_cast<std::uint32_t>(cellAt(keyCells, from + i).size()) : 0;
-        entries[mine[partitionOf(hashes[i])]++] = Entry{hashes[i], static_cast<std::uint32_t>(from + i), length};
+        std::size_t row = from + i;
+        std::uint32_t length = lengths ? static_cast<std::uint32_t>(cellAt(keyCells, row).size()) : 0;
+        if (probing && hasNullKey(source, keys, row)) length = kNeverMatches;
+        out[mine[partitionOf(hashes[i])]++] = Entry{hashes[i], static_cast<std::uint32_t>(row), length};
       }
     }
   });
+  return !threads.stopNow();
 }
 
 void JoinTable::sortBuckets(Workers threads) {
@@ -110,10 +129,14 @@ void JoinTable::sortBuckets(Workers threads) {
     std::size_t rows = partitionStart[p + 1] - partitionStart[p];
     largest = std::max(largest, rows);
     bucketBase[p] = buckets;
-    bucketMask[p] = bucketsFor(rows) - 1;
-    buckets += bucketsFor(rows) + 1;
+    bucketMask[p] = bucketsFor(rows / kRowsPerBucket) - 1;
+    buckets += bucketMask[p] + 2;
   }
-  bucketStarts = UnsetArray<std::uint32_t>(buckets);
+  if (!bucketStarts.reserve(buckets)) {
+    outOfMemory = true;
+    return;
+  }
+  bucketStarts.extend(buckets);
   // Made here, not on the threads, whose allocations nothing could check.
   std::vector<UnsetArray<Entry>> spaces(workerCount(threads, partitions));
   for (UnsetArray<Entry>& space : spaces) space = UnsetArray<Entry>(largest);
@@ -133,6 +156,20 @@ void JoinTable::sortBuckets(Workers threads) {
     starts[0] = static_cast<std::uint32_t>(begin);
     std::copy(space, space + (end - begin), entries.data() + begin);
   });
+}
+
+void JoinTable::bringIntoCache(std::size_t p) const {
+  constexpr std::size_t kLine = 64;
+  auto touch = [](const void* from, const void* to) {
+    std::uint64_t sum = 0;
+    for (auto at = static_cast<const char*>(from); at < static_cast<const char*>(to); at += kLine) {
+      sum += static_cast<unsigned char>(*at);
+    }
+    // Kept, so that the compiler reads the lines: an empty asm that takes it.
+    asm volatile("" : : "r"(sum));
+  };
+  touch(entries.data() + partitionStart[p], entries.data() + partitionStart[p + 1]);
+  touch(bucketStarts.data() + bucketBase[p], bucketStarts.data() + bucketBase[p] + bucketMask[p] + 2);
 }
 
 bool JoinTable::sameKey(std::uint32_t mine, const Relation& other, const KeyColumns& otherColumns,
