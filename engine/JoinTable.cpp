@@ -5,7 +5,8 @@
 // thread, counted by bucket and its entries placed bucket after bucket (a
 // stable counting sort through a work space of the thread's own). Hashes are
 // worked out twice rather than kept: a short key's costs less than a pass
-// over a stored array of them.
+// over a stored array of them. The rows to look up are split the same way
+// (splitRows), so that each partition's look-ups meet a table in the cache.
 #include "engine/JoinTable.h"
 
 #include <algorithm>
@@ -22,10 +23,8 @@ constexpr std::size_t kMostPartitions = 256;
 // work space and buckets stay near a processor's own cache while sorted.
 constexpr std::size_t kRowsPerPartition = std::size_t{1} << 15;
 
-// Rows of a bucket, about: few enough that a look-up reads one or two lines
-// of entries, many enough that the buckets' starts stay in the processor's
-// last cache for the largest relations.
-constexpr std::size_t kRowsPerBucket = 4;
+// Rows of a bucket, about: a look-up reads one line of entries.
+constexpr std::size_t kRowsPerBucket = 1;
 
 unsigned partitionBits(std::size_t rowCount) {
   unsigned bits = 0;
@@ -51,8 +50,8 @@ JoinTable::JoinTable(const Relation& relation, const KeyColumns& columns, Worker
     : relation(relation), columns(columns) {
   auto rowCount = static_cast<std::size_t>(relation.getRowCount());
   shift = 64 - partitionBits(rowCount);
-  // Entries and their work space, and buckets (fewer than the rows).
-  if (!memoryAllows(rowCount * (2 * sizeof(Entry) + sizeof(std::uint32_t)))) {
+  // Entries and their work space, and buckets (fewer than twice the rows).
+  if (!memoryAllows(rowCount * (2 * sizeof(Entry) + 2 * sizeof(std::uint32_t)))) {
     outOfMemory = true;
     return;
   }
