@@ -22,6 +22,9 @@ constexpr std::uint32_t kNoRow = JoinPairs::kNoRow;
 constexpr std::size_t kBlock = 1024;
 constexpr std::size_t kBucketsAhead = 16;
 constexpr std::size_t kRowsAhead = 8;
+// Table rows a left row may bring into the cache: a line read in order costs
+// a fraction of one missed at random.
+constexpr std::size_t kRowsPerLineRead = 8;
 
 // Whether a key cell of row `row` is NULL: such a row has no partner, as a
 // comparison with NULL never holds.
@@ -76,8 +79,11 @@ template <typename Visit>
 bool lookUpAll(const Relation& left, const KeyColumns& keys, const JoinTable& table, Workers threads,
                const Visit& visit) {
   std::size_t partitions = table.partitionCount();
-  if (partitions < 2 * std::size_t{threads.count()}) {
-    RowRuns runs = RowRuns::ofPass(static_cast<std::size_t>(left.getRowCount()), threads);
+  // Splitting the left rows, and reading each partition of the table whole,
+  // pays only when there are left rows enough to use the lines read.
+  auto rowCount = static_cast<std::size_t>(left.getRowCount());
+  if (partitions < 2 * std::size_t{threads.count()} || rowCount < table.rowCount() / kRowsPerLineRead) {
+    RowRuns runs = RowRuns::ofPass(rowCount, threads);
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
       visit(run, [&](const auto& visitRow) { lookUpRows(left, keys, table, runs.begin(run), runs.end(run), visitRow); });
     });

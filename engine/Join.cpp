@@ -22,7 +22,6 @@
 
 namespace {
 constexpr std::size_t kPrefetchAhead = 16;
-constexpr std::uint32_t kNoRow = JoinPairs::kNoRow;
 
 // Whether a key cell of row `row` is NULL: such a row has no partner, as a
 // comparison with NULL never holds.

@@ -164,8 +164,9 @@ void JoinTable::bringIntoCache(std::size_t p) const {
     for (auto at = static_cast<const char*>(from); at < static_cast<const char*>(to); at += kLine) {
       sum += static_cast<unsigned char>(*at);
     }
-    // Kept, so that the compiler reads the lines: an empty asm that takes it.
-    asm volatile("" : : "r"(sum));
+    // Kept, so that the compiler reads the lines.
+    volatile std::uint64_t kept = sum;
+    (void)kept;
   };
   touch(entries.data() + partitionStart[p], entries.data() + partitionStart[p + 1]);
   touch(bucketStarts.data() + bucketBase[p], bucketStarts.data() + bucketBase[p] + bucketMask[p] + 2);

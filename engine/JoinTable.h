@@ -67,6 +67,7 @@ class JoinTable {
     std::vector<std::size_t> start;  // by partition
   };
   std::size_t partitionCount() const { return partitionStart.size() - 1; }
+  std::size_t rowCount() const { return entries.size(); }
   // The rows of `other` in `otherColumns` so split, on up to `threads`
   // threads; false when memory for them could not be had, or `threads` were
   // asked to stop.
