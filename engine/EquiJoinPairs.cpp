@@ -1,6 +1,7 @@
 // The pairs of a join on keys: the right rows in a JoinTable, then every
-// left row looked up in it, runs of left rows on the threads. The first look-up
-// keeps each left row's first partner. When no left row has a second, which
+// left row looked up in it on the threads. The first look-up, split into the
+// table's partitions where the operands are large (lookUpAll), keeps each
+// left row's first partner. When no left row has a second, which
 // is the usual case, those are the pairs (no more rows than left has, so
 // nothing to measure); else the pairs are counted and measured against
 // memory by a second look-up of every row, and written by a third, each run
@@ -85,7 +86,8 @@ bool lookUpAll(const Relation& left, const KeyColumns& keys, const JoinTable& ta
   if (partitions < 2 * std::size_t{threads.count()} || rowCount < table.rowCount() / kRowsPerLineRead) {
     RowRuns runs = RowRuns::ofPass(rowCount, threads);
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      visit(run, [&](const auto& visitRow) { lookUpRows(left, keys, table, runs.begin(run), runs.end(run), visitRow); });
+      auto [begin, end] = runs.bounds(run);
+      visit(run, [&](const auto& visitRow) { lookUpRows(left, keys, table, begin, end, visitRow); });
     });
     return true;
   }
@@ -103,7 +105,8 @@ std::optional<FirstPartners> firstPartners(const Relation& left, const KeyColumn
   auto rowCount = static_cast<std::size_t>(left.getRowCount());
   if (!firsts.ofRows.reserve(rowCount)) return std::nullopt;
   firsts.ofRows.extend(rowCount);
-  std::vector<std::uint8_t> twice(std::max<std::size_t>(table.partitionCount(), RowRuns::ofPass(firsts.ofRows.size(), threads).count()), 0);
+  std::size_t tasks = std::max(table.partitionCount(), RowRuns::ofPass(rowCount, threads).count());
+  std::vector<std::uint8_t> twice(tasks, 0);  // by task of lookUpAll
   bool done = lookUpAll(left, keys, table, threads, [&](std::size_t task, const auto& walk) {
     bool again = false;
     walk([&](std::uint32_t row, const auto& each) {

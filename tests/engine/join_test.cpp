@@ -231,7 +231,8 @@ Relation referenceJoin(const Relation& left, const Relation& right, bool keepLef
     if (first == last && keepLeft) joined.insertTuple(joinedCells);
     for (; first != last; ++first) {
       std::vector<std::string> partner = right.getTuple(first->second);
-      std::copy(partner.begin() + static_cast<long>(keys), partner.end(), joinedCells.begin() + static_cast<long>(cells.size()));
+      auto into = joinedCells.begin() + static_cast<long>(cells.size());
+      std::copy(partner.begin() + static_cast<long>(keys), partner.end(), into);
       joined.insertTuple(joinedCells);
     }
   }
@@ -251,7 +252,9 @@ TEST(ThreadsTest, JoinsFindEveryPartnerInOrderWhateverTheKeys) {
     SCOPED_TRACE(longKeys ? "long keys" : "short keys");
     Relation left = makeRelation("L", {"k", "a"}, {});
     Relation right = makeRelation("R", {"k", "b"}, {});
-    for (int row = 0; row < 90000; ++row) left.insertTuple({keyOf(row * 7919 % 60013, longKeys), "a" + std::to_string(row)});
+    for (int row = 0; row < 90000; ++row) {
+      left.insertTuple({keyOf(row * 7919 % 60013, longKeys), "a" + std::to_string(row)});
+    }
     for (int row = 0; row < 70000; ++row) {
       int number = row < 60000 ? row * 7937 % 90001 : row % 40;  // rows past 60000: many partners
       right.insertTuple({keyOf(number, longKeys), "b" + std::to_string(row)});
