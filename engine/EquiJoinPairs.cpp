@@ -86,7 +86,9 @@ bool lookUpAll(const Relation& left, const KeyColumns& keys, const JoinTable& ta
   if (partitions < 2 * std::size_t{threads.count()} || rowCount < table.rowCount() / kRowsPerLineRead) {
     RowRuns runs = RowRuns::ofPass(rowCount, threads);
     runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
-      auto [begin, end] = runs.bounds(run);
+      // Not a structured binding: clang 14 cannot capture one in a lambda.
+      std::size_t begin = runs.begin(run);
+      std::size_t end = runs.end(run);
       visit(run, [&](const auto& visitRow) { lookUpRows(left, keys, table, begin, end, visitRow); });
     });
     return true;
