@@ -30,6 +30,9 @@ Word load(const char* bytes) {
 }
 
 // Eight bytes at a time: a short cell, the usual case, costs one multiplication.
+// For cells of one length up to eight bytes this is one-to-one (shortWord is,
+// and so are the xor and the odd multiplication), and so is scramble: the
+// join's table (JoinTable.h) tells such keys apart by hash and length alone.
 std::uint64_t hashCell(std::string_view cell) {
   std::uint64_t hash = (cell.size() + 1) * kMultiplier;
   std::size_t offset = 0;
@@ -106,6 +109,11 @@ ShortKey shortKeyAt(const CellColumn& cells, std::size_t row) {
       });
 }
 }  // namespace
+
+ShortKeyLength shortKeyLength(const CellColumn& cells, std::size_t row) {
+  ShortKey key = shortKeyAt(cells, row);
+  return ShortKeyLength{key.length, key.fits};
+}
 
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end) {
   if (columns.size() != 1) return false;

@@ -37,6 +37,16 @@ std::vector<std::uint64_t> hashKeys(const Relation& relation, const KeyColumns& 
 // but a number's one print, which is kept as its value, however long.
 bool shortKeyColumn(const Relation& relation, const KeyColumns& columns, std::size_t begin, std::size_t end);
 
+// What tells a short key apart beside its hash (hashKeys, one-to-one over
+// the short keys of one length): the length of the cell's text, or, for a
+// number's one print, a length no text of eight bytes or fewer has (one a
+// scale); `fits` is false for a text longer than eight bytes.
+struct ShortKeyLength {
+  std::uint32_t length;
+  bool fits;
+};
+ShortKeyLength shortKeyLength(const CellColumn& cells, std::size_t row);
+
 class KeyGroups {
  public:
   static constexpr std::uint32_t kNoGroup = UINT32_MAX;

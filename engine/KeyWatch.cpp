@@ -372,11 +372,10 @@ bool KeyWatch::readKeysAtOnce(const Relation& relation, std::size_t keyColumn, i
 }
 
 bool KeyWatch::takeAtOnce(Entry& entry, const Relation& relation, int from, int to, Workers threads) {
-  constexpr int kRowsWorthThreads = 1 << 14;
-  if (entry.form == Form::Table || entry.keyColumns.size() != 1 || to - from < kRowsWorthThreads ||
-      threads.count() < 2) {
-    return false;
-  }
+  // Fewer rows are taken one by one as cheaply: the passes cost more than
+  // the rows save.
+  constexpr int kRowsWorthPasses = 1 << 12;
+  if (entry.form == Form::Table || entry.keyColumns.size() != 1 || to - from < kRowsWorthPasses) return false;
   KeysRead& keys = keysRead;
   if (!readKeysAtOnce(relation, entry.keyColumns[0], from, to, threads, keys)) return false;
   if (entry.form == Form::Ascending) {

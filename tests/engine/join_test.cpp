@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <numeric>
 
 #include "engine/Distinct.h"
@@ -200,6 +202,95 @@ TEST(ThreadsTest, EveryThreadCountGivesTheSameRowsInTheSameOrder) {
   Relation seven = makeRelation("S", {"k"}, {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"3"}});
   EXPECT_EQ(divideRows(quotients, seven, one).getRowCount(), 5000);
   EXPECT_EQ(divideRows(quotients, seven, one), divideRows(quotients, seven, many));
+}
+
+// The natural join of `left` and `right` on their first `keys` columns (the
+// names they share), by a map of right's keys: each left row in order, its
+// partners in right order.
+Relation referenceJoin(const Relation& left, const Relation& right, bool keepLeft, std::size_t keys = 1) {
+  auto keyOf = [&](const std::vector<std::string>& cells) {
+    std::string key;
+    for (std::size_t i = 0; i < keys; ++i) {
+      if (cells[i] == kNull) return std::string();  // matches nothing: no right key is empty
+      key += cells[i] + '\x1f';
+    }
+    return key;
+  };
+  std::multimap<std::string, int> byKey;
+  for (int row = 0; row < right.getRowCount(); ++row) byKey.emplace(keyOf(right.getTuple(row)), row);
+  Names names = left.getAttributeNames();
+  for (std::size_t i = keys; i < right.getAttributeNames().size(); ++i) names.push_back(right.getAttributeNames()[i]);
+  Relation joined = makeRelation(kTempName, names, {});
+  for (int row = 0; row < left.getRowCount(); ++row) {
+    std::vector<std::string> cells = left.getTuple(row);
+    std::string key = keyOf(cells);
+    auto [first, last] = byKey.equal_range(key);
+    if (key.empty()) first = last;
+    std::vector<std::string> joinedCells = cells;
+    joinedCells.resize(names.size(), kNull);
+    if (first == last && keepLeft) joined.insertTuple(joinedCells);
+    for (; first != last; ++first) {
+      std::vector<std::string> partner = right.getTuple(first->second);
+      auto into = joinedCells.begin() + static_cast<long>(cells.size());
+      std::copy(partner.begin() + static_cast<long>(keys), partner.end(), into);
+      joined.insertTuple(joinedCells);
+    }
+  }
+  return joined;
+}
+
+TEST(ThreadsTest, JoinsFindEveryPartnerInOrderWhateverTheKeys) {
+  // Keys of every length around a word's eight bytes, NULLs, keys that
+  // differ only in length, and many partners for some keys.
+  auto keyOf = [](int number, bool longKeys) {
+    if (number % 97 == 0) return kNull;
+    std::string key(static_cast<std::size_t>(number % 11), '0');
+    key += std::to_string(number % 5003);
+    return longKeys && number % 3 == 0 ? key + "-a key longer than a word" : key;
+  };
+  for (bool longKeys : {false, true}) {
+    SCOPED_TRACE(longKeys ? "long keys" : "short keys");
+    Relation left = makeRelation("L", {"k", "a"}, {});
+    Relation right = makeRelation("R", {"k", "b"}, {});
+    for (int row = 0; row < 90000; ++row) {
+      left.insertTuple({keyOf(row * 7919 % 60013, longKeys), "a" + std::to_string(row)});
+    }
+    for (int row = 0; row < 70000; ++row) {
+      int number = row < 60000 ? row * 7937 % 90001 : row % 40;  // rows past 60000: many partners
+      right.insertTuple({keyOf(number, longKeys), "b" + std::to_string(row)});
+    }
+    DBEngine one, many;
+    many.settings().threads = 7;
+    Relation expected = referenceJoin(left, right, false);
+    ASSERT_GT(expected.getRowCount(), 10000);
+    EXPECT_EQ(naturalJoin(left, right, one), expected);
+    EXPECT_EQ(naturalJoin(left, right, many), expected);
+    Relation kept = referenceJoin(left, right, true);
+    EXPECT_EQ(naturalOuterJoin(left, right, OuterSide::Left, one), kept);
+    EXPECT_EQ(naturalOuterJoin(left, right, OuterSide::Left, many), kept);
+    Relation firsts = makeRelation("F", {"k", "b"}, {});  // one partner at most: the single-partner path
+    std::set<std::string> seen;
+    for (int row = 0; row < right.getRowCount(); ++row) {
+      if (seen.insert(right.getTuple(row)[0]).second) firsts.insertTuple(right.getTuple(row));
+    }
+    EXPECT_EQ(naturalOuterJoin(left, firsts, OuterSide::Left, many), referenceJoin(left, firsts, true));
+  }
+  // Two shared names: keys of two cells.
+  Relation left = makeRelation("L", {"k", "j", "a"}, {});
+  Relation right = makeRelation("R", {"k", "j", "b"}, {});
+  for (int row = 0; row < 80000; ++row) {
+    left.insertTuple({std::to_string(row * 7919 % 30011), row % 50 == 0 ? kNull : std::to_string(row % 3),
+                      "a" + std::to_string(row)});
+    // Each k twice: the two rows share j for about half of them.
+    right.insertTuple({std::to_string(row * 7933 % 40009), std::to_string(row < 40009 ? row % 2 : row / 7 % 2),
+                       "b" + std::to_string(row)});
+  }
+  DBEngine one, many;
+  many.settings().threads = 7;
+  Relation expected = referenceJoin(left, right, true, 2);
+  ASSERT_GT(expected.getRowCount(), 80000);
+  EXPECT_EQ(naturalOuterJoin(left, right, OuterSide::Left, one), expected);
+  EXPECT_EQ(naturalOuterJoin(left, right, OuterSide::Left, many), expected);
 }
 
 // The rows of `relation` ordered by `before` over row numbers, stable: what

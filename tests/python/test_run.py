@@ -113,7 +113,9 @@ def test_shell_commands_among_statements(db):
 def test_statements_run_without_the_interpreter_lock():
     db = relsh.Database()
     db.run("CREATE TABLE A ( a INTEGER ) PRIMARY KEY ( a ) ;\nCREATE TABLE B ( b INTEGER ) PRIMARY KEY ( b ) ;")
-    rows = [[index] for index in range(1500)]
+    # Large enough that the product outlasts a thousand turns of this thread
+    # on a busy machine, now that a product of numbers copies numbers.
+    rows = [[index] for index in range(3000)]
     db.load(rows, "A", columns=["a"])
     db.load(rows, "B", columns=["b"])
     started = threading.Event()
@@ -129,5 +131,5 @@ def test_statements_run_without_the_interpreter_lock():
     while worker.is_alive():
         turns += 1
     worker.join()
-    assert len(db["C"]) == 1500 * 1500
+    assert len(db["C"]) == 3000 * 3000
     assert turns > 1000  # this thread ran while the product was computed
