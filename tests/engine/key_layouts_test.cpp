@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DBEngine.h"
+#include "engine/Join.h"
 #include "engine/KeyGroups.h"
 #include "engine/RowIndex.h"
 #include "storage/NullCell.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
@@ -59,6 +62,36 @@ TEST(KeyLayouts, RowIndexMatchesAcrossLayouts) {
     EXPECT_EQ(flags, std::vector<std::uint8_t>(kCells.size(), 1));
     std::vector<std::uint32_t> fresh = positionsOfNewRows(RowSequence(*other), RowSequence(*one), 1);
     EXPECT_TRUE(fresh.empty());
+  }
+}
+
+// A join of numbers with texts, and with numbers of another scale, pairs
+// equal texts only (NULL with nothing), many rows a key, through the
+// join's table whatever size it takes.
+TEST(KeyLayouts, JoinsPairEqualTextsOnly) {
+  for (int copies : {1, 200}) {
+    std::vector<Relation> sides;
+    for (const char* type : {"VARCHAR", "INTEGER", "DECIMAL(18,2)"}) {
+      Attribute column("k", type, false);
+      for (int copy = 0; copy < copies; ++copy) {
+        for (const std::string& cell : kCells) column.addCell(cell);
+      }
+      sides.push_back(Relation("R", {column}));
+    }
+    std::size_t expected = 0;  // pairs of equal texts that are not NULL
+    for (const std::string& cell : kCells) expected += cell != kNull ? 1 : 0;
+    expected *= static_cast<std::size_t>(copies) * static_cast<std::size_t>(copies);
+    for (const Relation& left : sides) {
+      for (const Relation& right : sides) {
+        DBEngine engine;
+        Relation joined = equiJoin(left, right, {0}, {0}, engine);
+        SCOPED_TRACE(left.getAttributes()[0].getType() + " with " + right.getAttributes()[0].getType());
+        ASSERT_EQ(static_cast<std::size_t>(joined.getRowCount()), expected);
+        for (int row = 0; row < joined.getRowCount(); row += 997) {
+          EXPECT_EQ(joined.getAttributes()[0].cell(row), joined.getAttributes()[1].cell(row));
+        }
+      }
+    }
   }
 }
 
