@@ -203,7 +203,7 @@ TEST(ImportTest, ARelationNameThatIsNoNameIsRefused) {
 TEST(ImportTest, AFileThatShrinksAfterItWasReadKeepsItsBytes) {
   TempDir folder;
   std::string text = "n\n";
-  for (int line = 0; text.size() < (std::size_t{40} << 20); ++line) text.append(std::to_string(line * 7919)).append("\n");
+  for (long long line = 0; text.size() < (std::size_t{40} << 20); ++line) text.append(std::to_string(line * 7919)).append("\n");
   std::ofstream("big.csv", std::ios::binary) << text;
   WorkerPool pool;
   for (Workers threads : {Workers(1), Workers(4, &pool)}) {
