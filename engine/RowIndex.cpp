@@ -205,7 +205,14 @@ class BatchItems {
         std::string_view textA = rowA < cellsA.size() ? cellsA.textAt(rowA) : std::string_view();
         std::string_view textB = rowB < cellsB.size() ? cellsB.textAt(rowB) : std::string_view();
         if (textA != textB) return false;
-      } else if (!sameCell(cellsA, rowA, cellsB, rowB)) {
+        continue;
+      }
+      if (kinds[column] == Kind::kNumbers && rowA < cellsA.size() && rowB < cellsB.size()) {
+        std::int64_t x = cellsA.numbers().value(rowA);
+        if (x != cellsB.numbers().value(rowB)) return false;
+        if (x != NumberCells::kOther) continue;
+      }
+      if (!sameCell(cellsA, rowA, cellsB, rowB)) {
         return false;
       }
     }
