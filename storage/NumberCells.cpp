@@ -216,7 +216,7 @@ bool NumberCells::appendAll(const NumberCells& other, Workers threads) {
   if (wide_ == other.wide_ && wide_) {
     std::int64_t* out = wideValues_.extend(count);
     added = out != nullptr || count == 0;
-    if (out != nullptr) {
+    if (out != nullptr && count > 0) {  // an empty column's values may be null: no copy of none
       runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
         std::memcpy(out + runs.begin(run), other.wideValues_.data() + runs.begin(run),
                     (runs.end(run) - runs.begin(run)) * sizeof(std::int64_t));
@@ -225,7 +225,7 @@ bool NumberCells::appendAll(const NumberCells& other, Workers threads) {
   } else if (wide_ == other.wide_) {
     std::int32_t* out = narrowValues_.extend(count);
     added = out != nullptr || count == 0;
-    if (out != nullptr) {
+    if (out != nullptr && count > 0) {
       runTasks(threads, runs.count(), [&](std::size_t run, std::size_t) {
         std::memcpy(out + runs.begin(run), other.narrowValues_.data() + runs.begin(run),
                     (runs.end(run) - runs.begin(run)) * sizeof(std::int32_t));
