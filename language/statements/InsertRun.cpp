@@ -70,10 +70,18 @@ bool mayBeTooLong(const Relation& target, std::span<const std::string_view> valu
 void readShare(Share& share, const Relation& target, const DBEngine& engine) {
   std::size_t width = target.getAttributes().size();
   share.cells.resize(width);
-  // Room for every byte of the lines in each column costs address space
-  // only; the cells take what they write.
-  for (CellColumn& cells : share.cells) {
-    cells.clear();
+  // Each column holds its cells as the target's does, so that numbers are
+  // read from their text here, on the threads. Room for every byte of the
+  // lines in each column costs address space only; the cells take what they
+  // write.
+  for (std::size_t c = 0; c < width; ++c) {
+    CellColumn& cells = share.cells[c];
+    const CellColumn& targetCells = target.getAttributes()[c].getCells();
+    if (cells.sameLayout(targetCells)) {
+      cells.clear();
+    } else {
+      cells = targetCells.emptyLike();
+    }
     cells.reserve(share.lines.size() / (kFewestLineBytes + 1) + 1, share.lines.size());
     cells.clearFailure();
   }
