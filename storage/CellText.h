@@ -7,6 +7,7 @@
 // lvalue): the view of a temporary one's print would dangle, so that
 // conversion does not compile. Keep the CellText, then view it.
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,10 +67,11 @@ class CellText {
   friend bool operator==(const CellText& a, const CellText& b) { return a.same(b.begin(), b.size_); }
   friend bool operator==(const CellText& a, std::string_view b) { return a.same(b.data(), b.size()); }
   friend bool operator==(const CellText& a, const char* b) { return a == std::string_view(b); }
-  friend auto operator<=>(const CellText& a, const CellText& b) {
-    return std::string_view(a.begin(), a.size_) <=> std::string_view(b.begin(), b.size_);
+  // Through compare: the playground's standard library has no <=> of string views.
+  friend std::strong_ordering operator<=>(const CellText& a, const CellText& b) { return a.compare(b) <=> 0; }
+  friend std::strong_ordering operator<=>(const CellText& a, std::string_view b) {
+    return std::string_view(a.begin(), a.size_).compare(b) <=> 0;
   }
-  friend auto operator<=>(const CellText& a, std::string_view b) { return std::string_view(a.begin(), a.size_) <=> b; }
   friend std::ostream& operator<<(std::ostream& out, const CellText& text) {
     return out.write(text.begin(), static_cast<std::streamsize>(text.size_));
   }

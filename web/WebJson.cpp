@@ -34,7 +34,8 @@ void appendRows(const Relation& relation, int maxRows, std::string& json) {
     json += row > 0 ? ",[" : "[";
     for (std::size_t column = 0; column < attributes.size(); ++column) {
       if (column > 0) json += ',';
-      std::string_view cell = attributes[column].cell(row);
+      CellText text = attributes[column].cell(row);  // kept while its view is read
+      std::string_view cell = text;
       json += isNullCell(cell) ? std::string("null") : jsonString(cell);
     }
     json += ']';
